@@ -1,0 +1,49 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace engine::platform {
+
+enum class Key { Unknown, Left, Right, Up, Down, Escape };
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    Kind kind;
+    int finger;            // 0 for the mouse
+    glm::vec2 position;    // framebuffer pixels, origin top-left
+};
+
+struct FrameInfo {
+    float dt;              // seconds since the previous frame
+    int width, height;     // framebuffer pixels
+    float pixelsPerDp;     // framebuffer pixels per density-independent pixel
+};
+
+// What a front end implements; the platform layer owns the window or canvas, the GL
+// context and the loop, and calls these on the frame thread.
+class IApp {
+public:
+    virtual ~IApp() = default;
+    // Called once the GL context is current; false ends the run.
+    virtual bool OnInit(int width, int height, float pixelsPerDp) = 0;
+    virtual void OnPointer(const PointerEvent& event) = 0;
+    virtual void OnKey(Key key, bool down) = 0;
+    // Steps and draws one frame. Return false to stop (the desktop window closes).
+    virtual bool OnFrame(const FrameInfo& frame) = 0;
+    virtual void OnShutdown() {}
+};
+
+struct WindowConfig {
+    std::string title = "Tumbletile";
+    int width = 540;   // logical size in screen coordinates
+    int height = 960;
+    bool visible = true;
+    int targetFps = 60;
+};
+
+// Runs the app until it asks to stop or the window closes; returns the exit code.
+// On the web it returns at once and the browser drives the frames.
+int RunApp(IApp& app, const WindowConfig& config);
+
+}  // namespace engine::platform

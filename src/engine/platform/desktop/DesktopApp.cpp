@@ -1,0 +1,127 @@
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/App.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace engine::platform {
+namespace {
+
+Key MapKey(int key) {
+    switch (key) {
+        case GLFW_KEY_LEFT: case GLFW_KEY_A: return Key::Left;
+        case GLFW_KEY_RIGHT: case GLFW_KEY_D: return Key::Right;
+        case GLFW_KEY_UP: case GLFW_KEY_W: return Key::Up;
+        case GLFW_KEY_DOWN: case GLFW_KEY_S: return Key::Down;
+        case GLFW_KEY_ESCAPE: return Key::Escape;
+        default: return Key::Unknown;
+    }
+}
+
+struct WindowState {
+    IApp* app = nullptr;
+    bool mouseDown = false;
+};
+
+glm::vec2 CursorInPixels(GLFWwindow* window, double x, double y) {
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(window, &ww, &wh);
+    glfwGetFramebufferSize(window, &fw, &fh);
+    return {static_cast<float>(x) * fw / std::max(ww, 1), static_cast<float>(y) * fh / std::max(wh, 1)};
+}
+
+float PixelsPerDp(GLFWwindow* window) {
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(window, &ww, &wh);
+    glfwGetFramebufferSize(window, &fw, &fh);
+    float sx = 1, sy = 1;
+    glfwGetWindowContentScale(window, &sx, &sy);
+    // Either the framebuffer is denser than the window (retina) or the desktop asks for
+    // larger content (X11 dpi): never both at once.
+    return std::max(static_cast<float>(fw) / std::max(ww, 1), sx);
+}
+
+}  // namespace
+
+int RunApp(IApp& app, const WindowConfig& config) {
+    glfwSetErrorCallback([](int code, const char* text) { Log::Errorf("window error {}: {}", code, text); });
+    if (!glfwInit()) {
+        Log::Error("cannot open a window: no display");
+        return 1;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, config.visible ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    GLFWwindow* window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    if (!window) {
+        glfwTerminate();
+        Log::Error("cannot create an OpenGL ES 3 window");
+        return 1;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    WindowState state{&app};
+    glfwSetWindowUserPointer(window, &state);
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+        auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
+        if (action == GLFW_REPEAT) return;
+        const Key k = MapKey(key);
+        if (k != Key::Unknown) s->app->OnKey(k, action == GLFW_PRESS);
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
+        double x = 0, y = 0;
+        glfwGetCursorPos(w, &x, &y);
+        s->mouseDown = action == GLFW_PRESS;
+        s->app->OnPointer({s->mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
+                           CursorInPixels(w, x, y)});
+    });
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+        auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
+        if (s->mouseDown) s->app->OnPointer({PointerEvent::Kind::Move, 0, CursorInPixels(w, x, y)});
+    });
+
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(window, &fw, &fh);
+    int code = 0;
+    if (!app.OnInit(fw, fh, PixelsPerDp(window))) {
+        code = 1;
+    } else {
+        using Clock = std::chrono::steady_clock;
+        const auto frameBudget = std::chrono::duration<double>(1.0 / std::max(config.targetFps, 1));
+        auto previous = Clock::now();
+        while (!glfwWindowShouldClose(window)) {
+            glfwPollEvents();
+            const auto now = Clock::now();
+            // A long stall (a dragged window, a debugger) must not fast-forward the game.
+            const float dt = std::min(std::chrono::duration<float>(now - previous).count(), 0.1f);
+            previous = now;
+            glfwGetFramebufferSize(window, &fw, &fh);
+            if (fw > 0 && fh > 0) {
+                if (!app.OnFrame({dt, fw, fh, PixelsPerDp(window)})) break;
+                glfwSwapBuffers(window);
+            }
+            // Swap intervals are not honoured everywhere (virtual displays): cap the rate.
+            const auto spent = Clock::now() - now;
+            if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+        }
+    }
+    app.OnShutdown();
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return code;
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,328 @@
+#include "engine/platform/gles/GlesRenderer.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+#include <cstring>
+
+namespace engine::platform {
+namespace {
+
+const char* MESH_VS = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aWeights;
+layout(location = 3) in float aOcclusion;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTop;
+layout(location = 9) in vec4 aFront;
+layout(location = 10) in vec4 aRight;
+layout(location = 11) in vec4 aRim;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out float vOcclusion;
+out vec2 vLocal;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = mat3(aModel) * aNormal;
+    vColor = aTop * aWeights.x + aFront * aWeights.y + aRight * aWeights.z + aRim * aWeights.w;
+    vOcclusion = aOcclusion;
+    vLocal = aPosition.xz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* MESH_FS = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in float vOcclusion;
+in vec2 vLocal;
+uniform vec3 uLightDir;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uDiffuse;
+uniform float uBlob;
+out vec4 outColor;
+void main() {
+    if (uBlob > 0.5) {
+        // Soft contact shadow: the quad spans -0.5..0.5; fade to nothing at its edge.
+        float d = length(vLocal * 2.0);
+        float a = vColor.a * (1.0 - smoothstep(0.35, 1.0, d));
+        outColor = vec4(vColor.rgb * a, a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    float hemi = n.y * 0.5 + 0.5;
+    vec3 ambient = mix(uGround, uSky, hemi) * (1.0 - uDiffuse);
+    float lambert = max(dot(n, -normalize(uLightDir)), 0.0);
+    vec3 lit = vColor.rgb * (ambient + uDiffuse * lambert) * vOcclusion;
+    outColor = vec4(lit * vColor.a, vColor.a);
+}
+)";
+
+const char* SPRITE_VS = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+const char* SPRITE_FS = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+    vec4 t = texture(uAtlas, vUv) * vColor;
+    outColor = vec4(t.rgb * t.a, t.a);
+}
+)";
+
+unsigned Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Errorf("shader compile failed: {}", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned Link(const char* vs, const char* fs) {
+    const unsigned v = Compile(GL_VERTEX_SHADER, vs);
+    const unsigned f = Compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) return 0;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Errorf("shader link failed: {}", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+GlesRenderer::~GlesRenderer() {
+    for (auto& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+    if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
+    if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
+    if (atlas_) glDeleteTextures(1, &atlas_);
+    if (meshProgram_) glDeleteProgram(meshProgram_);
+    if (spriteProgram_) glDeleteProgram(spriteProgram_);
+}
+
+bool GlesRenderer::Init() {
+    meshProgram_ = Link(MESH_VS, MESH_FS);
+    spriteProgram_ = Link(SPRITE_VS, SPRITE_FS);
+    if (!meshProgram_ || !spriteProgram_) return false;
+    uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
+    uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
+    uSky_ = glGetUniformLocation(meshProgram_, "uSky");
+    uGround_ = glGetUniformLocation(meshProgram_, "uGround");
+    uDiffuse_ = glGetUniformLocation(meshProgram_, "uDiffuse");
+    uBlob_ = glGetUniformLocation(meshProgram_, "uBlob");
+    uScreen_ = glGetUniformLocation(spriteProgram_, "uScreen");
+    uAtlas_ = glGetUniformLocation(spriteProgram_, "uAtlas");
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glGenBuffers(1, &spriteIbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, color)));
+    glBindVertexArray(0);
+
+    // A 1x1 white atlas until a real one arrives, so plain quads draw.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    UploadAtlas(white, 1, 1);
+    return true;
+}
+
+int GlesRenderer::UploadMesh(const MeshData& mesh, bool blob) {
+    GpuMesh m;
+    m.blob = blob;
+    m.indexCount = static_cast<int>(mesh.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, slotWeights)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, occlusion)));
+    for (int i = 4; i < 12; ++i) {
+        glEnableVertexAttribArray(static_cast<GLuint>(i));
+        glVertexAttribDivisor(static_cast<GLuint>(i), 1);
+    }
+    glBindVertexArray(0);
+    meshes_.push_back(m);
+    return static_cast<int>(meshes_.size()) - 1;
+}
+
+void GlesRenderer::UploadAtlas(const std::uint8_t* rgba, int width, int height) {
+    if (!atlas_) glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlesRenderer::BeginFrame(int width, int height, const glm::vec4& clear) {
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesRenderer::DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, const FrameLighting& light) {
+    const auto& instances = queue.Instances();
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = instances.size() * sizeof(MeshInstance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uLightDir_, 1, glm::value_ptr(light.lightDirection));
+    glUniform3fv(uSky_, 1, glm::value_ptr(light.skyColor));
+    glUniform3fv(uGround_, 1, glm::value_ptr(light.groundColor));
+    glUniform1f(uDiffuse_, light.diffuse);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+
+    constexpr GLsizei stride = sizeof(MeshInstance);
+    for (const DrawBatch& b : queue.Batches()) {
+        if (b.mesh < 0 || b.mesh >= static_cast<int>(meshes_.size())) continue;
+        const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
+        if (b.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        glUniform1f(uBlob_, m.blob ? 1.0f : 0.0f);
+        glBindVertexArray(m.vao);
+        const std::size_t base = b.first * sizeof(MeshInstance);
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                                  Offset(base + offsetof(MeshInstance, model) + sizeof(glm::vec4) * c));
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(static_cast<GLuint>(8 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                                  Offset(base + offsetof(MeshInstance, colors) + sizeof(glm::vec4) * c));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++drawCalls_;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlesRenderer::DrawSprites(const SpriteBatch& batch, int width, int height) {
+    if (batch.Indices().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(spriteProgram_);
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glUniform1i(uAtlas_, 0);
+    glBindVertexArray(spriteVao_);
+    const std::size_t vbytes = batch.Vertices().size() * sizeof(SpriteVertex);
+    const std::size_t ibytes = batch.Indices().size() * sizeof(std::uint16_t);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    if (vbytes > spriteVertexCapacity_) {
+        spriteVertexCapacity_ = vbytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), batch.Vertices().data());
+    if (ibytes > spriteIndexCapacity_) {
+        spriteIndexCapacity_ = ibytes * 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteIndexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), batch.Indices().data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.Indices().size()), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void GlesRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::uint8_t> rows(rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * stride,
+                    rows.data() + static_cast<std::size_t>(height - 1 - y) * stride, stride);
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/render/MeshData.hpp"
+#include "engine/render/RenderQueue.hpp"
+#include "engine/render/SpriteBatch.hpp"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::platform {
+
+struct FrameLighting {
+    glm::vec3 lightDirection{-0.35f, -1.0f, 0.45f};  // towards where the light travels
+    glm::vec3 skyColor{1.0f, 1.0f, 1.0f};
+    glm::vec3 groundColor{0.72f, 0.68f, 0.78f};
+    float diffuse = 0.42f;
+};
+
+// Draws the render queue (instanced meshes, one call per batch) and the sprite batch
+// (one call) with OpenGL ES 3 / WebGL2. Needs a current context.
+class GlesRenderer {
+public:
+    GlesRenderer() = default;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+    ~GlesRenderer();
+
+    bool Init();
+    // Returns the mesh id used in the render queue. `blob` meshes fade out radially
+    // (soft contact shadows).
+    int UploadMesh(const MeshData& mesh, bool blob = false);
+    void UploadAtlas(const std::uint8_t* rgba, int width, int height);
+
+    void BeginFrame(int width, int height, const glm::vec4& clear);
+    void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, const FrameLighting& light);
+    void DrawSprites(const SpriteBatch& batch, int width, int height);
+    // The frame just drawn, top row first, RGBA.
+    void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
+
+    int DrawCallsThisFrame() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        bool blob = false;
+    };
+    std::vector<GpuMesh> meshes_;
+    unsigned meshProgram_ = 0, spriteProgram_ = 0;
+    unsigned instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    unsigned spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+    std::size_t spriteVertexCapacity_ = 0, spriteIndexCapacity_ = 0;
+    unsigned atlas_ = 0;
+    int drawCalls_ = 0;
+    int uViewProj_ = -1, uLightDir_ = -1, uSky_ = -1, uGround_ = -1, uDiffuse_ = -1, uBlob_ = -1;
+    int uScreen_ = -1, uAtlas_ = -1;
+};
+
+}  // namespace engine::platform

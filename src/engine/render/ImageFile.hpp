@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // top row first
+};
+
+// Writes an RGBA image as PNG; false (and a log line naming the file) when it cannot.
+bool WritePng(const std::string& path, const Image& image);
+// Reads a PNG as RGBA; false (and a log line naming the file) when it cannot.
+bool ReadPng(const std::string& path, Image& image);
+
+// Counts pixels that differ from the most common colour: a blank frame has none.
+std::size_t CountNonBackgroundPixels(const Image& image);
+
+}  // namespace engine
