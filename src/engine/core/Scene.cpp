@@ -1,0 +1,234 @@
+#include "engine/core/Scene.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+ObjectId Component::OwnerId() const { return owner_ ? owner_->Id() : NO_OBJECT; }
+Scene& Component::GetScene() const { return owner_->GetScene(); }
+
+bool Component::IsActiveAndEnabled() const { return live_; }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || !owner_->ActiveInHierarchy()) return;
+    if (enabled)
+        owner_->GetScene().ActivateComponent(*this);
+    else
+        owner_->GetScene().DeactivateComponent(*this);
+}
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() { Reset(""); }
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object.reset(new GameObject(*this, ObjectId{index, slot.generation}, std::move(name)));
+    GameObject& object = *slot.object;
+    ++liveCount_;
+    object.parent_ = parent;
+    if (parent)
+        parent->children_.push_back(&object);
+    else
+        roots_.push_back(&object);
+    return object;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    ObjectRemap remap;
+    GameObject& copy = CreateObject(original.Name(), parent);
+    CopyInto(original, copy, remap);
+    std::vector<GameObject*> stack{&copy};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) c->RemapReferences(remap);
+        for (auto* child : o->children_) stack.push_back(child);
+    }
+    if (copy.ActiveInHierarchy()) OnHierarchyActivated(copy);
+    return copy;
+}
+
+void Scene::CopyInto(const GameObject& source, GameObject& copy, ObjectRemap& remap) {
+    remap[source.Id()] = copy.Id();
+    copy.localPosition_ = source.localPosition_;
+    copy.localRotation_ = source.localRotation_;
+    copy.localScale_ = source.localScale_;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.components_.reserve(source.components_.size());
+    for (auto& c : source.components_) {
+        auto clone = c->Clone();
+        clone->owner_ = &copy;
+        copy.components_.push_back(std::move(clone));
+    }
+    copy.children_.reserve(source.children_.size());
+    for (auto* child : source.children_) {
+        GameObject& childCopy = CreateObject(child->Name(), &copy);
+        CopyInto(*child, childCopy, remap);
+    }
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(object.Id());
+}
+
+void Scene::Destroy(ObjectId id) {
+    if (GameObject* o = Find(id)) Destroy(*o);
+}
+
+GameObject* Scene::Find(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.object.get() : nullptr;
+}
+
+GameObject* Scene::FindRoot(std::string_view name) const {
+    for (auto* r : roots_)
+        if (r->Name() == name) return r;
+    return nullptr;
+}
+
+Component* Scene::Singleton(std::type_index type) const {
+    auto it = singletons_.find(type);
+    if (it == singletons_.end() || !IsAlive(it->second)) return nullptr;
+    return singletonPtrs_.at(type);
+}
+
+bool Scene::RegisterSingleton(std::type_index type, Component& instance) {
+    if (singletons_.count(type)) return false;
+    singletons_[type] = instance.OwnerId();
+    singletonPtrs_[type] = &instance;
+    return true;
+}
+
+void Scene::OnHierarchyActivated(GameObject& object) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) ActivateComponent(*object.components_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject* child = object.children_[i];
+        if (child->activeSelf_) OnHierarchyActivated(*child);
+    }
+}
+
+void Scene::OnHierarchyDeactivated(GameObject& object) {
+    for (auto& c : object.components_) DeactivateComponent(*c);
+    for (auto* child : object.children_)
+        if (child->activeSelf_) OnHierarchyDeactivated(*child);
+}
+
+void Scene::ActivateComponent(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (!c.enabled_ || c.live_ || !c.owner_->ActiveInHierarchy()) return;
+    c.live_ = true;
+    if (c.receivesUpdate_ && c.updateIndex_ < 0) {
+        c.updateIndex_ = static_cast<int>(updateList_.size());
+        updateList_.push_back(&c);
+    }
+    if (!c.started_) startQueue_.push_back(&c);
+    c.OnEnable();
+}
+
+void Scene::DeactivateComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    c.OnDisable();
+    if (c.routineCount_ > 0) engine_.GetRoutines().StopOwnedBy(c);
+}
+
+void Scene::RunStarts() {
+    // Components enabled during a Start hook start in the same pass.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (c->live_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    startQueue_.clear();
+}
+
+void Scene::RunUpdates(float dt) {
+    const std::size_t count = updateList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->live_ && c->started_) c->Update(dt);
+    }
+    if (updateHoles_ > 64 && updateHoles_ * 2 > updateList_.size()) {
+        std::erase(updateList_, nullptr);
+        for (std::size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = static_cast<int>(i);
+        updateHoles_ = 0;
+    }
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyQueue_.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(destroyQueue_);
+        for (ObjectId id : batch)
+            if (GameObject* o = Find(id)) DestroyNow(*o);
+    }
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (object.ActiveInHierarchy()) OnHierarchyDeactivated(object);
+    std::vector<GameObject*> order{&object};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (auto* child : order[i]->children_) order.push_back(child);
+    for (auto* o : order)
+        for (auto& c : o->components_) c->OnDestroy();
+    if (object.parent_)
+        object.parent_->DetachChild(&object);
+    else
+        std::erase(roots_, &object);
+    FreeSubtree(object);
+}
+
+void Scene::FreeSubtree(GameObject& object) {
+    for (auto* child : object.children_) FreeSubtree(*child);
+    for (auto& c : object.components_) {
+        if (c->updateIndex_ >= 0) {
+            updateList_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
+            ++updateHoles_;
+        }
+        if (!c->started_ && !startQueue_.empty()) std::erase(startQueue_, c.get());
+        if (c->routineCount_ > 0) engine_.GetRoutines().StopOwnedBy(*c);
+    }
+    Slot& slot = slots_[object.Id().index];
+    ++slot.generation;
+    freeSlots_.push_back(object.Id().index);
+    --liveCount_;
+    slot.object.reset();
+}
+
+void Scene::Reset(std::string name) {
+    while (!roots_.empty()) {
+        GameObject* root = roots_.back();
+        DestroyNow(*root);
+    }
+    destroyQueue_.clear();
+    startQueue_.clear();
+    updateList_.clear();
+    updateHoles_ = 0;
+    singletons_.clear();
+    singletonPtrs_.clear();
+    name_ = std::move(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+#include "engine/core/GameObject.hpp"
+
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+// Owns every object of the loaded scene and runs the per-frame hooks of their components.
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    Engine& GetEngine() const { return engine_; }
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Copies a template subtree (objects, transforms, components). The copy keeps the
+    // template's local transform and is attached to parent (or the scene root).
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Destroys the object and its children at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(ObjectId id);
+
+    GameObject* Find(ObjectId id) const;
+    bool IsAlive(ObjectId id) const { return Find(id) != nullptr; }
+    GameObject* FindRoot(std::string_view name) const;
+    std::size_t ObjectCount() const { return liveCount_; }
+
+    // Single-instance registry behind SceneSingleton<T>.
+    Component* Singleton(std::type_index type) const;
+    bool RegisterSingleton(std::type_index type, Component& instance);
+
+    // Frame phases, in this order each frame (Engine::Step).
+    void RunStarts();
+    void RunUpdates(float dt);
+    void FlushDestroyed();
+
+    // Destroys everything at once (scene unload) and renames the scene.
+    void Reset(std::string name);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void OnHierarchyActivated(GameObject& object);
+    void OnHierarchyDeactivated(GameObject& object);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void CopyInto(const GameObject& source, GameObject& copy, ObjectRemap& remap);
+    void DestroyNow(GameObject& object);
+    void FreeSubtree(GameObject& object);
+
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<GameObject*> roots_;
+    std::size_t liveCount_ = 0;
+    std::vector<Component*> updateList_;  // creation order; null = removed
+    std::size_t updateHoles_ = 0;
+    std::vector<Component*> startQueue_;
+    std::vector<ObjectId> destroyQueue_;
+    std::unordered_map<std::type_index, ObjectId> singletons_;
+    std::unordered_map<std::type_index, Component*> singletonPtrs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The persisted key-value settings store of ints and strings, kept as one JSON file.
+//
+// Every write reaches the disk: writes within a frame are coalesced into one atomic file
+// write at the end of the frame (EndFrame), and Save() writes at once. A kill therefore
+// loses at most the current frame's writes and never leaves a torn file. A damaged file
+// is logged once, kept aside as "<file>.corrupt", and the store starts from defaults.
+class Prefs {
+public:
+    Prefs() = default;  // in memory only: nothing is read or written
+    explicit Prefs(std::filesystem::path file);
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    void Save();      // write now, when anything changed
+    void EndFrame();  // the frame's coalesced write
+
+    const std::filesystem::path& File() const { return file_; }
+    bool Dirty() const { return dirty_; }
+    int DiskWrites() const { return diskWrites_; }
+    std::string ToJson() const;
+
+private:
+    using Value = std::variant<int, std::string>;
+    void Load();
+
+    std::filesystem::path file_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    bool failing_ = false;
+    int diskWrites_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.hpp"
+#include "engine/render/Material.hpp"
+
+#include <string>
+
+namespace engine {
+
+// Draws a named mesh with a shared material at its object's transform.
+// Mesh names are resolved by the renderer ("tile", "wall", "sponge_default", ...).
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::string mesh, MaterialPtr material) : mesh(std::move(mesh)), material(std::move(material)) {}
+
+    std::string mesh;
+    MaterialPtr material;
+    bool visible = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include "game/publisher/KitAnalytics.hpp"
+#include "game/publisher/PublisherGameConfig.hpp"
+#include "game/publisher/PublisherKitConfig.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class AdsManager;
+class ConsentDialog;
+class RemoteConfigManager;
+class Storage;
+struct KitHost;
+struct RuntimeInfo;
+
+// The kit's start-up stage; it only moves forward.
+enum class InitState { None = 0, Platform = 1, RemoteConfig = 2, Gdpr = 3, Done = 4 };
+
+// The game's view of the publisher's services kit. Static, like the kit it stands for; the
+// program drives it with update() once per frame.
+class PublisherKit {
+public:
+    static constexpr int KIT_VERSION = 2019041100;
+    static constexpr double CHECK_PERIOD = 0.1;
+    static constexpr double DEVICE_WAIT_LIMIT = 5.0;
+
+    // --- host side -------------------------------------------------------------------------
+    // Hands the kit its clock, network, ad network, folders and settings; before init.
+    static void attach(const KitHost& host);
+    // The device facts, when they become known after attach.
+    static void setRuntimeInfo(const RuntimeInfo& device);
+    // One frame of play time: the start routine, the ad manager and the ad network.
+    static void update(double dt);
+
+    // --- game side ---------------------------------------------------------------------------
+    static void init(const PublisherKitConfig& config);
+    static InitState stage();
+    static float initializedProgress();
+    static bool isInitialized();
+
+    // Never absent: the built-in defaults until a configuration is loaded.
+    static PublisherGameConfig& gameConfig();
+
+    static void showBanner();
+    static void hideBanner();
+    static bool isRewardedAvailable(const std::string& place);
+    // onClose runs exactly once, on a later frame: true only when the reward was earned.
+    static void showRewarded(const std::string& place, std::function<void(bool)> onClose);
+    static bool showInterstitial(const std::string& place, std::function<void()> onClose = {});
+    // True the first time in the life of the installation, false afterwards.
+    static bool showCustomRateAppPopup();
+
+    static std::optional<bool> isGdprApplicable();
+    static void grantGdprConsent();
+    static void revokeGdprConsent();
+
+    static bool hasLocalizedMessage(const std::string& key);
+    static std::string getLocalizedString(const std::string& key, const std::optional<std::string>& val1 = {},
+                                          const std::optional<std::string>& val2 = {}, const std::optional<std::string>& val3 = {},
+                                          const std::optional<std::string>& val4 = {}, const std::optional<std::string>& val5 = {});
+
+    // Level tracking: each remembers the level and sends its analytics event.
+    static void trackLevelStarted(int level);
+    static void trackLevelCompleted(int level, int score);
+    static void trackLevelFailed(int level, int score);
+    static int currentLevel();
+
+    static void trackEvent(const std::string& eventName);
+    static void trackEvent(const std::string& eventName, int value);
+    static void trackEvent(const std::string& eventName, int value1, int value2);
+    static void trackEvent(const std::string& eventName, const std::string& value);
+
+    // --- inspection (front end, tools, tests) ---------------------------------------------
+    static AdsManager& adsManager();
+    static ConsentDialog& consentDialog();
+    static const RemoteConfigManager& remoteConfigManager();
+    static Storage& storage();
+    // Names of the analytics events delivered in this run.
+    static const std::vector<std::string>& sentEvents();
+    // Every level event asked for since the last reset, as "level_started:3" lines.
+    static const std::vector<std::string>& trackedEvents();
+    // Back to a kit that was never started: default configuration, nothing tracked.
+    static void ResetForTests();
+};
+
+}  // namespace game
