@@ -70,6 +70,8 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     return true;
 }
 
+std::string PlayApp::StateJson() const { return "{}"; }
+
 Image PlayApp::ReadFrame() const {
     Image image;
     image.width = width_;

@@ -31,6 +31,8 @@ public:
     std::function<bool(PlayApp&)> afterFrame;
 
     engine::Image ReadFrame() const;
+    // The board as `tumble sim` prints it, plus "level".
+    std::string StateJson() const;
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
 
 private:

@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Haptics.hpp"
 
 namespace engine::platform {
 
-enum class HapticPattern { LightImpact, MediumImpact, Selection, Success };
-
-// Vibrates the device where it can; elsewhere a no-op (logged once).
+// The platform's haptics backend, installed with Haptics::SetBackend: the browser
+// vibrates; the desktop has no motor and logs the first pattern once.
 void PlayHaptic(HapticPattern pattern);
 
 }  // namespace engine::platform

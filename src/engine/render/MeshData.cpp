@@ -83,8 +83,8 @@ MeshData BuildBox(const glm::vec3& size, float radius, int segments) {
         return MeshVertex{p, normal, SlotWeights(normal), Occlusion(p.y, -half.y, normal)};
     };
     MeshData mesh;
-    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, 1.0f, v}, {0, 1, 0}); }, false);
-    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, -1.0f, v}, {0, -1, 0}); }, true);
+    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, 1.0f, v}, {0, 1, 0}); }, true);
+    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, -1.0f, v}, {0, -1, 0}); }, false);
     AddFace(mesh, coords, [&](float u, float v) { return makeVertex({1.0f, u, v}, {1, 0, 0}); }, false);
     AddFace(mesh, coords, [&](float u, float v) { return makeVertex({-1.0f, u, v}, {-1, 0, 0}); }, true);
     AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, v, 1.0f}, {0, 0, 1}); }, false);
