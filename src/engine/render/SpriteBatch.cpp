@@ -9,13 +9,14 @@ void SpriteBatch::Reserve(std::size_t quads) {
     indices_.reserve(quads * 6);
 }
 
-void SpriteBatch::AddQuad(const Rect& s, const Rect& uv, const glm::vec4& color) {
+void SpriteBatch::AddQuad(const Rect& s, const Rect& uv, const glm::vec4& color, bool distanceField) {
+    const float df = distanceField ? 1.0f : 0.0f;
     if (vertices_.size() + 4 > 65535) return;  // 16-bit indices: the frame is full
     const auto base = static_cast<std::uint16_t>(vertices_.size());
-    vertices_.push_back({{s.x, s.y}, {uv.x, uv.y}, color});
-    vertices_.push_back({{s.x + s.w, s.y}, {uv.x + uv.w, uv.y}, color});
-    vertices_.push_back({{s.x, s.y + s.h}, {uv.x, uv.y + uv.h}, color});
-    vertices_.push_back({{s.x + s.w, s.y + s.h}, {uv.x + uv.w, uv.y + uv.h}, color});
+    vertices_.push_back({{s.x, s.y}, {uv.x, uv.y}, color, df});
+    vertices_.push_back({{s.x + s.w, s.y}, {uv.x + uv.w, uv.y}, color, df});
+    vertices_.push_back({{s.x, s.y + s.h}, {uv.x, uv.y + uv.h}, color, df});
+    vertices_.push_back({{s.x + s.w, s.y + s.h}, {uv.x + uv.w, uv.y + uv.h}, color, df});
     for (int i : {0, 2, 1, 1, 2, 3}) indices_.push_back(static_cast<std::uint16_t>(base + i));
 }
 

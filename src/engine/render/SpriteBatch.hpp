@@ -10,6 +10,7 @@ struct SpriteVertex {
     glm::vec2 position;  // pixels, origin top-left
     glm::vec2 uv;
     glm::vec4 color;
+    float distanceField;  // 1: the atlas holds a distance field (text), 0: coverage
 };
 
 struct Rect {
@@ -23,7 +24,7 @@ class SpriteBatch {
 public:
     void Reserve(std::size_t quads);
     void Clear() { vertices_.clear(); indices_.clear(); }
-    void AddQuad(const Rect& screen, const Rect& uv, const glm::vec4& color);
+    void AddQuad(const Rect& screen, const Rect& uv, const glm::vec4& color, bool distanceField = false);
     // Nine-slice: `border` pixels of the image stay unscaled at each edge (`uvBorder` the
     // same border in uv units). Borders shrink evenly when the rect is smaller than both.
     void AddSliced(const Rect& screen, const Rect& uv, float border, float uvBorderX, float uvBorderY,

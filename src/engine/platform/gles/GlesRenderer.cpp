@@ -69,12 +69,15 @@ const char* SPRITE_VS = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aDistanceField;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vDistanceField;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vDistanceField = aDistanceField;
     vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
@@ -84,10 +87,17 @@ const char* SPRITE_FS = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vDistanceField;
 uniform sampler2D uAtlas;
 out vec4 outColor;
 void main() {
-    vec4 t = texture(uAtlas, vUv) * vColor;
+    vec4 t = texture(uAtlas, vUv);
+    if (vDistanceField > 0.5) {
+        // Glyph edges sit at 0.5; the smoothing width follows the on-screen scale.
+        float w = max(fwidth(t.a), 0.02) * 0.75;
+        t.a = smoothstep(0.5 - w, 0.5 + w, t.a);
+    }
+    t *= vColor;
     outColor = vec4(t.rgb * t.a, t.a);
 }
 )";
@@ -175,6 +185,8 @@ bool GlesRenderer::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, distanceField)));
     glBindVertexArray(0);
 
     // A 1x1 white atlas until a real one arrives, so plain quads draw.

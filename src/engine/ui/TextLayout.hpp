@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/render/SpriteBatch.hpp"
+#include "engine/ui/UiAtlas.hpp"
+
+#include <string_view>
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+    float size = 48;  // pixels of the font's line height
+    TextAlign align = TextAlign::Center;
+    TextVAlign valign = TextVAlign::Middle;
+    bool shrinkToFit = false;  // scale down (never up) until every line fits the rect
+    float minSize = 8;
+    glm::vec4 color{1, 1, 1, 1};
+};
+
+// Width of the widest line and the height of all lines at `size`, in pixels.
+glm::vec2 MeasureText(const UiAtlas& atlas, std::string_view utf8, float size);
+// The size the text is drawn at in `rect` (the style's size, or less when shrinking).
+float FittedTextSize(const UiAtlas& atlas, std::string_view utf8, const Rect& rect, const TextStyle& style);
+// Lays the text out in the rect (UTF-8, kerning, "\n" line breaks, alignment) and
+// appends one quad per visible glyph. Unknown characters draw as "?".
+void DrawText(const UiAtlas& atlas, std::string_view utf8, const Rect& rect, const TextStyle& style,
+              SpriteBatch& batch);
+
+}  // namespace engine

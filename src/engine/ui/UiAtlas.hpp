@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/render/ImageFile.hpp"
+#include "engine/render/SpriteBatch.hpp"
+
+#include <string>
+#include <string_view>
+#include <map>
+#include <unordered_map>
+
+namespace engine {
+
+struct Glyph {
+    Rect uv;         // in the atlas, 0..1
+    float w = 0, h = 0;
+    float xoff = 0, yoff = 0;  // from the pen position on the baseline, at the baked size
+    float advance = 0;
+};
+
+struct SpriteFrame {
+    Rect uv;
+    float w = 0, h = 0;  // pixels in the atlas
+    float border = 0;    // nine-slice border in pixels; 0 = not sliced
+};
+
+// The interface atlas made at build time: font glyphs (distance fields) and sprites.
+class UiAtlas {
+public:
+    // Reads ui_atlas.json and ui_atlas.png from the folder. On a missing or broken file
+    // it logs one line naming the file and returns false; the atlas then stays empty
+    // and text and sprites draw as plain quads.
+    bool Load(const std::string& folder);
+    // Parses the description; `image` is the one-channel atlas read as RGBA.
+    bool Load(std::string_view json, const Image& image, const std::string& name);
+
+    const Glyph* FindGlyph(char32_t cp) const;
+    float Kerning(char32_t a, char32_t b) const;
+    const SpriteFrame* FindSprite(std::string_view name) const;
+    // Always present: a white frame for plain quads (the atlas's own, or the fallback).
+    const SpriteFrame& White() const { return white_; }
+
+    float FontSize() const { return fontSize_; }
+    float Ascent() const { return ascent_; }
+    float Descent() const { return descent_; }
+    float LineGap() const { return lineGap_; }
+    const Image& Pixels() const { return pixels_; }
+
+private:
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unordered_map<std::uint64_t, float> kerning_;
+    std::map<std::string, SpriteFrame, std::less<>> sprites_;
+    SpriteFrame white_{{0, 0, 1, 1}, 1, 1, 0};
+    float fontSize_ = 44, ascent_ = 36, descent_ = -10, lineGap_ = 0;
+    Image pixels_;
+};
+
+}  // namespace engine

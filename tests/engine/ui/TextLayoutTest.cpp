@@ -1,0 +1,108 @@
+#include "engine/ui/TextLayout.hpp"
+#include "engine/ui/Utf8.hpp"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// A tiny atlas: "A", "V" and "?" 10 px wide, advance 10, line height 20; "AV" kerns by -4.
+UiAtlas TinyAtlas() {
+    const char* json = R"({"width": 4, "height": 4, "sprites": {"white": {"x": 0, "y": 0, "w": 4, "h": 4}},
+      "font": {"size": 20, "ascent": 16, "descent": -4, "lineGap": 0,
+               "glyphs": [[65, 0, 0, 10, 10, 0, -10, 10], [86, 0, 0, 10, 10, 0, -10, 10],
+                          [63, 0, 0, 10, 10, 0, -10, 10], [32, 0, 0, 0, 0, 0, 0, 10]],
+               "kerning": [[65, 86, -4]]}})";
+    Image image;
+    image.width = image.height = 4;
+    image.rgba.assign(64, 255);
+    UiAtlas atlas;
+    EXPECT_TRUE(atlas.Load(json, image, "tiny"));
+    return atlas;
+}
+
+TEST(TextLayoutTest, DecodesUtf8AndReplacesBrokenBytes) {
+    struct Case {
+        std::string text;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"Ab", U"Ab"},
+        {"caf\xC3\xA9", U"caf\u00E9"},
+        {"\xE2\x82\xAC" "5", U"\u20AC5"},
+        {"\xF0\x9F\x8E\x89", U"\U0001F389"},
+        {"a\xC3", U"a\uFFFD"},          // cut short at the end
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},  // overlong encoding of "/"
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate half
+    };
+    for (const Case& c : cases) {
+        std::u32string got;
+        for (std::size_t i = 0; i < c.text.size();) got.push_back(NextCodepoint(c.text, i));
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+}
+
+TEST(TextLayoutTest, MeasuresWithKerningAndLines) {
+    const UiAtlas atlas = TinyAtlas();
+    EXPECT_FLOAT_EQ(MeasureText(atlas, "AA", 20).x, 20.0f);
+    EXPECT_FLOAT_EQ(MeasureText(atlas, "AV", 20).x, 16.0f);
+    EXPECT_FLOAT_EQ(MeasureText(atlas, "AV", 40).x, 32.0f);
+    const glm::vec2 two = MeasureText(atlas, "A\nAAA", 20);
+    EXPECT_FLOAT_EQ(two.x, 30.0f);
+    EXPECT_FLOAT_EQ(two.y, 40.0f);
+    // Unknown characters take the width of "?".
+    EXPECT_FLOAT_EQ(MeasureText(atlas, "A\xE2\x82\xAC", 20).x, 20.0f);
+}
+
+TEST(TextLayoutTest, ShrinksToFitButNeverGrows) {
+    const UiAtlas atlas = TinyAtlas();
+    TextStyle style;
+    style.size = 20;
+    style.shrinkToFit = true;
+    EXPECT_FLOAT_EQ(FittedTextSize(atlas, "AAAA", {0, 0, 20, 100}, style), 10.0f);
+    EXPECT_FLOAT_EQ(FittedTextSize(atlas, "A", {0, 0, 500, 500}, style), 20.0f);
+    style.minSize = 15;
+    EXPECT_FLOAT_EQ(FittedTextSize(atlas, "AAAA", {0, 0, 20, 100}, style), 15.0f);
+    style.shrinkToFit = false;
+    EXPECT_FLOAT_EQ(FittedTextSize(atlas, "AAAA", {0, 0, 20, 100}, style), 20.0f);
+}
+
+TEST(TextLayoutTest, AlignsLinesInTheRect) {
+    const UiAtlas atlas = TinyAtlas();
+    struct Case {
+        TextAlign align;
+        TextVAlign valign;
+        float firstX, firstY;
+    };
+    // Rect 100 x 60 at (10, 20); "AA" is 20 wide, 20 high; glyph top = baseline - 10.
+    const Case cases[] = {
+        {TextAlign::Left, TextVAlign::Top, 10, 26},
+        {TextAlign::Center, TextVAlign::Middle, 50, 46},
+        {TextAlign::Right, TextVAlign::Bottom, 90, 66},
+    };
+    for (const Case& c : cases) {
+        SpriteBatch batch;
+        TextStyle style;
+        style.size = 20;
+        style.align = c.align;
+        style.valign = c.valign;
+        DrawText(atlas, "AA", {10, 20, 100, 60}, style, batch);
+        ASSERT_EQ(batch.Vertices().size(), 8u);
+        EXPECT_FLOAT_EQ(batch.Vertices()[0].position.x, c.firstX);
+        EXPECT_FLOAT_EQ(batch.Vertices()[0].position.y, c.firstY);
+        EXPECT_EQ(batch.Vertices()[0].distanceField, 1.0f);
+    }
+}
+
+TEST(TextLayoutTest, BrokenAtlasDescriptionIsRefused) {
+    Image image;
+    image.width = image.height = 4;
+    image.rgba.assign(64, 0);
+    UiAtlas atlas;
+    EXPECT_FALSE(atlas.Load("{not json", image, "bad.json"));
+    EXPECT_FALSE(atlas.Load(R"({"width": 8, "height": 8, "font": {}, "sprites": {}})", image, "size.json"));
+    EXPECT_EQ(atlas.FindGlyph(U'A'), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,324 @@
+// tumble-bake: makes the game's generated data at build time.
+//   tumble-bake OUTDIR [--font FILE.ttf]
+// writes OUTDIR/ui_atlas.png + ui_atlas.json (font glyphs as distance fields, interface
+// sprites, packed together) and OUTDIR/sounds/*.wav (the sound effects, synthesised).
+
+#include <nlohmann/json.hpp>
+#include <stb/stb_image_write.h>
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int ATLAS = 1024;
+constexpr float FONT_PX = 44.0f;
+constexpr int SDF_PAD = 6;
+
+struct Bitmap {
+    std::string name;  // sprites only
+    int codepoint = -1;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> alpha;
+    int xoff = 0, yoff = 0;
+    float advance = 0;
+    int border = 0;
+    int x = 0, y = 0;  // placed
+};
+
+// Anti-aliased white shapes from a signed distance (negative inside).
+Bitmap Shape(const std::string& name, int w, int h, int border, const std::function<float(float, float)>& dist) {
+    Bitmap b;
+    b.name = name;
+    b.w = w;
+    b.h = h;
+    b.border = border;
+    b.alpha.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = dist(x + 0.5f, y + 0.5f);
+            b.alpha[static_cast<std::size_t>(y) * w + x] =
+                static_cast<std::uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    return b;
+}
+
+float RoundRect(float x, float y, float w, float h, float r) {
+    const float qx = std::abs(x - w * 0.5f) - (w * 0.5f - r);
+    const float qy = std::abs(y - h * 0.5f) - (h * 0.5f - r);
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float Gear(float x, float y, float size) {
+    const float cx = x - size * 0.5f, cy = y - size * 0.5f;
+    const float r = std::sqrt(cx * cx + cy * cy);
+    const float a = std::atan2(cy, cx);
+    const float teeth = 8.0f;
+    const float tooth = std::cos(a * teeth) > 0.3f ? 1.0f : 0.0f;
+    const float outer = size * (0.34f + 0.1f * tooth);
+    const float ring = std::max(r - outer, size * 0.15f - r);
+    return ring;
+}
+
+std::vector<Bitmap> Sprites() {
+    std::vector<Bitmap> s;
+    s.push_back(Shape("white", 4, 4, 0, [](float, float) { return -1.0f; }));
+    s.push_back(Shape("panel", 96, 96, 40, [](float x, float y) { return RoundRect(x, y, 96, 96, 36); }));
+    s.push_back(Shape("circle", 96, 96, 0, [](float x, float y) {
+        return std::hypot(x - 48.0f, y - 48.0f) - 46.0f;
+    }));
+    s.push_back(Shape("gear", 128, 128, 0, [](float x, float y) { return Gear(x, y, 128); }));
+    return s;
+}
+
+std::vector<int> Codepoints() {
+    std::vector<int> cps;
+    for (int c = 32; c < 127; ++c) cps.push_back(c);
+    for (int c = 160; c < 256; ++c) cps.push_back(c);
+    for (int c : {0x2019, 0x201C, 0x201D, 0x2026, 0x2022, 0x20AC}) cps.push_back(c);
+    return cps;
+}
+
+bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
+    std::ifstream in(fontPath, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
+    stbtt_fontinfo font;
+    if (ttf.empty() || !stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        std::fprintf(stderr, "%s: not a readable TrueType font\n", fontPath.c_str());
+        return false;
+    }
+    const float scale = stbtt_ScaleForPixelHeight(&font, FONT_PX);
+    std::vector<Bitmap> items = Sprites();
+    const std::vector<int> cps = Codepoints();
+    for (int cp : cps) {
+        if (!stbtt_FindGlyphIndex(&font, cp) && cp != 32) continue;
+        Bitmap b;
+        b.codepoint = cp;
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&font, cp, &adv, &lsb);
+        b.advance = adv * scale;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, cp, SDF_PAD, 128, 128.0f / SDF_PAD, &b.w, &b.h,
+                                                   &b.xoff, &b.yoff);
+        if (sdf) {
+            b.alpha.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
+            stbtt_FreeSDF(sdf, nullptr);
+        }
+        items.push_back(std::move(b));
+    }
+    std::vector<stbrp_rect> rects(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        rects[i].id = static_cast<int>(i);
+        rects[i].w = items[i].w + 2;  // a pixel of gap so linear filtering never bleeds
+        rects[i].h = items[i].h + 2;
+    }
+    std::vector<stbrp_node> nodes(ATLAS);
+    stbrp_context ctx;
+    stbrp_init_target(&ctx, ATLAS, ATLAS, nodes.data(), static_cast<int>(nodes.size()));
+    if (!stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()))) {
+        std::fprintf(stderr, "tumble-bake: the interface atlas does not fit %dx%d\n", ATLAS, ATLAS);
+        return false;
+    }
+    int usedHeight = 0;
+    for (auto& r : rects) usedHeight = std::max(usedHeight, r.y + r.h);
+    int height = 64;
+    while (height < usedHeight) height *= 2;
+
+    // One channel (coverage or distance); the game makes it white with that alpha.
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(ATLAS) * height, 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Bitmap& b = items[i];
+        b.x = rects[i].x + 1;
+        b.y = rects[i].y + 1;
+        for (int y = 0; y < b.h; ++y)
+            for (int x = 0; x < b.w; ++x) {
+                image[static_cast<std::size_t>(b.y + y) * ATLAS + b.x + x] = b.alpha[static_cast<std::size_t>(y) * b.w + x];
+            }
+    }
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+    json glyphs = json::array(), sprites = json::object(), kerning = json::array();
+    for (const Bitmap& b : items) {
+        if (b.codepoint >= 0)
+            glyphs.push_back({b.codepoint, b.x, b.y, b.w, b.h, b.xoff, b.yoff, b.advance});
+        else
+            sprites[b.name] = {{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}, {"border", b.border}};
+    }
+    for (int a = 32; a < 127; ++a)
+        for (int c = 32; c < 127; ++c) {
+            const int k = stbtt_GetCodepointKernAdvance(&font, a, c);
+            if (k != 0) kerning.push_back({a, c, k * scale});
+        }
+    json doc = {{"width", ATLAS},
+                {"height", height},
+                {"sprites", sprites},
+                {"font",
+                 {{"size", FONT_PX},
+                  {"sdfPadding", SDF_PAD},
+                  {"ascent", ascent * scale},
+                  {"descent", descent * scale},
+                  {"lineGap", lineGap * scale},
+                  {"glyphs", glyphs},
+                  {"kerning", kerning}}}};
+    if (!stbi_write_png((out / "ui_atlas.png").c_str(), ATLAS, height, 1, image.data(), ATLAS)) {
+        std::fprintf(stderr, "%s: cannot write\n", (out / "ui_atlas.png").c_str());
+        return false;
+    }
+    std::ofstream(out / "ui_atlas.json") << doc.dump();
+    return true;
+}
+
+// ---- sounds ---------------------------------------------------------------------
+
+constexpr int RATE = 22050;
+using Samples = std::vector<float>;
+
+void WriteWav(const fs::path& path, const Samples& s) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(s.size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(RATE);
+    u32(RATE * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (float v : s) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(v, -1.0f, 1.0f) * 32000.0f)));
+}
+
+Samples Silence(float seconds) { return Samples(static_cast<std::size_t>(seconds * RATE), 0.0f); }
+
+// A plucked, bell-ish note: a sine with a soft overtone and an exponential decay.
+void Note(Samples& s, float at, float freq, float length, float gain, float decay) {
+    const auto start = static_cast<std::size_t>(at * RATE);
+    const auto n = static_cast<std::size_t>(length * RATE);
+    for (std::size_t i = 0; i < n && start + i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float env = std::min(t / 0.004f, 1.0f) * std::exp(-t * decay);
+        const float w = 2.0f * std::numbers::pi_v<float> * freq * t;
+        s[start + i] += gain * env * (std::sin(w) + 0.3f * std::sin(2.0f * w) + 0.1f * std::sin(3.0f * w));
+    }
+}
+
+void FadeOut(Samples& s, float seconds) {
+    const auto n = std::min(s.size(), static_cast<std::size_t>(seconds * RATE));
+    for (std::size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / n;
+}
+
+// A soft squashy roll: a falling low tone under a short, dull puff of noise.
+Samples Roll(float pitch, unsigned seed) {
+    Samples s = Silence(0.16f);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    float low = 0, phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / RATE;
+        const float f = pitch * (150.0f + 90.0f * std::exp(-t * 30.0f));
+        phase += 2.0f * std::numbers::pi_v<float> * f / RATE;
+        low += 0.12f * (noise(rng) - low);
+        const float env = std::min(t / 0.006f, 1.0f) * std::exp(-t * 28.0f);
+        s[i] = env * (0.55f * std::sin(phase) + 0.5f * low);
+    }
+    FadeOut(s, 0.02f);
+    return s;
+}
+
+Samples Click() {
+    Samples s = Silence(0.06f);
+    Note(s, 0.0f, 1320.0f, 0.06f, 0.35f, 70.0f);
+    Note(s, 0.0f, 660.0f, 0.05f, 0.2f, 90.0f);
+    FadeOut(s, 0.01f);
+    return s;
+}
+
+Samples Coins() {
+    Samples s = Silence(0.32f);
+    Note(s, 0.0f, 1318.5f, 0.25f, 0.3f, 18.0f);
+    Note(s, 0.07f, 1975.5f, 0.25f, 0.3f, 14.0f);
+    FadeOut(s, 0.03f);
+    return s;
+}
+
+Samples Reward() {
+    Samples s = Silence(0.9f);
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) Note(s, 0.09f * i, notes[i], 0.6f, 0.24f, 6.0f);
+    Note(s, 0.36f, 1318.5f, 0.5f, 0.12f, 5.0f);
+    FadeOut(s, 0.08f);
+    return s;
+}
+
+Samples Gift() {
+    Samples s = Silence(0.6f);
+    for (int i = 0; i < 6; ++i) Note(s, 0.05f * i, 880.0f * std::pow(2.0f, i / 6.0f), 0.3f, 0.16f, 12.0f);
+    FadeOut(s, 0.05f);
+    return s;
+}
+
+Samples OpenBox() {
+    Samples s = Silence(0.6f);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.05f * RATE); ++i)
+        s[i] += 0.4f * noise(rng) * std::exp(-static_cast<float>(i) / RATE * 60.0f);
+    Note(s, 0.03f, 783.99f, 0.5f, 0.2f, 7.0f);
+    Note(s, 0.03f, 987.77f, 0.5f, 0.16f, 7.0f);
+    Note(s, 0.03f, 1174.7f, 0.5f, 0.14f, 7.0f);
+    FadeOut(s, 0.05f);
+    return s;
+}
+
+bool BakeSounds(const fs::path& out) {
+    fs::create_directories(out / "sounds");
+    WriteWav(out / "sounds/roll_a.wav", Roll(1.0f, 1));
+    WriteWav(out / "sounds/roll_b.wav", Roll(0.92f, 2));
+    WriteWav(out / "sounds/click.wav", Click());
+    WriteWav(out / "sounds/coins.wav", Coins());
+    WriteWav(out / "sounds/reward.wav", Reward());
+    WriteWav(out / "sounds/gift.wav", Gift());
+    WriteWav(out / "sounds/open_box.wav", OpenBox());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tumble-bake OUTDIR [--font FILE.ttf]\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    fs::path fontPath = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    for (int i = 2; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--font") fontPath = argv[i + 1];
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: cannot create the folder (%s)\n", out.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (!BakeAtlas(fontPath, out) || !BakeSounds(out)) return 1;
+    return 0;
+}
