@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/Scene.hpp"
+#include "game/progression/PresetConfig.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// One level template as read from assets/levels.
+struct LevelFile {
+    std::string name;  // the template's name; a picture level's picture name
+    std::string file;  // where it came from, for messages
+    std::string json;  // the level definition; empty when the file could not be read
+    bool picture = false;
+};
+
+// Reads every *.json of a folder, sorted by file name (the index in its flow). A file
+// that cannot be read or is not JSON is named in one log line and kept as an empty
+// definition, so the flow's indexes stay in place and the flow moves past it.
+std::vector<LevelFile> LoadLevelFolder(const std::filesystem::path& folder, bool picture);
+
+// Reads the colour presets; a bad file is named in one log line and the built-in
+// presets stand.
+std::vector<game::PresetConfig> LoadPresets(const std::filesystem::path& file);
+
+struct MainSceneOptions {
+    std::vector<LevelFile> ordinary;
+    std::vector<LevelFile> picture;
+    std::vector<game::PresetConfig> presets;
+    int bonusEveryChunk = 5;
+    float advanceDelay = 1.6f;  // the stand-in level-complete screen's pause; < 0 = stay
+};
+
+// The shipped content: assets/levels/{ordinary,picture} and assets/config/presets.json.
+MainSceneOptions DefaultSceneOptions();
+std::filesystem::path AssetsDirectory();
+
+// Builds the game scene "Main": the managers, the tile and level templates, the sponge
+// and the camera. The first board is built by the level flow on the first frame.
+void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options);
+
+}  // namespace app

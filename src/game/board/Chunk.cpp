@@ -1,0 +1,225 @@
+#include "game/board/Chunk.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "game/board/ColoredTile.hpp"
+#include "game/board/EmptyTile.hpp"
+#include "game/board/RollRule.hpp"
+#include "game/progression/ChunkManager.hpp"
+#include "game/publisher/PublisherKit.hpp"
+#include "game/sponge/CharacterManager.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
+
+#include <algorithm>
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+
+int Chunk::FinalChunkCoins() const { return std::clamp(ChunkCoinsCount / 2, 10, 20); }
+
+BaseTile* Chunk::TileAt(int row, int column) const {
+    if (!config || row < 0 || row >= config->rows || column < 0 || column >= config->columns) return nullptr;
+    return tiles[static_cast<std::size_t>(row * config->columns + column)];
+}
+
+void Chunk::Fail(std::string message) {
+    engine::Log::Error(message);
+    buildError = std::move(message);
+}
+
+bool Chunk::ParseDefinition() {
+    if (chunkJson.empty()) {
+        Fail("Chunk json is empty");
+        return false;
+    }
+    ChunkConfig cfg;
+    std::string error;
+    if (!ParseChunkConfig(chunkJson, IsBonus(), cfg, error)) {
+        Fail("Chunk json is malformed: " + error);
+        return false;
+    }
+    config = std::move(cfg);
+    return true;
+}
+
+Vec3 Chunk::CellWorldPosition(const CurrentTile& t) const {
+    BaseTile* tile = TileAt(t.x, t.y);
+    return tile ? tile->CachedTransform().Position() : Vec3(0.0f);
+}
+
+void Chunk::BuildGrid(GameObject& floorTemplate) {
+    auto& scene = GetScene();
+    const int rows = config->rows, columns = config->columns;
+    CachedTransform().SetPosition({-static_cast<float>(columns) * 0.5f, 0.0f, static_cast<float>(rows) / 3.0f});
+    GameObject* emptyTemplate = scene.Find(ChunkManager::Instance()->EmptyTileLink());
+    tiles.assign(static_cast<std::size_t>(rows * columns), nullptr);
+    paintable.assign(tiles.size(), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const bool floor = config->IsFloor(r, c);
+            if (floor) ++ChunkCoinsCount;
+            GameObject& copy = scene.Instantiate(floor ? floorTemplate : *emptyTemplate, &CachedTransform());
+            copy.SetLocalPosition({static_cast<float>(c) + 0.5f, 0.0f, -static_cast<float>(r)});
+            const auto index = static_cast<std::size_t>(r * columns + c);
+            BaseTile* tile = copy.GetComponent<BaseTile>();
+            tiles[index] = tile;
+            if (tile) {
+                tile->cellIndex = static_cast<int>(index);
+                paintable[index] = tile->CanPaintThisTile() ? 1 : 0;
+            }
+        }
+    }
+}
+
+bool Chunk::PlaceStart(std::vector<Vec3>& startPositions, bool picture) {
+    currentTiles.clear();
+    for (int i = 0; i < tilesStart[0]; ++i)
+        for (int j = 0; j < tilesStart[1]; ++j) currentTiles.push_back({config->startTile.x + i, config->startTile.y + j});
+    for (const auto& cell : currentTiles) {
+        BaseTile* tile = TileAt(cell.x, cell.y);  // a cell outside the grid has no tile
+        if (!tile || !tile->CanPaintThisTile()) {
+            Fail("WRONG POSITION FOR CHARACTER !!!");
+            return false;
+        }
+        if (picture && !dynamic_cast<ColoredTile*>(tile)) continue;
+        PaintTile(*tile);
+        startPositions.push_back(tile->CachedTransform().Position());
+    }
+    return true;
+}
+
+void Chunk::GenerateWalls() {
+    auto& scene = GetScene();
+    GameObject* emptyTemplate = scene.Find(ChunkManager::Instance()->EmptyTileLink());
+    const int rows = config->rows, columns = config->columns;
+    border.clear();
+    border.reserve(static_cast<std::size_t>(2 * rows + 2 * columns + 4));
+    auto place = [&](int r, int c) {
+        GameObject& copy = scene.Instantiate(*emptyTemplate, &CachedTransform());
+        copy.SetLocalPosition({static_cast<float>(c) + 0.5f, 0.0f, -static_cast<float>(r)});
+        auto* tile = copy.GetComponent<EmptyTile>();
+        if (!tile) return;
+        border.push_back(tile);
+        // The wall row behind the board keeps the template look above floor cells.
+        const bool behindFloor = r == -1 && c >= 0 && c < columns && config->IsFloor(0, c);
+        if (!behindFloor) tile->SetCleanMat();
+    };
+    for (int c = -1; c <= columns; ++c) place(-1, c);
+    for (int r = 0; r < rows; ++r) {
+        place(r, -1);
+        place(r, columns);
+    }
+    for (int c = -1; c <= columns; ++c) place(rows, c);
+}
+
+void Chunk::FixLevelWalls() {
+    const int rows = config->rows, columns = config->columns;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            auto* empty = dynamic_cast<EmptyTile*>(TileAt(r, c));
+            if (!empty) continue;
+            if (r == rows - 1 || dynamic_cast<EmptyTile*>(TileAt(r + 1, c))) empty->SetCleanMat();
+        }
+    }
+}
+
+void Chunk::GenerateChunk() {
+    if (!ParseDefinition()) return;
+    auto* manager = ChunkManager::Instance();
+    GameObject* floorTemplate = manager ? GetScene().Find(manager->TileLink()) : nullptr;
+    if (!floorTemplate || !GetScene().Find(manager->EmptyTileLink())) {
+        Fail("Chunk cannot be built: the tile templates are missing");
+        return;
+    }
+    BuildGrid(*floorTemplate);
+    std::vector<Vec3> startPositions;
+    if (!PlaceStart(startPositions, false)) return;
+    GenerateWalls();
+    FixLevelWalls();
+    built = true;
+    if (auto* sponge = CharacterManager::Instance()) sponge->GenerateTiles(currentTiles, startPositions, false);
+}
+
+void Chunk::PaintTile(BaseTile& t) { t.PaintThisTile(); }
+
+bool Chunk::RunWinPath() {
+    if (!built) return false;
+    if (completed) return true;
+    for (BaseTile* t : tiles)
+        if (t && !t->IsPainted && t->CanPaintThisTile()) return false;
+    completed = true;  // the report, the screen and the wave happen once per board
+    if (TrackLevelComplete()) {
+        const int level = ChunkManager::CurrentPlayerLevel();
+        PublisherKit::trackLevelCompleted(level, level);
+    }
+    if (auto* screens = GUIScreenManager::Instance()) screens->Show(ScreenId::Congrat);
+    PlayWinAnimation();
+    return true;
+}
+
+bool Chunk::CheckLevelComplete() { return RunWinPath(); }
+
+void Chunk::PlayWinAnimation() {
+    auto& tweens = engine::Engine::Get().GetTweens();
+    auto* manager = ChunkManager::Instance();
+    const engine::Ease ease = manager ? manager->CompleteEase() : engine::Ease::OutExpo;
+    for (int r = 0; r < Rows(); ++r) {
+        for (int c = 0; c < Columns(); ++c) {
+            BaseTile* t = TileAt(r, c);
+            if (!t || !t->IsPainted || !t->CanPaintThisTile()) continue;
+            GameObject& o = t->CachedTransform();
+            tweens.MoveLocal(o, o.LocalPosition() + Vec3(0.0f, 0.6f, 0.0f), 0.5f)
+                .SetEase(ease)
+                .SetLoopPingPong(1)
+                .SetDelay(static_cast<float>(r + c) * 0.13f)
+                .SetOnComplete([&tweens, &o] { tweens.Cancel(o); });
+        }
+    }
+}
+
+void Chunk::CancelTweens() {
+    auto& tweens = engine::Engine::Get().GetTweens();
+    for (BaseTile* t : tiles)
+        if (t) tweens.Cancel(t->CachedTransform());
+}
+
+void Chunk::CompleteLevelOnSkip() {
+    for (BaseTile* t : tiles)
+        if (t && !t->IsPainted && t->CanPaintThisTile()) PaintTile(*t);
+}
+
+bool Chunk::CanMove(MoveDirection direction, const Extents& nextNeedTiles) {
+    if (!built) return false;
+    const FloorView floor{config->rows, config->columns, paintable.data()};
+    std::vector<CurrentTile> next;
+    if (!RollRule::Roll(floor, currentTiles, nextNeedTiles, direction, next)) {
+        CantMove(direction);
+        return false;
+    }
+    std::vector<BaseTile*> paintThisTile;
+    paintThisTile.reserve(next.size());
+    for (const auto& cell : next) paintThisTile.push_back(TileAt(cell.x, cell.y));
+    if (auto* sponge = CharacterManager::Instance()) {
+        sponge->Move(direction, CellWorldPosition(next.front()));
+        sponge->OnPaintCallback = [board = engine::ComponentHandle<Chunk>(this), paintThisTile] {
+            if (Chunk* b = board.Get()) b->PaintThisTiles(paintThisTile);
+        };
+    }
+    currentTiles = std::move(next);
+    return true;
+}
+
+void Chunk::CantMove(MoveDirection direction) {
+    if (currentTiles.empty()) return;
+    const CurrentTile leading = RollRule::LeadingCell(currentTiles, direction);
+    if (auto* sponge = CharacterManager::Instance()) sponge->CantMove(direction, CellWorldPosition(leading));
+}
+
+void Chunk::PaintThisTiles(const std::vector<BaseTile*>& paintThisTile) {
+    for (BaseTile* t : paintThisTile)
+        if (t) PaintTile(*t);
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+enum class StoredType { Integer, String };
+
+// One key of the player's settings store.
+struct StoredKey {
+    std::string_view name;
+    StoredType type;
+    int defaultInt;                  // integers
+    std::string_view defaultString;  // strings; an empty list for the list keys
+    bool flushed;                    // saved to disk at once after a write
+};
+
+// The one place where the names, types and defaults of the stored keys live.
+namespace keys {
+inline constexpr std::string_view DEFAULT_SPONGE = "sponge_default";
+
+inline constexpr StoredKey CURRENT_PLAYER_LEVEL{"CURRENT_PLAYER_LEVEL", StoredType::Integer, 1, {}, false};
+inline constexpr StoredKey COINS{"coinsAmount", StoredType::Integer, 0, {}, true};
+inline constexpr StoredKey UNLOCKED_BONUSES{"UnlockedBonusesList", StoredType::String, 0, "", false};
+inline constexpr StoredKey UNLOCKED_SPONGES{"UnlockedSponges", StoredType::String, 0, "", false};
+inline constexpr StoredKey CURRENT_SPONGE_NAME{"CURRENT_SPONGE_NAME", StoredType::String, 0, DEFAULT_SPONGE, false};
+inline constexpr StoredKey CHEST_OPENED_COUNT{"CHEST_OPENED_COUNT", StoredType::Integer, 0, {}, false};
+inline constexpr StoredKey NEW_COLLECTION_ITEM_OPENED{"NEW_COLLECTION_ITEM_OPENED", StoredType::Integer, 0, {}, false};
+inline constexpr StoredKey IS_VIBRO_ON{"IS_VIBRO_ON", StoredType::Integer, 1, {}, false};
+inline constexpr StoredKey SOUND_ON{"soundOn", StoredType::Integer, 1, {}, true};
+inline constexpr StoredKey SOC_FB_CLICKED{"SocFBClicked", StoredType::Integer, 0, {}, false};
+inline constexpr StoredKey SOC_INSTA_CLICKED{"SocInstaClicked", StoredType::Integer, 0, {}, false};
+
+inline constexpr std::array<StoredKey, 11> ALL{CURRENT_PLAYER_LEVEL, COINS,           UNLOCKED_BONUSES,
+                                               UNLOCKED_SPONGES,     CURRENT_SPONGE_NAME, CHEST_OPENED_COUNT,
+                                               NEW_COLLECTION_ITEM_OPENED, IS_VIBRO_ON, SOUND_ON,
+                                               SOC_FB_CLICKED,       SOC_INSTA_CLICKED};
+}  // namespace keys
+
+// Reads and writes through the running engine's store, with each key's default; a
+// flushed key is saved at once.
+int ReadStoredInt(const StoredKey& key);
+void WriteStoredInt(const StoredKey& key, int value);
+std::string ReadStoredString(const StoredKey& key);
+void WriteStoredString(const StoredKey& key, std::string_view value);
+
+}  // namespace game
