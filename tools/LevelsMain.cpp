@@ -1,0 +1,302 @@
+// tumble-levels: the level tools behind `./tumble levels <command>`.
+#include "levels/BlockGraph.hpp"
+#include "levels/Difficulty.hpp"
+#include "levels/Generator.hpp"
+#include "levels/LevelFile.hpp"
+#include "levels/Picture.hpp"
+#include "levels/Render.hpp"
+#include "levels/Solver.hpp"
+#include "levels/Stats.hpp"
+#include "levels/Validator.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace levels;
+
+namespace {
+
+const fs::path ROOT = TUMBLE_ROOT_DIR;
+const fs::path LEVELS = ROOT / "assets" / "levels";
+
+constexpr const char* USAGE = R"(usage: tumble-levels <command> [args]
+
+  validate [FILES|DIRS...]        check level files and replay their solutions (default assets/levels)
+  solve FILE [--time S] [--write] find a solution and prove the shortest length within S seconds (10);
+                                  --write stores it in the file
+  render FILE --out PNG           draw the level from above, shaded by the solution's paint order
+  generate --count N --seed S --difficulty D|A..B [--out DIR] [--first-index K] [--prove-nodes N]
+                                  make new solvable levels with scores near D (or rising from A to B)
+  import-picture PNG|TXT --name NAME [--out FILE] [--png OUT]
+                                  turn a pixel picture into a picture level
+  stats [--json] [--plot PNG] [DIR]
+                                  a table of the shipped levels and a difficulty plot
+)";
+
+// Arguments after the command: --key value pairs and plain values.
+struct Args {
+    std::vector<std::string> plain;
+    std::map<std::string, std::string> options;
+    std::vector<std::string> flags;
+
+    std::optional<std::string> Get(const std::string& key) const {
+        auto it = options.find(key);
+        return it == options.end() ? std::nullopt : std::optional(it->second);
+    }
+    bool Has(const std::string& flag) const { return std::find(flags.begin(), flags.end(), flag) != flags.end(); }
+};
+
+Args ParseArgs(int argc, char** argv, const std::vector<std::string>& flagNames) {
+    Args a;
+    for (int i = 2; i < argc; ++i) {
+        std::string s = argv[i];
+        if (s.rfind("--", 0) == 0) {
+            if (std::find(flagNames.begin(), flagNames.end(), s) != flagNames.end()) a.flags.push_back(s);
+            else if (i + 1 < argc) a.options[s] = argv[++i];
+            else a.options[s] = "";
+        } else {
+            a.plain.push_back(s);
+        }
+    }
+    return a;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tumble-levels: %s\n", message.c_str());
+    return 2;
+}
+
+bool ToNumber(const std::string& s, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string CellList(const std::vector<game::CurrentTile>& cells) {
+    std::string out;
+    for (std::size_t i = 0; i < cells.size() && i < 12; ++i) out += fmt::format("{}({}, {})", i ? ", " : "", cells[i].x, cells[i].y);
+    if (cells.size() > 12) out += fmt::format(" and {} more", cells.size() - 12);
+    return out;
+}
+
+int Validate(const Args& a) {
+    std::vector<fs::path> targets(a.plain.begin(), a.plain.end());
+    if (targets.empty()) targets.push_back(LEVELS);
+    const auto report = levels::Validate(targets);
+    for (const auto& f : report.faults) std::printf("%s: %s\n", f.file.c_str(), f.what.c_str());
+    std::fprintf(stderr, "validated %d level file(s): %zu fault(s)\n", report.files, report.faults.size());
+    return report.faults.empty() ? 0 : 1;
+}
+
+int SolveCommand(const Args& a) {
+    if (a.plain.size() != 1) return Fail("solve takes one level file");
+    LevelFile level;
+    std::string error;
+    if (!LoadLevel(a.plain[0], level, error)) {
+        std::printf("%s: %s\n", a.plain[0].c_str(), error.c_str());
+        return 1;
+    }
+    SolveOptions options;
+    if (auto t = a.Get("--time")) {
+        if (!ToNumber(*t, options.timeLimitSeconds) || options.timeLimitSeconds <= 0) return Fail("--time needs seconds");
+    }
+    const BlockGraph graph(level.config);
+    const auto r = Solve(graph, options);
+    if (!graph.StartOnFloor()) {
+        std::printf("%s: start cell is not a floor cell\n", a.plain[0].c_str());
+        return 1;
+    }
+    if (!r.solvable) {
+        std::printf("%s: unsolvable: floor cell(s) %s can never be painted\n", a.plain[0].c_str(),
+                    CellList(r.uncoverable).c_str());
+        return 1;
+    }
+    std::printf("solution: %s\nlength: %zu\n", r.moves.c_str(), r.moves.size());
+    if (r.proven) std::printf("shortest: %zu (proven in %.2f s, %zu nodes)\n", r.moves.size(), r.seconds, r.expanded);
+    else
+        std::printf("shortest: not proven: gave up after %.0f s (%zu nodes); no solution is shorter than %d\n",
+                    r.seconds, r.expanded, r.lowerBound);
+    if (a.Has("--write")) {
+        // Keeps a shorter or proven solution in the file; a longer one never replaces it.
+        if (level.solution.empty() || r.moves.size() <= level.solution.size()) level.solution = r.moves;
+        if (r.proven) level.shortest = static_cast<int>(r.moves.size());
+        level.difficulty = DifficultyScore(level.config.FloorCount(), static_cast<int>(level.solution.size()));
+        if (!SaveLevel(a.plain[0], level, error)) {
+            std::printf("%s: %s\n", a.plain[0].c_str(), error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int RenderCommand(const Args& a) {
+    const auto out = a.Get("--out");
+    if (a.plain.size() != 1 || !out) return Fail("render takes one level file and --out PNG");
+    LevelFile level;
+    std::string error;
+    if (!LoadLevel(a.plain[0], level, error)) {
+        std::printf("%s: %s\n", a.plain[0].c_str(), error.c_str());
+        return 1;
+    }
+    double cell = 28;
+    if (auto c = a.Get("--cell"); c && (!ToNumber(*c, cell) || cell < 4 || cell > 128)) return Fail("--cell needs 4..128");
+    if (!SavePng(*out, RenderLevel(level, static_cast<int>(cell)), error)) {
+        std::printf("%s: %s\n", out->c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+std::vector<fs::path> JsonFiles(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int GenerateCommand(const Args& a) {
+    GenerateOptions o;
+    double v = 0;
+    const auto count = a.Get("--count");
+    if (!count || !ToNumber(*count, v) || v < 1 || v > 1000) return Fail("--count needs 1..1000");
+    o.count = static_cast<int>(v);
+    if (auto s = a.Get("--seed")) {
+        if (!ToNumber(*s, v) || v < 0) return Fail("--seed needs a whole number");
+        o.seed = static_cast<std::uint64_t>(v);
+    }
+    const std::string d = a.Get("--difficulty").value_or("30");
+    if (auto dots = d.find(".."); dots != std::string::npos) {
+        if (!ToNumber(d.substr(0, dots), o.fromDifficulty) || !ToNumber(d.substr(dots + 2), o.toDifficulty))
+            return Fail("--difficulty needs a score like 30 or a range like 10..90");
+    } else if (!ToNumber(d, o.fromDifficulty)) {
+        return Fail("--difficulty needs a score like 30 or a range like 10..90");
+    } else {
+        o.toDifficulty = o.fromDifficulty;
+    }
+    if (o.fromDifficulty < 1 || o.toDifficulty < 1 || o.fromDifficulty > 300 || o.toDifficulty > 300)
+        return Fail("--difficulty scores lie between 1 and 300");
+    if (auto p = a.Get("--prove-nodes")) {
+        if (!ToNumber(*p, v) || v < 0) return Fail("--prove-nodes needs a count");
+        o.proveNodes = static_cast<std::size_t>(v);
+    }
+    const fs::path out = a.Get("--out").value_or((LEVELS / "ordinary").string());
+    const auto existing = JsonFiles(out);
+    int first = static_cast<int>(existing.size());
+    if (auto f = a.Get("--first-index")) {
+        if (!ToNumber(*f, v) || v < 0 || v > 999) return Fail("--first-index needs 0..999");
+        first = static_cast<int>(v);
+    }
+    if (first + o.count > 1000) return Fail("level files are numbered 000..999");
+    // Levels that stay are taken: their shapes and names are not made again.
+    for (const auto& f : existing) {
+        const int index = std::atoi(f.stem().string().c_str());
+        if (index >= first && index < first + o.count) continue;
+        LevelFile level;
+        std::string error;
+        if (!LoadLevel(f, level, error)) continue;
+        o.taken.insert(ShapeKey(level.config));
+        o.taken.insert("name:" + level.name);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    o.progress = [](int done, int total) {
+        std::fprintf(stderr, "\rgenerate: %d/%d steps", done, total);
+        if (done == total) std::fprintf(stderr, "\n");
+    };
+    const auto made = GenerateLevels(o);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const fs::path file = out / fmt::format("{:03}.json", first + static_cast<int>(i));
+        std::string error;
+        if (!SaveLevel(file, made[i], error)) {
+            std::printf("%s: %s\n", file.string().c_str(), error.c_str());
+            return 1;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::fprintf(stderr, "generated %zu level(s) into %s in %.1f s\n", made.size(), out.string().c_str(), seconds);
+    return made.size() == static_cast<std::size_t>(o.count) ? 0 : 1;
+}
+
+int ImportPicture(const Args& a) {
+    if (a.plain.size() != 1) return Fail("import-picture takes one picture (PNG or TXT)");
+    PictureSource source;
+    std::string error;
+    if (!LoadPicture(a.plain[0], source, error)) {
+        std::printf("%s: %s\n", a.plain[0].c_str(), error.c_str());
+        return 1;
+    }
+    const std::string name = a.Get("--name").value_or(source.name);
+    if (name.empty()) return Fail("import-picture needs --name NAME");
+    fs::path out;
+    if (auto o = a.Get("--out")) out = *o;
+    else out = LEVELS / "picture" / fmt::format("{:03}.json", JsonFiles(LEVELS / "picture").size());
+    if (auto png = a.Get("--png"); png && !SavePng(*png, source.image, error)) {
+        std::printf("%s: %s\n", png->c_str(), error.c_str());
+        return 1;
+    }
+    LevelFile level;
+    PictureLevelReport report;
+    if (!PictureToLevel(source, name, level, report, error)) {
+        std::printf("%s: %s\n", a.plain[0].c_str(), error.c_str());
+        return 1;
+    }
+    if (!SaveLevel(out, level, error)) {
+        std::printf("%s: %s\n", out.string().c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("%s: \"%s\" %dx%d, %d floor cells (%d background cell(s) added), solution of %zu moves%s\n",
+                out.string().c_str(), name.c_str(), level.config.rows, level.config.columns, level.config.FloorCount(),
+                report.addedCells, level.solution.size(), level.shortest ? " (shortest)" : "");
+    return 0;
+}
+
+int StatsCommand(const Args& a) {
+    const fs::path dir = a.plain.empty() ? LEVELS : fs::path(a.plain[0]);
+    std::vector<std::string> faults;
+    const auto rows = CollectStats(dir, ROOT, faults);
+    for (const auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    if (a.Has("--json")) std::fputs(StatsJson(rows).c_str(), stdout);
+    else std::fputs(StatsTable(rows).c_str(), stdout);
+    const fs::path plot = a.Get("--plot").value_or((ROOT / "docs" / "levels" / "difficulty.png").string());
+    std::string error;
+    if (!a.Has("--no-plot") && !SavePng(plot, DifficultyPlot(rows), error)) {
+        std::fprintf(stderr, "%s: %s\n", plot.string().c_str(), error.c_str());
+        return 1;
+    }
+    return faults.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    const std::string cmd = argv[1];
+    if (cmd == "validate") return Validate(ParseArgs(argc, argv, {}));
+    if (cmd == "solve") return SolveCommand(ParseArgs(argc, argv, {"--write"}));
+    if (cmd == "render") return RenderCommand(ParseArgs(argc, argv, {}));
+    if (cmd == "generate") return GenerateCommand(ParseArgs(argc, argv, {}));
+    if (cmd == "import-picture") return ImportPicture(ParseArgs(argc, argv, {}));
+    if (cmd == "stats") return StatsCommand(ParseArgs(argc, argv, {"--json", "--no-plot"}));
+    if (cmd == "help" || cmd == "--help" || cmd == "-h") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    std::fputs(USAGE, stderr);
+    return 2;
+}
