@@ -83,6 +83,8 @@ public:
     static const std::vector<std::string>& sentEvents();
     // Every level event asked for since the last reset, as "level_started:3" lines.
     static const std::vector<std::string>& trackedEvents();
+    // Ends the kit and lets go of the host (before the host's clock and networks go away).
+    static void shutdown();
     // Back to a kit that was never started: default configuration, nothing tracked.
     static void ResetForTests();
 };

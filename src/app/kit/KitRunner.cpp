@@ -1,0 +1,92 @@
+#include "app/kit/KitRunner.hpp"
+
+#include "engine/platform/FileSystem.hpp"
+#include "engine/platform/Http.hpp"
+#include "game/publisher/PublisherKit.hpp"
+#include "game/publisher/PublisherKitApp.hpp"
+#include "game/publisher/RemoteConfig.hpp"
+
+#include <cstdlib>
+
+#ifndef TUMBLE_APP_VERSION
+#define TUMBLE_APP_VERSION "0.0.0"
+#endif
+
+namespace app {
+
+namespace {
+std::string DeviceLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return game::LanguageFromLocale(v);
+    return "en";
+}
+
+std::string DeviceRegion() {
+    // "de_AT.UTF-8" → "AT"
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (!v || !*v) continue;
+        const std::string s(v);
+        const auto sep = s.find_first_of("_-");
+        if (sep != std::string::npos && s.size() >= sep + 3) return s.substr(sep + 1, 2);
+        return {};
+    }
+    return {};
+}
+}  // namespace
+
+KitOptions KitOptions::Take(std::vector<std::string>& args) {
+    KitOptions o;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const std::string& name) -> std::optional<std::string> {
+            if (a == name && i + 1 < args.size()) return args[++i];
+            if (a.rfind(name + "=", 0) == 0) return a.substr(name.size() + 1);
+            return std::nullopt;
+        };
+        if (auto v = value("--config-url")) o.configUrl = *v;
+        else if (auto v = value("--data")) o.dataDir = *v;
+        else if (auto v = value("--lang")) o.language = *v;
+        else if (auto v = value("--ads")) o.ads = *v;
+        else if (auto v = value("--gdpr")) o.gdpr = *v;
+        else rest.push_back(a);
+    }
+    args = std::move(rest);
+    return o;
+}
+
+KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::string&)> openLink) : http_(engine::CreatePlatformHttpClient()) {
+    host_.settings = game::KitSettings::Load(std::filesystem::path(TUMBLE_ASSETS_DIR) / "config/publisher_kit.json");
+    if (options.configUrl) host_.settings.configServiceBaseUrl = *options.configUrl;
+    if (options.gdpr != "auto") host_.settings.gdpr = options.gdpr;
+
+    game::RuntimeInfo device;
+    device.version = TUMBLE_APP_VERSION;
+    device.deviceOs = "linux";
+    device.deviceModel = "desktop";
+    device.language = options.language ? game::LanguageFromLocale(*options.language) : DeviceLanguage();
+
+    auto ads = game::DemoAdNetwork::Settings::ForMode(options.ads);
+    ads.gdpr = game::DemoAdNetwork::Settings::GdprFromName(host_.settings.gdpr);
+    ads.language = device.language;
+    ads.region = DeviceRegion();
+    network_ = std::make_unique<game::DemoAdNetwork>(ads);
+
+    host_.clock = &clock_;
+    host_.http = http_.get();
+    host_.adNetwork = network_.get();
+    host_.dataDir = options.dataDir ? *options.dataDir : engine::platform::DataDirectory();
+    host_.builtInConfigDir = std::filesystem::path(TUMBLE_ASSETS_DIR) / "config";
+    host_.appVersion = TUMBLE_APP_VERSION;
+    host_.device = device;
+    host_.openLink = std::move(openLink);
+}
+
+KitRunner::~KitRunner() { game::PublisherKit::shutdown(); }
+
+void KitRunner::Start() { game::PublisherKitApp::Start(host_); }
+
+void KitRunner::Update(double dt) { game::PublisherKitApp::Update(dt); }
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+#include "game/publisher/DemoAdNetwork.hpp"
+#include "game/publisher/KitClock.hpp"
+#include "game/publisher/KitHost.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class IHttpClient;
+}
+
+namespace app {
+
+// Command-line choices that shape the kit of a native run.
+struct KitOptions {
+    std::optional<std::string> configUrl;   // --config-url URL: overrides the settings' service
+    std::optional<std::filesystem::path> dataDir;  // --data DIR
+    std::optional<std::string> language;    // --lang xx
+    std::string ads = "normal";             // --ads=fail|slow|none
+    std::string gdpr = "auto";              // --gdpr=apply|never|auto
+
+    // Takes the options it knows out of args (both "--x=v" and "--x v"); the rest stays.
+    static KitOptions Take(std::vector<std::string>& args);
+};
+
+// Owns what a native program hands to the publisher kit: the real clock, the platform's
+// HTTP client and the demo ad network. Keep it alive as long as the kit runs.
+//
+//   app::KitRunner kit(app::KitOptions::Take(args), OpenLinkFn);   // before the first scene
+//   kit.Start();
+//   ... every frame: kit.Update(dt); draw kit.Network().overlay() and bannerShowing() ...
+class KitRunner {
+public:
+    // openLink: the platform's link opener (engine::platform::OpenLink in a window build);
+    // without one the privacy link opens nothing.
+    explicit KitRunner(const KitOptions& options, std::function<bool(const std::string&)> openLink = {});
+    ~KitRunner();
+
+    void Start();
+    void Update(double dt);
+    game::DemoAdNetwork& Network() { return *network_; }
+    const game::KitHost& Host() const { return host_; }
+
+private:
+    game::SystemKitClock clock_;
+    std::unique_ptr<engine::IHttpClient> http_;
+    std::unique_ptr<game::DemoAdNetwork> network_;
+    game::KitHost host_;
+};
+
+}  // namespace app

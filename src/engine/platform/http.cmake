@@ -1,0 +1,10 @@
+# tumble_http: the platform's HTTP GET behind engine/platform/Http.hpp.
+if(EMSCRIPTEN)
+  add_library(tumble_http STATIC ${CMAKE_CURRENT_LIST_DIR}/HttpPolicy.cpp ${CMAKE_CURRENT_LIST_DIR}/web/HttpFetch.cpp)
+  target_link_libraries(tumble_http PUBLIC tumble_engine)
+  target_link_options(tumble_http INTERFACE -sFETCH=1)
+else()
+  find_package(CURL REQUIRED)
+  add_library(tumble_http STATIC ${CMAKE_CURRENT_LIST_DIR}/HttpPolicy.cpp ${CMAKE_CURRENT_LIST_DIR}/desktop/HttpCurl.cpp)
+  target_link_libraries(tumble_http PUBLIC tumble_engine PRIVATE CURL::libcurl Threads::Threads)
+endif()

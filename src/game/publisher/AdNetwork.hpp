@@ -1,0 +1,53 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace game {
+
+// Consent status as the ad network reports it.
+enum class ConsentStatus { Unknown, Denied, DoNotTrack, PotentialWhitelist, Consented };
+
+// What the ad network reports back. Every call arrives on the frame thread, from the
+// network's Update.
+class IAdNetworkListener {
+public:
+    virtual ~IAdNetworkListener() = default;
+    virtual void onSdkInitialized() = 0;
+    virtual void onInterstitialLoaded() = 0;
+    virtual void onInterstitialFailed(const std::string& error) = 0;
+    virtual void onInterstitialExpired() = 0;
+    virtual void onInterstitialShown() = 0;
+    virtual void onInterstitialDismissed() = 0;
+    virtual void onRewardedLoaded() = 0;
+    virtual void onRewardedFailed(const std::string& error) = 0;
+    virtual void onRewardedFailedToPlay(const std::string& error) = 0;
+    virtual void onRewardedExpired() = 0;
+    virtual void onRewardReceived() = 0;
+    virtual void onRewardedClosed() = 0;
+};
+
+// The ad network the kit drives: banner, interstitial and rewarded-video units.
+class IAdNetwork {
+public:
+    virtual ~IAdNetwork() = default;
+    virtual void initialise(IAdNetworkListener* listener) = 0;
+    // Whether privacy consent rules apply: no answer until the network knows.
+    virtual std::optional<bool> isGdprApplicable() const = 0;
+    virtual ConsentStatus consentStatus() const = 0;
+    virtual void grantConsent() = 0;
+    virtual void revokeConsent() = 0;
+
+    virtual void createUnits(const std::string& banner, const std::string& interstitial, const std::string& rewarded) = 0;
+    virtual void showBanner() = 0;
+    virtual void requestInterstitial() = 0;
+    virtual bool isInterstitialReady() const = 0;
+    virtual void showInterstitial() = 0;
+    virtual void requestRewarded() = 0;
+    virtual bool isRewardedLoaded() const = 0;
+    virtual void showRewarded() = 0;
+
+    // Advances the network's own timers by dt seconds; callbacks fire from here.
+    virtual void update(double dt) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,136 @@
+#pragma once
+#include "game/publisher/AdNetwork.hpp"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class KitAnalytics;
+class KitClock;
+class RemoteConfigManager;
+class Storage;
+
+// Decides per request whether an ad place may show an ad, keeps ads loaded, counts
+// impressions per pacing group and reports every decision to analytics. One per run.
+class AdsManager final : public IAdNetworkListener {
+public:
+    static constexpr const char* ADS_PLACE_STATUS_OFF = "off";
+    static constexpr const char* ADS_PLACE_STATUS_ALWAYS = "always";
+    static constexpr const char* ADS_PLACE_STATUS_SKIP = "skip";
+    static constexpr double LOAD_ROUTINE_PERIOD = 0.5;
+    // How long a closed rewarded video waits for a reward the network reports late.
+    static constexpr double REWARD_GRACE_SECONDS = 0.5;
+
+    AdsManager(const KitClock& clock, IAdNetwork& network, Storage& storage, KitAnalytics& analytics, const RemoteConfigManager& remote);
+
+    // Ad units handed to the kit; a non-empty one wins over the configuration's placement.
+    void setConfiguredUnits(std::string banner, std::string interstitial, std::string rewarded);
+    // Opens the kit's consent dialog.
+    void setConsentDialogOpener(std::function<void()> open) { openConsentDialog_ = std::move(open); }
+    // Whether the device has a network connection.
+    void setNetworkProbe(std::function<bool()> probe) { hasNetwork_ = std::move(probe); }
+
+    // The ad manager's start (consent, ad network start, units); runs on in update().
+    void start();
+    // The load routine: every 0.5 s once the manager is initialised.
+    void startLoadRoutine() { loadRoutineRunning_ = true; }
+    // One frame: the network's timers, the start and load routines, deferred answers.
+    void update(double dt);
+
+    bool isRewardedAvailable(const std::string& place);
+    // Answers exactly once, on a later frame: true only when the reward was earned.
+    void showRewarded(const std::string& place, std::function<void(bool)> onClose);
+    bool showInterstitial(const std::string& place, std::function<void()> onClose);
+    void showBanner();
+    void hideBanner() { bannerIsShowing = false; }
+    bool shouldSkipPlace(const std::string& place);
+    void updateImpression(const std::string& place);
+    void trackPlaceEvent(const std::string& place, const std::string& eventName);
+
+    std::optional<bool> isGdprApplicable() const { return network_.isGdprApplicable(); }
+    std::optional<bool> shouldShowGdprPopup() const;
+    // Stores the consent and tells the network (no event: the kit's facade sends those).
+    void grantConsent();
+    void revokeConsent();
+
+    // IAdNetworkListener
+    void onSdkInitialized() override { sdkInitialized = true; }
+    void onInterstitialLoaded() override;
+    void onInterstitialFailed(const std::string& error) override;
+    void onInterstitialExpired() override { shouldFetchIntersitital = true; }
+    void onInterstitialShown() override;
+    void onInterstitialDismissed() override;
+    void onRewardedLoaded() override;
+    void onRewardedFailed(const std::string& error) override;
+    void onRewardedFailedToPlay(const std::string& error) override;
+    void onRewardedExpired() override { shouldFetchRewarded = true; }
+    void onRewardReceived() override;
+    void onRewardedClosed() override;
+
+    std::string bannerAdUnitId, interstitialAdUnitId, rewardedAdUnitId;
+    bool initialized = false;
+    bool sdkInitialized = false;
+    bool shouldShowBannerAfterInit = false;
+    bool bannerIsShowing = false;
+    bool bannerWasCreated = false;
+    float bannerLoadDelay = 10.0f;
+    bool shouldFetchIntersitital = false;
+    bool shouldFetchRewarded = false;
+    long long startedAt = 0;
+    long long lastIntersititalFetchAt = 0;
+    long long lastIntersititalShowedAt = 0;
+    long long lastRewardedFetchAt = 0;
+    long long lastRewardedShowedAt = 0;
+    std::string lastIntersititalPlace, lastRewardedPlace;
+    std::function<void()> interstitialCallback;
+    std::function<void(bool)> rewardedCallback;
+    bool wasRewarded = false;
+    std::map<std::string, int> placeRequests;
+    std::map<std::string, long long> placeLastRequest;
+    std::map<std::string, std::string> placesLastEvent;
+
+    // A rewarded answer is owed to the game (a video is showing or just closed).
+    bool rewardedPending() const { return static_cast<bool>(rewardedCallback); }
+    double playTime() const { return playTime_; }
+
+private:
+    enum class StartStep { Idle, WaitSdk, WaitGdprAnswer, WaitConsent, Done };
+
+    long long Now() const;
+    void StepStart();
+    void FinishStart();
+    void LoadPass();
+    void ShowBannerNow();
+    void AnswerRewarded(bool rewarded);
+    void Defer(std::function<void()> call);
+    void ShowConsentDialog();
+
+    const KitClock& clock_;
+    IAdNetwork& network_;
+    Storage& storage_;
+    KitAnalytics& analytics_;
+    const RemoteConfigManager& remote_;
+    std::function<void()> openConsentDialog_;
+    std::function<bool()> hasNetwork_;
+    std::string configuredBanner_, configuredInterstitial_, configuredRewarded_;
+
+    StartStep startStep_ = StartStep::Idle;
+    bool loadRoutineRunning_ = false;
+    double loadRoutineWait_ = 0;
+    double playTime_ = 0;
+    long long frame_ = 0;
+    bool bannerRequestedBeforeStart_ = false;
+    bool rewardedShowing_ = false;
+    double rewardGraceLeft_ = -1;  // >= 0: closed, waiting for a late reward
+    struct Deferred {
+        long long frame;
+        std::function<void()> call;
+    };
+    std::vector<Deferred> deferred_;
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace game {
+
+// The kit's privacy-consent dialog: state and buttons. Its look is drawn by the front end
+// from these fields.
+class ConsentDialog {
+public:
+    static constexpr const char* TITLE_KEY = "gdpr_popup_title";
+    static constexpr const char* TEXT_TOP_KEY = "gdpr_popup_text_top";
+    static constexpr const char* TEXT_BOTTOM_KEY = "gdpr_popup_text_bottom";
+    static constexpr const char* BUTTON_ACCEPT_KEY = "gdpr_popup_button_accept";
+    static constexpr const char* BUTTON_OK_KEY = "gdpr_popup_button_ok";
+    static constexpr const char* PRIVACY_URL_KEY = "gdpr_privacy_url";
+
+    struct Color {
+        float r, g, b, a;
+    };
+
+    struct Hooks {
+        std::function<std::string(const std::string&)> text;  // localised text of a key (the key when missing)
+        std::function<void()> grant;                          // the kit grants consent
+        std::function<void(const std::string&)> trackEvent;
+        std::function<bool(const std::string&)> openLink;     // the platform's link opener
+    };
+
+    explicit ConsentDialog(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+    std::string checkedOn = "consent_checked_on";
+    std::string checkedOff = "consent_checked_off";
+    std::string textTitle, textTop, textBottom;
+    std::string buttonAcceptLabel, buttonOkLabel;
+    bool wasAccepted = false;
+    inline static Color colorAccepted{0.24f, 0.70f, 0.36f, 1.0f};
+    inline static Color colorNotAccepted{0.62f, 0.62f, 0.62f, 1.0f};
+
+    void ShowPopup();
+    void ClickAccept();
+    void ClickOk();
+    void ClickTerms();
+
+    bool active() const { return active_; }
+    // What the refresh shows: the confirm button usable, the tick-box picture, its colour.
+    bool okUsable() const { return okUsable_; }
+    const std::string& tickPicture() const { return tickPicture_; }
+    const Color& okColor() const { return okColor_; }
+
+private:
+    void Refresh();
+
+    Hooks hooks_;
+    bool active_ = false;
+    bool okUsable_ = false;
+    std::string tickPicture_ = checkedOff;
+    Color okColor_ = colorNotAccepted;
+};
+
+}  // namespace game

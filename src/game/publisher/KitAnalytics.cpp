@@ -1,0 +1,58 @@
+#include "game/publisher/KitAnalytics.hpp"
+
+#include "engine/core/Log.hpp"
+#include "game/publisher/KitClock.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace game {
+
+KitAnalytics::KitAnalytics(const KitClock& clock, std::filesystem::path file, long long maxBytes)
+    : clock_(clock), file_(std::move(file)), maxBytes_(maxBytes) {}
+
+void KitAnalytics::setContext(std::string appKey, RuntimeInfo device) {
+    appKey_ = std::move(appKey);
+    device_ = std::move(device);
+    knowsDevice_ = true;
+}
+
+void KitAnalytics::trackEvent(const std::string& name, std::vector<AnalyticsValue> values) {
+    if (!knowsDevice_) return;
+    nlohmann::ordered_json line;
+    line["time"] = clock_.currentTimestamp();
+    line["event"] = name;
+    auto& out = line["values"] = nlohmann::ordered_json::array();
+    for (auto& v : values) std::visit([&](auto& x) { out.push_back(x); }, v);
+    line["appKey"] = appKey_;
+    line["idfa"] = device_.idfa;
+    line["idfv"] = device_.idfv;
+    line["os"] = device_.deviceOs;
+    line["model"] = device_.deviceModel;
+    line["version"] = device_.version;
+    line["segment"] = segment_;
+    line["level"] = level_;
+    line["currency1"] = 0;
+    line["currency2"] = 0;
+    sent_.push_back(name);
+    if (!file_.empty()) Append(line.dump());
+}
+
+void KitAnalytics::Append(const std::string& line) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file_, ec);
+    if (!ec && static_cast<long long>(size + line.size() + 1) > maxBytes_) {
+        std::filesystem::path old = file_;
+        old += ".1";
+        std::filesystem::rename(file_, old, ec);
+    }
+    std::ofstream out(file_, std::ios::app | std::ios::binary);
+    out << line << '\n';
+    if (!out && !writeFailed_) {
+        writeFailed_ = true;
+        engine::Log::Warningf("{}: could not write analytics events", file_.string());
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+#include "game/publisher/RuntimeInfo.hpp"
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace game {
+
+class KitClock;
+
+using AnalyticsValue = std::variant<long long, std::string>;
+
+// The kit's analytics delivery: each event becomes one JSON line in the data folder with the
+// device and game context. The file is capped; when full it moves to "<name>.1" and a new
+// one starts.
+class KitAnalytics {
+public:
+    KitAnalytics(const KitClock& clock, std::filesystem::path file, long long maxBytes);
+
+    // Until the device facts are known every event is dropped.
+    void setContext(std::string appKey, RuntimeInfo device);
+    bool knowsDevice() const { return knowsDevice_; }
+    void setSegment(int segment) { segment_ = segment; }
+    void setLevel(int level) { level_ = level; }
+    int level() const { return level_; }
+
+    void trackEvent(const std::string& name, std::vector<AnalyticsValue> values = {});
+
+    // Names of the events delivered in this run, in order.
+    const std::vector<std::string>& sentEvents() const { return sent_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void Append(const std::string& line);
+
+    const KitClock& clock_;
+    std::filesystem::path file_;
+    long long maxBytes_;
+    bool knowsDevice_ = false;
+    bool writeFailed_ = false;
+    std::string appKey_;
+    RuntimeInfo device_;
+    int segment_ = 0;
+    int level_ = 0;
+    std::vector<std::string> sent_;
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "game/publisher/KitSettings.hpp"
+
+#include "engine/core/Log.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace game {
+
+KitSettings KitSettings::Load(const std::filesystem::path& file) {
+    KitSettings s;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Warningf("{}: cannot read the kit settings, using defaults", file.string());
+        return s;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!doc.is_object()) {
+        engine::Log::Warningf("{}: not a JSON object, using the default kit settings", file.string());
+        return s;
+    }
+    try {
+        auto str = [&](const char* name, std::string& out) {
+            if (auto it = doc.find(name); it != doc.end()) out = it->get<std::string>();
+        };
+        str("configServiceBaseUrl", s.configServiceBaseUrl);
+        str("appKeyAndroid", s.appKeyAndroid);
+        str("appKeyIos", s.appKeyIos);
+        str("analyticsGameKey", s.analyticsGameKey);
+        str("analyticsGameSecret", s.analyticsGameSecret);
+        str("attributionApiKey", s.attributionApiKey);
+        str("idfa", s.idfa);
+        str("localConfigPrefix", s.localConfigPrefix);
+        str("storageFileName", s.storageFileName);
+        str("analyticsFileName", s.analyticsFileName);
+        str("gdpr", s.gdpr);
+        if (auto it = doc.find("analyticsMaxBytes"); it != doc.end()) s.analyticsMaxBytes = it->get<long long>();
+        if (auto it = doc.find("notificationsEnabled"); it != doc.end()) s.notificationsEnabled = it->get<bool>();
+    } catch (const nlohmann::json::exception&) {
+        engine::Log::Warningf("{}: a kit setting has the wrong type, using defaults", file.string());
+        return KitSettings{};
+    }
+    return s;
+}
+
+}  // namespace game

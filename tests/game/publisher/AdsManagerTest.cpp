@@ -1,0 +1,305 @@
+#include "game/publisher/AdsManager.hpp"
+
+#include "PublisherTestSupport.hpp"
+#include "engine/core/Log.hpp"
+#include "game/publisher/DemoAdNetwork.hpp"
+#include "game/publisher/KitClock.hpp"
+#include "game/publisher/Storage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace game {
+namespace {
+
+struct GroupRules {
+    int skipAfterStart = 0, skipAfterInterstitial = 0, skipAfterRewarded = 0;
+    int periodDuration = 0, periodLimit = 0, forceEvery = 0;
+    int bannerDisabled = 0, watchdog = 0;
+};
+
+std::string Document(const GroupRules& g) {
+    return fmt::format(R"({{
+      "ads_places": [
+        {{"place": "ad_always", "group": "g", "status": "always"}},
+        {{"place": "ad_off", "group": "g", "status": "off"}},
+        {{"place": "ad_paced", "group": "g", "status": "skip"}},
+        {{"place": "ad_paced_too", "group": "g", "status": "skip"}},
+        {{"place": "ad_lost_group", "group": "nowhere", "status": "skip"}},
+        {{"place": "ad_odd", "group": "g", "status": "sometimes"}}],
+      "ads_groups": [{{"group": "g", "skip_after_start": {}, "skip_after_interstitial": {}, "skip_after_rewarded": {},
+                      "skip_period_duration": {}, "skip_period_limit": {}, "force_impression_every": {}}}],
+      "ads_settings": {{"banner_placement": "unit_b", "banner_disabled": {}, "watchdog_interstitial": {}, "watchdog_rewarded": {}}}
+    }})",
+                       g.skipAfterStart, g.skipAfterInterstitial, g.skipAfterRewarded, g.periodDuration, g.periodLimit,
+                       g.forceEvery, g.bannerDisabled, g.watchdog, g.watchdog);
+}
+
+DemoAdNetwork::Settings QuickNetwork() {
+    DemoAdNetwork::Settings s;
+    s.loadLatency = 0.2;
+    s.initLatency = 0.1;
+    s.adSeconds = 3;
+    s.gdpr = DemoAdNetwork::Gdpr::Never;
+    return s;
+}
+
+class AdsFixture {
+public:
+    explicit AdsFixture(const GroupRules& rules = {}, DemoAdNetwork::Settings settings = QuickNetwork())
+        : config(Document(rules), clock), network(settings), ads(clock, network, storage, config.analytics, config.remote) {
+        config.analytics.setContext("app", {});
+    }
+    // Advances play time and the wall clock together in frames of dt.
+    void Step(double seconds, double dt = 0.1) {
+        for (double t = 0; t < seconds - 1e-9; t += dt) {
+            clock.Advance(dt);
+            ads.update(dt);
+        }
+    }
+    void StartAndLoad() {
+        ads.start();
+        ads.startLoadRoutine();
+        Step(1.5);
+        ASSERT_TRUE(ads.initialized);
+        ASSERT_TRUE(network.isRewardedLoaded());
+        ASSERT_TRUE(network.isInterstitialReady());
+    }
+    int Count(const std::string& name) const {
+        const auto& e = config.analytics.sentEvents();
+        return static_cast<int>(std::count(e.begin(), e.end(), name));
+    }
+    // Shows a rewarded video at the place and watches it to the end (or closes it early).
+    std::optional<bool> WatchRewarded(const std::string& place, bool toTheEnd = true) {
+        std::optional<bool> answer;
+        ads.showRewarded(place, [&answer](bool r) { answer = r; });
+        Step(toTheEnd ? 3.5 : 1.0);
+        network.close();
+        Step(1.0);
+        Step(1.0);  // reload
+        return answer;
+    }
+
+    ManualKitClock clock;
+    testing::LoadedConfig config;
+    Storage storage;
+    DemoAdNetwork network;
+    AdsManager ads;
+};
+
+TEST(AdsManagerTest, NothingIsAvailableBeforeTheStartFinishes) {
+    AdsFixture f;
+    bool called = false;
+    EXPECT_FALSE(f.ads.isRewardedAvailable("ad_always"));
+    EXPECT_FALSE(f.ads.showInterstitial("ad_always", [&] { called = true; }));
+    f.Step(1.0);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(f.network.unitsCreated());
+}
+
+TEST(AdsManagerTest, PlaceStatusesDecideAndRepeatedDecisionsAreReportedOnce) {
+    AdsFixture f({.skipAfterStart = 0});
+    f.StartAndLoad();
+    f.Step(2.0);
+    const struct {
+        const char* place;
+        bool available;
+        const char* event;
+    } cases[] = {
+        {"ad_always", true, nullptr},
+        {"ad_off", false, "ads_off"},
+        {"ad_missing", false, "ads_place_not_found"},
+        {"ad_lost_group", false, "ads_group_not_found"},
+        {"ad_odd", false, nullptr},
+        {"ad_paced", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(f.ads.isRewardedAvailable(c.place), c.available) << c.place;
+        if (c.event) {
+            EXPECT_EQ(f.Count(c.event), 1) << c.place;
+        }
+    }
+    EXPECT_EQ(f.ads.placesLastEvent["nowhere"], "ads_group_not_found");  // reported for the group
+}
+
+TEST(AdsManagerTest, SkipAfterStartHoldsBackTheGroupForItsWindow) {
+    AdsFixture f({.skipAfterStart = 60});
+    f.StartAndLoad();
+    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_always"));  // "always" ignores the window
+    EXPECT_FALSE(f.ads.isRewardedAvailable("ad_paced"));
+    f.Step(57.0, 1.0);
+    EXPECT_FALSE(f.ads.isRewardedAvailable("ad_paced"));
+    EXPECT_EQ(f.Count("ads_skip_start"), 1);
+    f.Step(3.0, 1.0);
+    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_paced"));
+}
+
+TEST(AdsManagerTest, EveryNthCountedRequestIsForcedAndQuickRepeatsCountOnce) {
+    AdsFixture f({.skipAfterInterstitial = 10000, .forceEvery = 3});  // skipped but for the forced ones
+    f.StartAndLoad();
+    std::vector<bool> shown;
+    for (int i = 0; i < 7; ++i) {
+        shown.push_back(!f.ads.shouldSkipPlace(i % 2 ? "ad_paced" : "ad_paced_too"));
+        f.ads.shouldSkipPlace("ad_paced");  // within 2 s: not counted
+        f.Step(3.0, 1.0);
+    }
+    // Requests 1..7 counted: 3 and 6 are let through (the group's counter, not the place's).
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false, false, true, false}));
+}
+
+TEST(AdsManagerTest, PeriodLimitStopsTheGroupUntilThePeriodEndsAndSurvivesInStorage) {
+    AdsFixture f({.periodDuration = 600, .periodLimit = 2});
+    f.StartAndLoad();
+    f.Step(2.0);
+    EXPECT_EQ(f.WatchRewarded("ad_paced"), true);
+    EXPECT_EQ(f.WatchRewarded("ad_paced"), true);
+    EXPECT_EQ(f.storage.adsGroupPeriodImpressions["g"], 2);
+    EXPECT_FALSE(f.ads.isRewardedAvailable("ad_paced"));
+    EXPECT_EQ(f.Count("ads_skip_period"), 1);
+    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_always"));
+    f.Step(600, 5.0);
+    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_paced"));
+}
+
+TEST(AdsManagerTest, RewardedAnswersOnceOnALaterFrameAndRewardOpensItsWindow) {
+    AdsFixture f({.skipAfterRewarded = 30});
+    f.StartAndLoad();
+    f.Step(31.0, 1.0);
+    EXPECT_EQ(f.WatchRewarded("ad_paced", false), false);  // closed before the countdown ended
+    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_paced"));    // no reward, no window
+    int calls = 0;
+    bool result = false;
+    f.ads.showRewarded("ad_paced", [&](bool r) { ++calls, result = r; });
+    f.Step(3.5);
+    f.network.close();
+    EXPECT_EQ(calls, 0);  // not inside the close itself
+    f.Step(1.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(f.ads.rewardedPending());
+    EXPECT_FALSE(f.ads.isRewardedAvailable("ad_paced"));  // inside skip_after_rewarded
+    EXPECT_EQ(f.Count("ads_skip"), 1);
+}
+
+TEST(AdsManagerTest, RewardReportedAfterTheCloseStillPays) {
+    for (double delay : {0.0, 0.3}) {
+        auto settings = QuickNetwork();
+        settings.rewardAfterClose = true;
+        settings.rewardDelay = delay;
+        AdsFixture f({}, settings);
+        f.StartAndLoad();
+        EXPECT_EQ(f.WatchRewarded("ad_always"), true) << delay;
+    }
+    // A reward that never comes answers false after the grace.
+    auto settings = QuickNetwork();
+    settings.rewardAfterClose = true;
+    settings.rewardDelay = 5.0;
+    AdsFixture f({}, settings);
+    f.StartAndLoad();
+    EXPECT_EQ(f.WatchRewarded("ad_always"), false);
+}
+
+TEST(AdsManagerTest, ShowRewardedAnswersFalseWheneverNothingIsShown) {
+    const struct {
+        const char* name;
+        bool start;
+        const char* place;
+        DemoAdNetwork::Failure failure;
+        bool secondVideo;
+    } cases[] = {
+        {"not initialised", false, "ad_always", DemoAdNetwork::Failure::None, false},
+        {"place switched off", true, "ad_off", DemoAdNetwork::Failure::None, false},
+        {"nothing loaded", true, "ad_always", DemoAdNetwork::Failure::LoadFails, false},
+        {"playback fails", true, "ad_always", DemoAdNetwork::Failure::PlayFails, false},
+        {"another video showing", true, "ad_always", DemoAdNetwork::Failure::None, true},
+    };
+    for (const auto& c : cases) {
+        auto settings = QuickNetwork();
+        settings.failure = c.failure;
+        AdsFixture f({}, settings);
+        if (c.start) {
+            f.ads.start();
+            f.ads.startLoadRoutine();
+            f.Step(1.5);
+        }
+        if (c.secondVideo) f.ads.showRewarded(c.place, [](bool) {});
+        std::vector<bool> answers;
+        f.ads.showRewarded(c.place, [&](bool r) { answers.push_back(r); });
+        EXPECT_TRUE(answers.empty()) << c.name;
+        f.Step(0.3);
+        EXPECT_EQ(answers, std::vector<bool>{false}) << c.name;
+    }
+}
+
+TEST(AdsManagerTest, InterstitialCallsBackOnceAndCountsAnImpression) {
+    AdsFixture f({.periodDuration = 600, .periodLimit = 5});
+    f.StartAndLoad();
+    engine::LogCapture log;
+    int closed = 0;
+    ASSERT_TRUE(f.ads.showInterstitial("ad_always", [&] { ++closed; }));
+    EXPECT_TRUE(log.Contains("Showing Interstitial"));
+    EXPECT_FALSE(f.ads.showInterstitial("ad_always", [&] { ++closed; }));  // the first is still on screen
+    EXPECT_EQ(f.storage.adsGroupPeriodImpressions["g"], 1);
+    f.network.close();
+    f.Step(3.0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(f.network.isInterstitialReady());  // a new one was loaded
+    EXPECT_EQ(f.Count("interstitial_tag"), 1);
+}
+
+TEST(AdsManagerTest, FailedLoadsAreRetriedAndTheWatchdogReRequestsStalls) {
+    auto settings = QuickNetwork();
+    settings.failure = DemoAdNetwork::Failure::LoadFails;
+    AdsFixture f({.watchdog = 20}, settings);
+    f.ads.start();
+    f.ads.startLoadRoutine();
+    f.Step(10.0);
+    EXPECT_GE(f.Count("rewarded_error"), 5);
+    EXPECT_GE(f.Count("rewarded_fetch"), 5);
+    // A load that never finishes is asked for again once the watchdog runs out.
+    f.network.settings().failure = DemoAdNetwork::Failure::None;
+    f.network.settings().loadLatency = 1e9;
+    f.Step(3.0);
+    const int fetches = f.Count("rewarded_fetch");
+    const int requests = f.network.loadRequests();
+    f.Step(25.0, 0.5);
+    EXPECT_GE(f.Count("rewarded_watchdog"), 1);
+    EXPECT_GT(f.Count("rewarded_fetch"), fetches);
+    EXPECT_EQ(f.network.loadRequests(), requests);  // the network still loading is not asked twice
+}
+
+TEST(AdsManagerTest, BannerWaitsForTheDelayAndHonoursTheSwitch) {
+    {
+        AdsFixture f;
+        f.ads.showBanner();  // before the start
+        f.StartAndLoad();
+        f.Step(10.0);
+        EXPECT_FALSE(f.network.bannerShowing());  // served only once the rating prompt was shown
+        f.storage.rateAppPopupWasShowed = true;
+        f.Step(0.2);
+        EXPECT_TRUE(f.network.bannerShowing());
+    }
+    {
+        AdsFixture f;
+        f.StartAndLoad();
+        f.ads.showBanner();  // after the start but within the first 10 s: waits for a later call
+        f.Step(10.0);
+        EXPECT_FALSE(f.network.bannerShowing());
+        engine::LogCapture log;
+        f.ads.showBanner();
+        EXPECT_TRUE(f.network.bannerShowing());
+        EXPECT_TRUE(log.Contains("Showing banner for unit unit_b"));
+    }
+    {
+        AdsFixture f({.bannerDisabled = 1});
+        f.StartAndLoad();
+        f.Step(10.0);
+        f.ads.showBanner();
+        EXPECT_FALSE(f.network.bannerShowing());
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,376 @@
+#include "game/publisher/PublisherKit.hpp"
+
+#include "PublisherTestSupport.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/Http.hpp"
+#include "game/publisher/AdsManager.hpp"
+#include "game/publisher/ConsentDialog.hpp"
+#include "game/publisher/DemoAdNetwork.hpp"
+#include "game/publisher/KitClock.hpp"
+#include "game/publisher/KitHost.hpp"
+#include "game/publisher/PublisherKitApp.hpp"
+#include "game/publisher/RemoteConfigManager.hpp"
+#include "game/publisher/Storage.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+using testing::ReadText;
+using testing::TempDir;
+using testing::WriteText;
+
+const char* kSecret = "5f0c2d9e8b7a6f5e4d3c2b1a0f9e8d7c6b5a4f3e";
+
+const char* kDocument = R"({
+  "ads_places": [{"place": "ad_rewarded_skiplevel", "group": "g", "status": "always"}],
+  "ads_groups": [{"group": "g"}],
+  "runtime": {"segment": 3},
+  "game_settings": {"flowJson": "[5,6,7]", "xcoinsalways": 1},
+  "game_messages": [{"code": "gdpr_popup_title", "text_en": "Privacy", "text_de": "Datenschutz"},
+                    {"code": "greet", "text_en": "Hi {1}, {1}!"}]
+})";
+
+// Answers every request at once with "no connection".
+class OfflineHttpClient final : public engine::IHttpClient {
+    struct Failed final : engine::IHttpRequest {
+        engine::HttpResponse r{false, 0, true, "", "Couldn't connect to server"};
+        bool Done() const override { return true; }
+        const engine::HttpResponse& Response() const override { return r; }
+        void Cancel() override {}
+    };
+
+public:
+    std::unique_ptr<engine::IHttpRequest> Get(const std::string&, const engine::HttpOptions&) override {
+        return std::make_unique<Failed>();
+    }
+};
+
+class PublisherKitTest : public ::testing::Test {
+protected:
+    PublisherKitTest() { PublisherKit::ResetForTests(); }
+    ~PublisherKitTest() override { PublisherKit::ResetForTests(); }
+
+    KitHost Host(DemoAdNetwork::Gdpr gdpr = DemoAdNetwork::Gdpr::Never) {
+        if (!network || network->settings().gdpr != gdpr) {
+            auto s = DemoAdNetwork::Settings{};
+            s.gdpr = gdpr;
+            s.initLatency = 0.1;
+            s.loadLatency = 0.2;
+            network = std::make_unique<DemoAdNetwork>(s);
+        }
+        KitHost h;
+        h.settings.appKeyAndroid = "tt";
+        h.settings.analyticsGameKey = "0123456789abcdef0123456789abcdef";
+        h.settings.analyticsGameSecret = kSecret;
+        h.settings.attributionApiKey = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+        h.clock = &clock;
+        h.adNetwork = network.get();
+        h.dataDir = dir / "data";
+        h.builtInConfigDir = dir / "builtin";
+        h.appVersion = "1.2.0";
+        h.device = RuntimeInfo{"1.2.0", "", "", "linux", "desktop", "en"};
+        h.seed = 11;
+        return h;
+    }
+    // Play time and the wall clock advance together.
+    void Step(double seconds, double dt = 0.05) {
+        for (double t = 0; t < seconds - 1e-9; t += dt) {
+            clock.Advance(dt);
+            PublisherKit::update(dt);
+        }
+    }
+    // A restart of the program on the same data folder.
+    void Restart(const KitHost& host) {
+        PublisherKit::ResetForTests();
+        PublisherKitApp::Start(host);
+    }
+    int Count(const std::string& name) const {
+        const auto& e = PublisherKit::sentEvents();
+        return static_cast<int>(std::count(e.begin(), e.end(), name));
+    }
+
+    TempDir dir;
+    ManualKitClock clock;
+    std::unique_ptr<DemoAdNetwork> network;
+};
+
+TEST_F(PublisherKitTest, StagesMoveForwardWithTheirProgressAndNoServiceGoesStraightToDone) {
+    EXPECT_EQ(PublisherKit::initializedProgress(), 0.0f);
+    EXPECT_EQ(PublisherKit::gameConfig().flowJson, PublisherGameConfig::DefaultFlow(200));
+    KitHost host = Host();
+    host.device.reset();  // facts arrive a little later
+    PublisherKitApp::Start(host);
+    EXPECT_EQ(PublisherKit::stage(), InitState::Platform);
+    EXPECT_EQ(PublisherKit::initializedProgress(), 0.25f);
+    Step(0.3);
+    EXPECT_EQ(PublisherKit::stage(), InitState::Platform);
+    PublisherKit::setRuntimeInfo(*Host().device);
+    std::vector<float> seen;
+    for (int i = 0; i < 20 && !PublisherKit::isInitialized(); ++i) {
+        Step(0.05);
+        if (seen.empty() || seen.back() != PublisherKit::initializedProgress()) seen.push_back(PublisherKit::initializedProgress());
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.75f, 1.0f}));  // no fetch: the configuration stage ends in the same check
+    EXPECT_TRUE(PublisherKit::isInitialized());
+    Step(1.0);
+    EXPECT_TRUE(PublisherKit::isInitialized());
+    EXPECT_EQ(Count("app_start"), 1);
+    EXPECT_EQ(Count("language"), 1);
+}
+
+TEST_F(PublisherKitTest, ConfigurationStageWaitsForTheFetch) {
+    KitHost host = Host();
+    host.settings.configServiceBaseUrl = "https://cfg.example/";
+    struct Never final : engine::IHttpClient {
+        struct R final : engine::IHttpRequest {
+            engine::HttpResponse r;
+            bool Done() const override { return false; }
+            const engine::HttpResponse& Response() const override { return r; }
+            void Cancel() override {}
+        };
+        std::unique_ptr<engine::IHttpRequest> Get(const std::string&, const engine::HttpOptions&) override {
+            return std::make_unique<R>();
+        }
+    } never;
+    host.http = &never;
+    PublisherKitApp::Start(host);
+    Step(0.1);
+    EXPECT_EQ(PublisherKit::initializedProgress(), 0.5f);
+    Step(4.8);
+    EXPECT_EQ(PublisherKit::stage(), InitState::RemoteConfig);
+    Step(0.4);
+    EXPECT_TRUE(PublisherKit::isInitialized());  // 5 s and one check
+}
+
+TEST_F(PublisherKitTest, MissingDeviceFactsStopWaitingAfterFiveSecondsWithOneLogLine) {
+    KitHost host = Host();
+    host.device.reset();
+    engine::LogCapture log;
+    PublisherKitApp::Start(host);
+    Step(4.9);
+    EXPECT_EQ(PublisherKit::stage(), InitState::Platform);
+    Step(0.5);
+    EXPECT_TRUE(PublisherKit::isInitialized());
+    EXPECT_EQ(log.Count("Waiting for RuntimeInfoManager"), 1);
+}
+
+TEST_F(PublisherKitTest, LocalDocumentIsInForceAtOnceAndASecondInitChangesNothing) {
+    WriteText(dir / "builtin/remote_config_tt_1.2.0.json", kDocument);
+    WriteText(dir / "builtin/remote_config_other_1.2.0.json", R"({"game_settings": {"flowJson": "[1]"}})");
+    PublisherKitApp::Start(Host());
+    EXPECT_EQ(PublisherKit::gameConfig().flowJson, "[5,6,7]");
+    engine::LogCapture log;
+    PublisherKitConfig other;
+    other.appKey = "other";
+    PublisherKit::init(other);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    Step(0.5);
+    EXPECT_EQ(PublisherKit::gameConfig().flowJson, "[5,6,7]");
+    EXPECT_EQ(PublisherKit::gameConfig().xcoinsalways, 1);
+}
+
+TEST_F(PublisherKitTest, LocalisedStringsThroughTheFacade) {
+    WriteText(dir / "builtin/remote_config_tt_1.2.0.json", kDocument);
+    KitHost host = Host();
+    host.device->language = "de";
+    PublisherKitApp::Start(host);
+    EXPECT_TRUE(PublisherKit::hasLocalizedMessage("gdpr_popup_title"));
+    EXPECT_EQ(PublisherKit::getLocalizedString("gdpr_popup_title"), "Datenschutz");
+    EXPECT_EQ(PublisherKit::getLocalizedString("greet", std::string("Bo")), "Hi Bo, Bo!");  // no German text: English
+    EXPECT_EQ(PublisherKit::getLocalizedString("greet"), "Hi {1}, {1}!");
+    EXPECT_FALSE(PublisherKit::hasLocalizedMessage("nope"));
+    EXPECT_EQ(PublisherKit::getLocalizedString("nope"), "nope");
+}
+
+TEST_F(PublisherKitTest, RatingPromptIsOfferedOnceInTheLifeOfTheInstallation) {
+    PublisherKitApp::Start(Host());
+    EXPECT_TRUE(PublisherKit::showCustomRateAppPopup());
+    EXPECT_FALSE(PublisherKit::showCustomRateAppPopup());
+    Restart(Host());
+    EXPECT_FALSE(PublisherKit::showCustomRateAppPopup());
+}
+
+TEST_F(PublisherKitTest, StorageKeepsIdentifierAndPacingCountersAcrossRestarts) {
+    PublisherKitApp::Start(Host());
+    Step(0.5);
+    const std::string idfv = PublisherKit::storage().idfv;
+    EXPECT_EQ(idfv.size(), 36u);
+    PublisherKit::storage().adsGroupPeriodEnds["g"] = 1234;
+    PublisherKit::storage().adsGroupPeriodImpressions["g"] = 2;
+    PublisherKit::storage().save();
+    Restart(Host());
+    EXPECT_EQ(PublisherKit::storage().idfv, idfv);
+    EXPECT_EQ(PublisherKit::storage().adsGroupPeriodEnds["g"], 1234);
+    EXPECT_EQ(PublisherKit::storage().adsGroupPeriodImpressions["g"], 2);
+    // A damaged document gives the defaults and one line, never a crash.
+    WriteText(dir / "data/publisher_storage.json", "{\"consetWasGranted\": \"yes\"}");
+    engine::LogCapture log;
+    Restart(Host());
+    EXPECT_FALSE(PublisherKit::storage().consetWasGranted);
+    EXPECT_TRUE(log.Contains("publisher_storage.json"));
+}
+
+TEST_F(PublisherKitTest, EventsCarryTheirContextAndTheSecretIsWrittenNowhere) {
+    WriteText(dir / "builtin/remote_config_tt_1.2.0.json", kDocument);
+    engine::LogCapture log;
+    PublisherKitApp::Start(Host());
+    Step(0.5);
+    PublisherKit::trackLevelStarted(4);
+    PublisherKit::trackLevelCompleted(4, 4);
+    PublisherKit::trackLevelFailed(5, 5);
+    EXPECT_EQ(PublisherKit::trackedEvents(), (std::vector<std::string>{"level_started:4", "level_completed:4:4", "level_failed:5:5"}));
+    EXPECT_EQ(PublisherKit::currentLevel(), 5);
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(ReadText(dir / "data/analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0]["event"], "config_loaded");
+    EXPECT_EQ(lines[0]["values"], nlohmann::json::array({"embedded"}));
+    const auto& completed = lines[lines.size() - 2];
+    EXPECT_EQ(completed["event"], "level_completed");
+    EXPECT_EQ(completed["values"], nlohmann::json::array({4}));
+    EXPECT_EQ(completed["level"], 4);
+    EXPECT_EQ(completed["segment"], 3);
+    EXPECT_EQ(completed["appKey"], "tt");
+    EXPECT_EQ(completed["idfv"], PublisherKit::storage().idfv);
+    EXPECT_EQ(completed["version"], "1.2.0");
+    EXPECT_EQ(completed["os"], "linux");
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
+        EXPECT_EQ(ReadText(entry.path()).find(kSecret), std::string::npos) << entry.path();
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(kSecret), std::string::npos);
+}
+
+TEST_F(PublisherKitTest, EventsBeforeTheDeviceIsKnownAreDroppedButTheGameStillSeesItsCalls) {
+    PublisherKit::trackLevelStarted(1);  // the kit was never started
+    EXPECT_EQ(PublisherKit::trackedEvents(), std::vector<std::string>{"level_started:1"});
+    KitHost host = Host();
+    host.device.reset();
+    PublisherKitApp::Start(host);
+    PublisherKit::trackLevelStarted(2);
+    EXPECT_TRUE(PublisherKit::sentEvents().empty());
+}
+
+// Consent: the five ways a start can meet the rules.
+TEST_F(PublisherKitTest, ConsentStartSequence) {
+    const struct {
+        const char* name;
+        DemoAdNetwork::Gdpr gdpr;
+        bool storedGrant;
+        bool offline;
+        bool dialogBeforeSdk;
+        bool dialog;
+    } cases[] = {
+        {"rules do not apply", DemoAdNetwork::Gdpr::Never, false, false, false, false},
+        {"rules apply, nothing stored", DemoAdNetwork::Gdpr::Apply, false, false, false, true},
+        {"rules apply, grant stored", DemoAdNetwork::Gdpr::Apply, true, false, false, false},
+        {"first start offline", DemoAdNetwork::Gdpr::Apply, false, true, true, true},
+        {"offline with a stored grant", DemoAdNetwork::Gdpr::Apply, true, true, false, false},
+    };
+    WriteText(dir / "builtin/remote_config_tt_1.2.0.json", kDocument);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        if (c.storedGrant) WriteText(data / "publisher_storage.json", R"({"consetWasGranted": true})");
+        network.reset();
+        KitHost host = Host(c.gdpr);
+        host.dataDir = data.path();
+        OfflineHttpClient offline;
+        if (c.offline) {
+            host.settings.configServiceBaseUrl = "https://cfg.example/";
+            host.http = &offline;
+        }
+        Restart(host);
+        Step(0.05);  // one check: the ad manager's start has begun, the ad network is not ready yet
+        EXPECT_FALSE(PublisherKit::isGdprApplicable().has_value());
+        EXPECT_EQ(PublisherKit::consentDialog().active(), c.dialogBeforeSdk);
+        Step(2.0);
+        EXPECT_EQ(PublisherKit::consentDialog().active(), c.dialog);
+        EXPECT_EQ(PublisherKit::adsManager().initialized, !c.dialog);
+        EXPECT_EQ(network->unitsCreated(), !c.dialog);
+        if (!c.dialog) {
+            EXPECT_TRUE(PublisherKit::isRewardedAvailable("ad_rewarded_skiplevel"));
+            continue;
+        }
+        // The confirm button is usable only with the box ticked.
+        ConsentDialog& dialog = PublisherKit::consentDialog();
+        EXPECT_FALSE(dialog.okUsable());
+        EXPECT_EQ(dialog.textTitle, "Privacy");
+        EXPECT_EQ(dialog.textTop, "gdpr_popup_text_top");  // no text in the configuration: the key
+        dialog.ClickOk();
+        EXPECT_TRUE(dialog.active());
+        dialog.ClickAccept();
+        dialog.ClickAccept();
+        EXPECT_FALSE(dialog.okUsable());
+        EXPECT_EQ(dialog.tickPicture(), dialog.checkedOff);
+        dialog.ClickAccept();
+        EXPECT_TRUE(dialog.okUsable());
+        EXPECT_EQ(dialog.tickPicture(), dialog.checkedOn);
+        dialog.ClickOk();
+        EXPECT_FALSE(dialog.active());
+        EXPECT_TRUE(PublisherKit::storage().consetWasGranted);
+        EXPECT_EQ(Count("gdpr_grant_consent"), 1);
+        Step(2.0);
+        EXPECT_TRUE(PublisherKit::adsManager().initialized);
+        EXPECT_TRUE(PublisherKit::isRewardedAvailable("ad_rewarded_skiplevel"));
+    }
+}
+
+TEST_F(PublisherKitTest, WithdrawingConsentAsksAgainAndConfirmingGrantsAgain) {
+    PublisherKitApp::Start(Host(DemoAdNetwork::Gdpr::Apply));
+    Step(0.5);
+    PublisherKit::consentDialog().ClickAccept();
+    PublisherKit::consentDialog().ClickOk();
+    Step(1.0);
+    ASSERT_TRUE(PublisherKit::storage().consetWasGranted);
+    EXPECT_EQ(PublisherKit::isGdprApplicable(), std::optional<bool>(true));
+    PublisherKit::revokeGdprConsent();
+    EXPECT_EQ(Count("gdpr_revoke_consent"), 1);
+    EXPECT_FALSE(PublisherKit::storage().consetWasGranted);
+    EXPECT_FALSE(Storage::Load(dir / "data/publisher_storage.json").consetWasGranted);  // saved at once
+    EXPECT_EQ(PublisherKit::adsManager().shouldShowGdprPopup(), std::optional<bool>(true));
+    ASSERT_TRUE(PublisherKit::consentDialog().active());
+    EXPECT_FALSE(PublisherKit::consentDialog().wasAccepted);  // shown afresh, unticked
+    PublisherKit::consentDialog().ClickAccept();
+    PublisherKit::consentDialog().ClickOk();
+    EXPECT_TRUE(Storage::Load(dir / "data/publisher_storage.json").consetWasGranted);
+    EXPECT_EQ(PublisherKit::adsManager().shouldShowGdprPopup(), std::optional<bool>(false));
+}
+
+TEST_F(PublisherKitTest, PrivacyLinkOpensOnlyAsAnAbsoluteWebAddress) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {{"https://example.org/privacy", true},
+                 {"HTTP://example.org/p", true},
+                 {"javascript:alert(1)", false},
+                 {"/privacy.html", false},
+                 {"file:///etc/passwd", false},
+                 {"https://example.org/a b", false},
+                 {"gdpr_privacy_url", false}};
+    for (const auto& c : cases) {
+        TempDir built;
+        nlohmann::json doc = {{"game_messages", {{{"code", "gdpr_privacy_url"}, {"text_en", c.url}}}}};
+        if (std::string(c.url) != "gdpr_privacy_url") WriteText(built / "remote_config_tt_1.2.0.json", doc.dump());
+        KitHost host = Host();
+        host.builtInConfigDir = built.path();
+        std::vector<std::string> opened;
+        host.openLink = [&](const std::string& u) {
+            opened.push_back(u);
+            return true;
+        };
+        Restart(host);
+        engine::LogCapture log;
+        PublisherKit::consentDialog().ClickTerms();
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+        EXPECT_EQ(log.Lines().size(), c.opens ? 0u : 1u) << c.url;
+        EXPECT_EQ(PublisherKit::sentEvents().back(), "gdpr_privacy_click");
+    }
+}
+
+}  // namespace
+}  // namespace game
