@@ -1,0 +1,187 @@
+#include "engine/core/ComponentHandle.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneSingleton.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public ComponentOf<Recorder> {
+public:
+    explicit Recorder(std::string tag = "r") : tag(std::move(tag)) { ReceiveUpdates(); }
+    std::string tag;
+    ObjectId link;  // a reference that template copies must follow
+
+protected:
+    void Awake() override { journal.push_back(tag + ".Awake"); }
+    void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
+    void Start() override { journal.push_back(tag + ".Start"); }
+    void Update(float) override { journal.push_back(tag + ".Update"); }
+    void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+    void RemapReferences(const ObjectRemap& remap) override { Remap(remap, link); }
+};
+
+class Boss : public Manager<Boss> {
+public:
+    static constexpr std::string_view TYPE_NAME = "Boss";
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    Engine engine;
+    Scene& scene = engine.GetScene();
+};
+
+TEST_F(SceneTest, HooksRunInOrderAcrossFramesAndDestroyIsDeferred) {
+    GameObject& o = scene.CreateObject("o");
+    o.AddComponent<Recorder>("a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    engine.Step(0.016f);
+    engine.Step(0.016f);
+    o.SetActive(false);
+    o.SetActive(true);
+    scene.Destroy(o);
+    EXPECT_NE(scene.Find(o.Id()), nullptr) << "destroy waits for the end of the frame";
+    const ObjectId id = o.Id();
+    engine.Step(0.016f);
+    EXPECT_EQ(scene.Find(id), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update",
+                                                 "a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable",
+                                                 "a.OnDestroy"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsWakeOnFirstActivationAndChildrenFollowTheParent) {
+    GameObject& parent = scene.CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = scene.CreateObject("child", &parent);
+    child.AddComponent<Recorder>("c");
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    child.SetActive(false);
+    parent.SetActive(false);  // the child is already off: nothing more
+    parent.SetActive(true);
+    EXPECT_EQ(journal.back(), "c.OnDisable");
+}
+
+TEST_F(SceneTest, HandlesOfDestroyedObjectsNeverResolveEvenWhenTheSlotIsReused) {
+    GameObject& first = scene.CreateObject("first");
+    auto& r = first.AddComponent<Recorder>();
+    ComponentHandle<Recorder> handle(&r);
+    const ObjectId oldId = first.Id();
+    scene.Destroy(first);
+    engine.Step(0.016f);
+    GameObject& second = scene.CreateObject("second");
+    EXPECT_EQ(second.Id().index, oldId.index) << "the slot is reused";
+    EXPECT_EQ(scene.Find(oldId), nullptr);
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST_F(SceneTest, InstantiateCopiesTheSubtreeAndRemapsInnerReferences) {
+    GameObject& tmpl = scene.CreateObject("tile");
+    GameObject& burst = scene.CreateObject("burst", &tmpl);
+    burst.SetLocalPosition({0, 2, 0});
+    auto& r = tmpl.AddComponent<Recorder>("t");
+    r.link = burst.Id();
+    GameObject& outside = scene.CreateObject("outside");
+    auto& r2 = burst.AddComponent<Recorder>("b");
+    r2.link = outside.Id();
+
+    GameObject& board = scene.CreateObject("board");
+    board.SetPosition({10, 0, 0});
+    GameObject& copy = scene.Instantiate(tmpl, &board);
+    ASSERT_EQ(copy.Children().size(), 1u);
+    GameObject* copiedBurst = copy.Children()[0];
+    EXPECT_EQ(copy.GetComponent<Recorder>()->link, copiedBurst->Id()) << "inner references follow the copy";
+    EXPECT_EQ(copiedBurst->GetComponent<Recorder>()->link, outside.Id()) << "outer references are kept";
+    EXPECT_FLOAT_EQ(copiedBurst->Position().x, 10.0f);
+    EXPECT_FLOAT_EQ(copiedBurst->Position().y, 2.0f);
+}
+
+TEST_F(SceneTest, SetParentKeepsWorldPlacementUnlessAskedNotTo) {
+    GameObject& pivot = scene.CreateObject("pivot");
+    pivot.SetPosition({1, 0.5f, 0});
+    pivot.SetEulerAngles({0, 0, -90});
+    GameObject& body = scene.CreateObject("body");
+    body.SetPosition({0.5f, 1, 0});
+    body.SetParent(&pivot, true);
+    EXPECT_NEAR(body.Position().x, 0.5f, 1e-5);
+    EXPECT_NEAR(body.Position().y, 1.0f, 1e-5);
+    body.SetParent(nullptr, false);
+    EXPECT_NE(body.Position().x, 0.5f);
+}
+
+// Angles are degrees about x right, y up, z away from the viewer.
+TEST(EulerTest, RotationsTurnUpAsTheBoardExpects) {
+    struct Case {
+        Vec3 euler;
+        Vec3 up;
+    } cases[] = {
+        {{0, 0, -90}, {1, 0, 0}},   // right
+        {{0, 0, 90}, {-1, 0, 0}},   // left
+        {{90, 0, 0}, {0, 0, 1}},    // away from the viewer
+        {{-90, 0, 0}, {0, 0, -1}},  // towards the viewer
+    };
+    for (const auto& c : cases) {
+        const Vec3 v = QuatFromEuler(c.euler) * Vec3(0, 1, 0);
+        EXPECT_NEAR(glm::distance(v, c.up), 0.0f, 1e-5) << c.euler.x << "," << c.euler.z;
+        const Vec3 back = EulerFromQuat(QuatFromEuler(c.euler));
+        EXPECT_NEAR(glm::distance(back, c.euler), 0.0f, 1e-3);
+    }
+}
+
+TEST_F(SceneTest, ASecondManagerIsRefusedAndTheFirstStays) {
+    LogCapture log;
+    GameObject& a = scene.CreateObject("a");
+    Boss& first = a.AddComponent<Boss>();
+    scene.CreateObject("b").AddComponent<Boss>();
+    EXPECT_EQ(Boss::Instance(), &first);
+    EXPECT_EQ(log.Count("One or more instance of Boss"), 1);
+    scene.Destroy(a);
+    engine.Step(0.016f);
+    EXPECT_EQ(Boss::Instance(), nullptr) << "a destroyed manager is never handed out";
+    scene.CreateObject("c").AddComponent<Boss>();
+    EXPECT_EQ(log.Count("One or more instance of Boss"), 2) << "the registration lasts";
+}
+
+TEST(EventTest, ListenersMayComeAndGoWhileTheEventIsRaised) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    Event<int>::Token second = 0;
+    e.Subscribe([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        e.Unsubscribe(second);
+        e.Subscribe([&](int w) { calls.push_back("late " + std::to_string(w)); });
+    });
+    second = e.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
+    e.Raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1"}));
+    calls.clear();
+    e.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "late 2"}));  // a listener added now waits
+}
+
+TEST(RandomTest, TheSameSeedReplaysAndRangesStayInside) {
+    Random a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        const int v = a.Range(3, 9);
+        EXPECT_EQ(v, b.Range(3, 9));
+        EXPECT_GE(v, 3);
+        EXPECT_LT(v, 9);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "engine/core/Log.hpp"
+#include "engine/platform/FileSystem.hpp"
+#include "engine/prefs/Prefs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tumble-prefs-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "settings.json";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir, file;
+};
+
+TEST_F(PrefsTest, ValuesSurviveAReopenWithTheirTypes) {
+    {
+        Prefs p(file);
+        p.SetInt("CURRENT_PLAYER_LEVEL", 12);
+        p.SetString("UnlockedBonusesList", R"(["Cat","Dog"])");
+        p.EndFrame();
+    }
+    Prefs p(file);
+    EXPECT_EQ(p.GetInt("CURRENT_PLAYER_LEVEL", 1), 12);
+    EXPECT_EQ(p.GetString("UnlockedBonusesList"), R"(["Cat","Dog"])");
+    EXPECT_EQ(p.GetInt("UnlockedBonusesList", 7), 7) << "a string is not an int";
+    EXPECT_EQ(p.GetInt("missing", 5), 5);
+}
+
+TEST_F(PrefsTest, WritesOfAFrameBecomeOneDiskWriteAndRepeatsNone) {
+    Prefs p(file);
+    p.SetInt("a", 1);
+    p.SetInt("b", 2);
+    p.SetString("c", "x");
+    p.EndFrame();
+    EXPECT_EQ(p.DiskWrites(), 1);
+    p.SetInt("a", 1);  // the same value again
+    p.EndFrame();
+    EXPECT_EQ(p.DiskWrites(), 1);
+    p.SetInt("a", 3);
+    p.Save();
+    EXPECT_EQ(p.DiskWrites(), 2);
+}
+
+TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+    for (const char* damaged : {"{\"coinsAmount\": 5", "[1,2,3]", "\x01\x02garbage"}) {
+        fs::remove(file.string() + ".corrupt");
+        std::ofstream(file) << damaged;
+        LogCapture log;
+        Prefs p(file);
+        EXPECT_EQ(p.GetInt("coinsAmount", 0), 0) << damaged;
+        ASSERT_EQ(log.Lines().size(), 1u) << damaged;
+        EXPECT_NE(log.Lines()[0].text.find(file.string()), std::string::npos) << "the line names the file";
+        EXPECT_TRUE(fs::exists(file.string() + ".corrupt"));
+        std::ifstream kept(file.string() + ".corrupt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged) << "nothing is lost";
+    }
+}
+
+// The store is written by a real process that is killed at random moments.
+TEST_F(PrefsTest, AKilledWriterNeverLeavesATornStoreAndKeepsAPrefix) {
+    const std::string writer = std::string(TUMBLE_TEST_BIN_DIR) + "/prefs_writer";
+    ASSERT_TRUE(fs::exists(writer)) << writer;
+    std::mt19937 rng(1234);
+    int last = 0;
+    for (int kill = 0; kill < 300; ++kill) {
+        pid_t pid;
+        char* args[] = {const_cast<char*>(writer.c_str()), const_cast<char*>(file.c_str()), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, writer.c_str(), nullptr, nullptr, args, environ), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 15000)(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+
+        LogCapture log;
+        Prefs p(file);
+        EXPECT_EQ(log.Lines().size(), 0u) << "kill " << kill << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        const int n = p.GetInt("n");
+        EXPECT_EQ(p.GetInt("n_copy"), n) << "kill " << kill;
+        EXPECT_EQ(p.GetString("s", "0"), std::to_string(n)) << "kill " << kill;
+        EXPECT_GE(n, last) << "kill " << kill << ": the store went back";
+        last = n;
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(last, 0);
+}
+
+TEST(DataDirectoryTest, TheEnvironmentChoosesTheFolder) {
+    const fs::path dir = fs::temp_directory_path() / ("tumble-data-" + std::to_string(::getpid()));
+    ::setenv("TUMBLE_DATA_DIR", dir.c_str(), 1);
+    EXPECT_EQ(platform::DataDirectory(), dir);
+    EXPECT_TRUE(fs::is_directory(dir));
+    ::unsetenv("TUMBLE_DATA_DIR");
+    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    EXPECT_EQ(platform::DataDirectory(), dir / "tumbletile");
+    fs::remove_all(dir);
+}
+
+}  // namespace
