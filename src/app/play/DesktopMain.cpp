@@ -1,7 +1,9 @@
 // tumble-play: the game in a desktop window.
 //   --level N          start at level N
-//   --autoplay MOVES   feed the moves (L R U D) through the key input, one per roll
-//   --screenshot FILE  write the frame shown after the last move (or the first frame) and exit
+//   --autoplay MOVES   feed the moves (R L U D) through the key input one by one, each
+//                      once the previous roll and its cooldown are over
+//   --screenshot FILE  write the frame shown after the last move (or the first frame) as
+//                      PNG and exit; the board's state is printed as one JSON line
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Log.hpp"
 
@@ -10,49 +12,90 @@
 #include <string>
 #include <string_view>
 
+#ifndef TUMBLE_BAKED_DATA
+#define TUMBLE_BAKED_DATA "data"
+#endif
+
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png]\n");
+    std::fprintf(stderr,
+                 "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png]\n"
+                 "  MOVES: R = right, L = left, U = up, D = down\n");
     return 2;
 }
+
+engine::platform::Key KeyFor(char move) {
+    switch (move) {
+        case 'R': case 'r': return engine::platform::Key::Right;
+        case 'L': case 'l': return engine::platform::Key::Left;
+        case 'U': case 'u': return engine::platform::Key::Up;
+        default: return engine::platform::Key::Down;
+    }
+}
+
+// Waits for each roll, presses the next key, and after the last one lets the board
+// settle for a moment (the paint burst, the win) before the screenshot.
+class Autoplay {
+public:
+    Autoplay(std::string moves, std::string screenshot) : moves_(std::move(moves)), screenshot_(std::move(screenshot)) {}
+
+    int exitCode = 0;
+
+    bool AfterFrame(app::PlayApp& game) {
+        ++frame_;
+        if (next_ < moves_.size()) {
+            if (frame_ > 2 && game.IsSettled()) {
+                const auto key = KeyFor(moves_[next_++]);
+                game.OnKey(key, true);
+                game.OnKey(key, false);
+            }
+            return true;
+        }
+        if (screenshot_.empty()) return true;
+        if (!game.IsSettled()) return true;
+        if (moves_.empty() || ++settledFrames_ >= 12) {
+            std::printf("%s\n", game.StateJson().c_str());
+            std::fflush(stdout);
+            if (!engine::WritePng(screenshot_, game.ReadFrame())) exitCode = 1;
+            else engine::Log::Infof("screenshot {} ({} draw calls)", screenshot_, game.DrawCalls());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string moves_, screenshot_;
+    std::size_t next_ = 0;
+    int frame_ = 0, settledFrames_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     app::PlayOptions options;
-    std::string autoplay, screenshot;
+    options.dataDirectory = TUMBLE_BAKED_DATA;
+    std::string moves, screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--level") {
-            const char* v = value();
-            if (!v) return Usage();
-            const std::string_view s = v;
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--level" && value) {
+            const std::string_view s = argv[++i];
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), options.level);
             if (ec != std::errc() || p != s.data() + s.size() || options.level < 1) return Usage();
-        } else if (arg == "--autoplay") {
-            const char* v = value();
-            if (!v) return Usage();
-            autoplay = v;
-        } else if (arg == "--screenshot") {
-            const char* v = value();
-            if (!v) return Usage();
-            screenshot = v;
+        } else if (arg == "--autoplay" && value) {
+            moves = argv[++i];
+            if (moves.find_first_not_of("RLUDrlud") != std::string::npos) return Usage();
+        } else if (arg == "--screenshot" && value) {
+            screenshot = argv[++i];
         } else {
             return Usage();
         }
     }
     app::PlayApp game(options);
-    int exitCode = 0;
-    if (!screenshot.empty()) {
-        game.afterFrame = [&](app::PlayApp& g) {
-            if (!engine::WritePng(screenshot, g.ReadFrame())) exitCode = 1;
-            else engine::Log::Infof("screenshot written to {} ({} draw calls)", screenshot, g.DrawCalls());
-            return false;
-        };
-    }
-    engine::platform::WindowConfig config;
-    const int rc = engine::platform::RunApp(game, config);
-    return rc != 0 ? rc : exitCode;
+    Autoplay autoplay(moves, screenshot);
+    if (!moves.empty() || !screenshot.empty())
+        game.afterFrame = [&autoplay](app::PlayApp& g) { return autoplay.AfterFrame(g); };
+    const int rc = engine::platform::RunApp(game, {});
+    return rc != 0 ? rc : autoplay.exitCode;
 }

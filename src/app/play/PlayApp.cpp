@@ -1,76 +1,247 @@
 #include "app/play/PlayApp.hpp"
 
+#include "app/scene/MainScene.hpp"
+#include "app/scene/SimState.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/render/MeshData.hpp"
+#include "engine/platform/FileSystem.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/openal/OpenALOutput.hpp"
+#include "game/board/BonusChunk.hpp"
+#include "game/progression/ChunkManager.hpp"
+#include "game/sound/SoundManager.hpp"
+#include "game/sponge/CharacterManager.hpp"
+#include "game/sponge/Game.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 
 namespace app {
 
 using namespace engine;
 
-PlayApp::PlayApp(PlayOptions options) : options_(options) {}
-PlayApp::~PlayApp() = default;
+namespace {
 
-bool PlayApp::OnInit(int width, int height, float) {
+constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
+// The view is laid out for a 9:16 portrait screen; narrower screens keep its width.
+constexpr float DESIGN_ASPECT = 9.0f / 16.0f;
+constexpr float DESIGN_FOV_DEGREES = 62.0f;
+
+game::Game* FindGame(Scene& scene) {
+    GameObject* o = scene.FindRoot("Game");
+    return o ? o->GetComponent<game::Game>() : nullptr;
+}
+
+}  // namespace
+
+PlayApp::PlayApp(PlayOptions options) : options_(std::move(options)) {}
+
+PlayApp::~PlayApp() {
+    // The scene goes before the sound output its sources play on.
+    engine_.reset();
+    audio_.reset();
+}
+
+bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     width_ = width;
     height_ = height;
     if (!renderer_.Init()) return false;
-    boxMesh_ = renderer_.UploadMesh(meshes::Box({1.0f, 1.0f, 1.0f}));
-    spongeMesh_ = renderer_.UploadMesh(meshes::RoundedBox({0.96f, 1.96f, 0.96f}, 0.22f, 4));
-    shadowMesh_ = renderer_.UploadMesh(meshes::FloorQuad({1.6f, 1.6f}), true);
-    queue_.Reserve(512);
-    sprites_.Reserve(512);
+    for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
+    if (atlas_.Load(options_.dataDirectory))
+        renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+    queue_.Reserve(2048);
+    sprites_.Reserve(1024);
+
+    Haptics::SetBackend(platform::PlayHaptic);
+    audio_ = std::make_unique<platform::OpenALOutput>();
+    audio_->Install();
+
+    Engine::Options engineOptions;
+    engineOptions.prefsFile = platform::DataDirectory() / "prefs.json";
+    engineOptions.seed = 1;
+    engine_ = std::make_unique<Engine>(engineOptions);
+    if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
+    const MainSceneOptions sceneOptions = DefaultSceneOptions();
+    engine_->RegisterScene("Main", [this, sceneOptions](Scene& scene) {
+        BuildMainScene(scene, sceneOptions);
+        AddAudio();
+    });
+    if (!engine_->LoadScene("Main")) return false;
+
+    swipes_.SetPixelsPerDp(pixelsPerDp);
+    swipes_.SetOverUiTest([this](Vec2 p) { return events_.IsPointerOverUi(p); });
+    BuildHud();
     return true;
 }
 
-void PlayApp::OnPointer(const platform::PointerEvent&) {}
-void PlayApp::OnKey(platform::Key, bool) {}
+void PlayApp::AddAudio() {
+    Scene& scene = engine_->GetScene();
+    GameObject& root = scene.CreateObject("Audio");
+    auto& sounds = root.AddComponent<game::SoundManager>();
+    GameObject& click = scene.CreateObject("ButtonClickSource", &root);
+    click.AddComponent<AudioSource>();
+    GameObject& chest = scene.CreateObject("ChestSource", &root);
+    auto& chestSource = chest.AddComponent<AudioSource>();
+    scene.CreateObject("SoundSources", &root).AddComponent<AudioSource>();
+    scene.CreateObject("SoundSourcesTwo", &root).AddComponent<AudioSource>();
+    sounds.buttonClickSourceObject = click.Id();
+
+    auto load = [&](const char* file) -> AudioClipPtr {
+        const std::string path = options_.dataDirectory + "/sounds/" + file;
+        std::string error;
+        auto bytes = platform::ReadFile(path, &error);
+        if (!bytes) {
+            Log::Errorf("{}: cannot read ({})", path, error);
+            return nullptr;
+        }
+        return ParseWav(*bytes, path);
+    };
+    auto clips = [&](std::initializer_list<const char*> files) {
+        std::vector<AudioClipPtr> out;
+        for (const char* f : files)
+            if (auto c = load(f)) out.push_back(std::move(c));
+        return out;
+    };
+    sounds.sounds = {
+        {true, "btnClick", clips({"click.wav"}), {}},
+        {true, "PtSponge", clips({"roll_a.wav", "roll_b.wav"}), {0.94f, 1.0f, 1.06f}},
+        {true, "PtGift", clips({"gift.wav"}), {}},
+        {true, "PtReward", clips({"reward.wav"}), {}},
+        {true, "PtOpenBox", clips({"open_box.wav"}), {}},
+        {true, "PtCoins", clips({"coins.wav"}), {0.95f, 1.0f, 1.05f}},
+    };
+    ComponentHandle<AudioSource> rollSource(&chestSource);
+    game::CharacterManager::SoundHook() = [rollSource](std::string_view key) {
+        if (auto* s = game::SoundManager::Instance(); s && rollSource) s->PlaySound(rollSource.Get(), key, Vec3(0), false);
+    };
+}
+
+void PlayApp::BuildHud() {
+    UiElement& top = canvas_.Root().AddChild("TopBar");
+    top.rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 260}};
+
+    UiElement& label = top.AddChild("LevelLabel");
+    label.rect = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {640, 130}};
+    label.hasImage = true;
+    label.sprite = "panel";
+    label.color = {1, 1, 1, 0.92f};
+    label.hasText = true;
+    label.textStyle.size = 68;
+    label.textStyle.shrinkToFit = true;
+    label.textStyle.color = {0.28f, 0.36f, 0.55f, 1};
+    levelLabel_ = &label;
+
+    // Settings: a placeholder until the settings popup exists; it clicks like a button.
+    UiElement& gear = top.AddChild("SettingsButton");
+    gear.rect = {{1, 0}, {1, 0}, {1, 0}, {-40, 85}, {140, 140}};
+    gear.hasImage = true;
+    gear.sprite = "circle";
+    gear.color = {1, 1, 1, 0.92f};
+    gear.raycastTarget = true;
+    gear.onClick = [] {
+        if (auto* s = game::SoundManager::Instance()) s->PlayButtonClick();
+    };
+    UiElement& icon = gear.AddChild("Icon");
+    icon.rect = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36}};
+    icon.hasImage = true;
+    icon.sprite = "gear";
+    icon.color = {0.45f, 0.55f, 0.75f, 1};
+}
+
+void PlayApp::UpdateHud() {
+    auto* flow = game::ChunkManager::Instance();
+    const bool bonus = flow && dynamic_cast<game::BonusChunk*>(flow->CurrentChunk()) != nullptr;
+    const int level = game::ChunkManager::CurrentPlayerLevel();
+    if (level == shownLevel_ && bonus == shownBonus_) return;
+    shownLevel_ = level;
+    shownBonus_ = bonus;
+    levelLabel_->text = bonus ? "BONUS LEVEL!" : "LEVEL " + std::to_string(level);
+}
+
+void PlayApp::OnPointer(const platform::PointerEvent& e) {
+    switch (e.kind) {
+        case platform::PointerEvent::Kind::Down:
+            events_.PointerDown(e.finger, e.position);
+            swipes_.PointerDown(e.finger, e.position);
+            break;
+        case platform::PointerEvent::Kind::Move: swipes_.PointerMove(e.finger, e.position); break;
+        case platform::PointerEvent::Kind::Up:
+            events_.PointerUp(e.finger, e.position);
+            swipes_.PointerUp(e.finger, e.position);
+            break;
+        case platform::PointerEvent::Kind::Cancel:
+            events_.PointerCancel(e.finger);
+            swipes_.PointerCancel(e.finger);
+            break;
+    }
+}
+
+void PlayApp::OnKey(platform::Key key, bool down) {
+    if (!down) return;
+    SwipeDirection d = SwipeDirection::None;
+    switch (key) {
+        case platform::Key::Left: d = SwipeDirection::Left; break;
+        case platform::Key::Right: d = SwipeDirection::Right; break;
+        case platform::Key::Up: d = SwipeDirection::Up; break;
+        case platform::Key::Down: d = SwipeDirection::Down; break;
+        default: return;
+    }
+    swipes_.KeySwipe(d, {width_ * 0.5f, height_ * 0.5f});
+}
+
+glm::mat4 PlayApp::CameraMatrix(float aspect) const {
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0, 11, -7), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+    if (GameObject* camera = engine_->GetScene().FindRoot("MainCamera"))
+        view = glm::inverse(camera->LocalToWorldMatrix());
+    // Keep the design's horizontal field on narrower screens; wider ones keep its height.
+    const float designHalf = std::tan(glm::radians(DESIGN_FOV_DEGREES) * 0.5f);
+    const float half = aspect < DESIGN_ASPECT ? designHalf * DESIGN_ASPECT / aspect : designHalf;
+    const glm::mat4 proj = glm::perspectiveLH_NO(2.0f * std::atan(half), aspect, 0.3f, 200.0f);
+    return proj * view;
+}
 
 bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     width_ = frame.width;
     height_ = frame.height;
-    queue_.Clear();
-    const glm::vec4 top(1.0f, 0.86f, 0.55f, 1), side(0.93f, 0.62f, 0.36f, 1), right(0.85f, 0.5f, 0.3f, 1);
-    const glm::vec4 painted(0.45f, 0.8f, 0.95f, 1);
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) {
-            MeshInstance inst;
-            inst.model = glm::translate(glm::mat4(1), glm::vec3(c - 4.5f, -0.5f, 4.5f - r));
-            const glm::vec4 t = (r + c) % 3 == 0 ? painted : top;
-            inst.colors[0] = t;
-            inst.colors[1] = side;
-            inst.colors[2] = right;
-            inst.colors[3] = side;
-            queue_.Add(boxMesh_, inst);
-        }
-    MeshInstance sponge;
-    sponge.model = glm::translate(glm::mat4(1), glm::vec3(0.5f, 1.0f, 0.5f));
-    sponge.colors[0] = {1.0f, 0.92f, 0.3f, 1};
-    sponge.colors[1] = {0.98f, 0.8f, 0.2f, 1};
-    sponge.colors[2] = {0.92f, 0.7f, 0.15f, 1};
-    sponge.colors[3] = {0.3f, 0.75f, 0.35f, 1};
-    queue_.Add(spongeMesh_, sponge);
-    MeshInstance shadow;
-    shadow.model = glm::translate(glm::mat4(1), glm::vec3(0.5f, 0.01f, 0.5f));
-    for (auto& c : shadow.colors) c = {0.1f, 0.05f, 0.2f, 0.45f};
-    queue_.Add(shadowMesh_, shadow, true);
-    queue_.Finish();
+    swipes_.SetPixelsPerDp(frame.pixelsPerDp);
+    engine_->Step(frame.dt);
 
-    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(40.0f), aspect, 0.3f, 100.0f);
-    const glm::mat4 view = glm::lookAtLH(glm::vec3(0, 17, -12), glm::vec3(0, 0, 0.5f), glm::vec3(0, 1, 0));
-    renderer_.BeginFrame(width_, height_, {0.55f, 0.78f, 0.95f, 1});
-    platform::FrameLighting light;
-    renderer_.DrawQueue(queue_, proj * view, light);
+    queue_.Clear();
+    drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_);
+    queue_.Finish();
+    renderer_.BeginFrame(width_, height_, SKY);
+    renderer_.DrawQueue(queue_, CameraMatrix(static_cast<float>(width_) / static_cast<float>(height_)), {});
+
+    UpdateHud();
+    canvas_.Layout(width_, height_);
     sprites_.Clear();
-    sprites_.AddQuad({20, 20, 200, 60}, {0, 0, 1, 1}, {1, 1, 1, 0.8f});
+    canvas_.Draw(atlas_, sprites_);
     renderer_.DrawSprites(sprites_, width_, height_);
     if (afterFrame) return afterFrame(*this);
     return true;
 }
 
-std::string PlayApp::StateJson() const { return "{}"; }
+void PlayApp::OnShutdown() {
+    game::CharacterManager::SoundHook() = nullptr;
+    Haptics::SetBackend(nullptr);
+}
+
+bool PlayApp::IsSettled() const {
+    auto* game = FindGame(engine_->GetScene());
+    auto* sponge = game::CharacterManager::Instance();
+    return game && game->CanSwipe() && !(sponge && sponge->IsRolling());
+}
+
+std::string PlayApp::StateJson() const {
+    auto* flow = game::ChunkManager::Instance();
+    if (!flow || !flow->CurrentChunk()) return "{}";
+    nlohmann::ordered_json state = BoardState(*flow->CurrentChunk());
+    state["level"] = game::ChunkManager::CurrentPlayerLevel();
+    return state.dump();
+}
 
 Image PlayApp::ReadFrame() const {
     Image image;

@@ -1,22 +1,35 @@
 #pragma once
+#include "engine/gesture/SwipeRecognizer.hpp"
 #include "engine/platform/App.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
 #include "engine/render/ImageFile.hpp"
+#include "engine/render/MeshLibrary.hpp"
 #include "engine/render/RenderQueue.hpp"
+#include "engine/render/SceneDrawList.hpp"
 #include "engine/render/SpriteBatch.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/UiAtlas.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
 
+namespace engine {
+class Engine;
+namespace platform {
+class OpenALOutput;
+}
+}  // namespace engine
+
 namespace app {
 
 struct PlayOptions {
-    int level = 0;  // 0: the stored level
+    int level = 0;              // 0: the stored level
+    std::string dataDirectory;  // the baked atlas and sounds
 };
 
 // The game as a player sees it: the engine and the "Main" scene, stepped and drawn each
-// frame, fed with swipes from touch, mouse and keys.
+// frame, fed with swipes from touch, mouse and keys, with a small HUD over it.
 class PlayApp : public engine::platform::IApp {
 public:
     explicit PlayApp(PlayOptions options);
@@ -26,22 +39,41 @@ public:
     void OnPointer(const engine::platform::PointerEvent& event) override;
     void OnKey(engine::platform::Key key, bool down) override;
     bool OnFrame(const engine::platform::FrameInfo& frame) override;
+    void OnShutdown() override;
 
-    // Runs after each frame is drawn (before it is shown); the desktop hooks use it.
+    // Runs after each frame is drawn (before it is shown); false stops the game.
     std::function<bool(PlayApp&)> afterFrame;
 
     engine::Image ReadFrame() const;
-    // The board as `tumble sim` prints it, plus "level".
-    std::string StateJson() const;
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
+    // True when a new swipe would be taken and no roll is turning.
+    bool IsSettled() const;
+    // The board as `tumble sim` prints it, plus "level"; {} before the first board.
+    std::string StateJson() const;
 
 private:
+    void BuildHud();
+    void UpdateHud();
+    void AddAudio();
+    glm::mat4 CameraMatrix(float aspect) const;
+
     PlayOptions options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::platform::OpenALOutput> audio_;
     engine::platform::GlesRenderer renderer_;
+    engine::MeshLibrary meshes_ = engine::MeshLibrary::Standard();
+    engine::SceneDrawList drawList_{meshes_};
     engine::RenderQueue queue_;
     engine::SpriteBatch sprites_;
+    engine::UiAtlas atlas_;
+    engine::Canvas canvas_;
+    engine::EventDispatcher events_{canvas_};
+    engine::SwipeRecognizer swipes_;
+    engine::UiElement* levelLabel_ = nullptr;
+    std::string levelText_;
+    int shownLevel_ = -1;
+    bool shownBonus_ = false;
     int width_ = 0, height_ = 0;
-    int boxMesh_ = -1, spongeMesh_ = -1, shadowMesh_ = -1;
 };
 
 }  // namespace app

@@ -11,7 +11,7 @@
 namespace engine::platform {
 
 struct FrameLighting {
-    glm::vec3 lightDirection{-0.35f, -1.0f, 0.45f};  // towards where the light travels
+    glm::vec3 lightDirection{0.45f, -1.0f, 0.7f};  // the way the light travels: from the upper left front
     glm::vec3 skyColor{1.0f, 1.0f, 1.0f};
     glm::vec3 groundColor{0.72f, 0.68f, 0.78f};
     float diffuse = 0.42f;

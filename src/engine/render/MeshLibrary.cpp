@@ -1,0 +1,41 @@
+#include "engine/render/MeshLibrary.hpp"
+
+namespace engine {
+
+namespace {
+MeshData Shifted(MeshData m, const glm::vec3& by) {
+    for (auto& v : m.vertices) v.position += by;
+    return m;
+}
+}  // namespace
+
+MeshLibrary MeshLibrary::Standard() {
+    MeshLibrary lib;
+    // Floor tiles: their top face is the floor (y = 0); small gaps show the grid.
+    lib.Add("tile", Shifted(meshes::RoundedBox({0.94f, 0.5f, 0.94f}, 0.06f, 1), {0, -0.25f, 0}));
+    // An empty cell: a low slab well below the floor.
+    lib.Add("wall", Shifted(meshes::Box({0.98f, 0.2f, 0.98f}), {0, -0.7f, 0}));
+    // The sponge block: 1 x 1 x 2 along its local z, centred on its root.
+    lib.Add("sponge", meshes::RoundedBox({0.96f, 0.96f, 1.96f}, 0.24f, 4));
+    lib.Add("shadow", meshes::FloorQuad({1.0f, 1.0f}), true);
+    lib.Add("particle", meshes::RoundedBox({0.16f, 0.16f, 0.16f}, 0.04f, 1));
+    lib.Add("face_eye", meshes::RoundedBox({0.13f, 0.05f, 0.2f}, 0.025f, 2));
+    lib.Add("face_mouth", meshes::RoundedBox({0.3f, 0.05f, 0.08f}, 0.025f, 2));
+    return lib;
+}
+
+int MeshLibrary::Add(std::string name, MeshData data, bool blob) {
+    const int id = static_cast<int>(entries_.size());
+    byName_[name] = id;
+    entries_.push_back({std::move(name), std::move(data), blob});
+    return id;
+}
+
+int MeshLibrary::Find(std::string_view name) const {
+    // Called when a name is first seen (the draw list remembers the answer).
+    if (auto it = byName_.find(std::string(name)); it != byName_.end()) return it->second;
+    if (name.substr(0, 6) == "sponge") return Find("sponge");
+    return -1;
+}
+
+}  // namespace engine
