@@ -57,7 +57,7 @@ KitOptions KitOptions::Take(std::vector<std::string>& args) {
 }
 
 KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::string&)> openLink) : http_(engine::CreatePlatformHttpClient()) {
-    host_.settings = game::KitSettings::Load(std::filesystem::path(TUMBLE_ASSETS_DIR) / "config/publisher_kit.json");
+    host_.settings = game::KitSettings::Load(options.assetsDir / "config/publisher_kit.json");
     if (options.configUrl) host_.settings.configServiceBaseUrl = *options.configUrl;
     if (options.gdpr != "auto") host_.settings.gdpr = options.gdpr;
 
@@ -77,7 +77,7 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     host_.http = http_.get();
     host_.adNetwork = network_.get();
     host_.dataDir = options.dataDir ? *options.dataDir : engine::platform::DataDirectory();
-    host_.builtInConfigDir = std::filesystem::path(TUMBLE_ASSETS_DIR) / "config";
+    host_.builtInConfigDir = options.assetsDir / "config";
     host_.appVersion = TUMBLE_APP_VERSION;
     host_.device = device;
     host_.openLink = std::move(openLink);

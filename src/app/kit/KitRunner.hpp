@@ -21,7 +21,8 @@ namespace app {
 struct KitOptions {
     std::optional<std::string> configUrl;   // --config-url URL: overrides the settings' service
     std::optional<std::filesystem::path> dataDir;  // --data DIR
-    std::optional<std::string> language;    // --lang xx
+    std::optional<std::string> language;    // --lang xx (the web front end passes navigator.language)
+    std::filesystem::path assetsDir = TUMBLE_ASSETS_DIR;  // holds config/ (the web bundle's own folder there)
     std::string ads = "normal";             // --ads=fail|slow|none
     std::string gdpr = "auto";              // --gdpr=apply|never|auto
 

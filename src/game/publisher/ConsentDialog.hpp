@@ -28,8 +28,8 @@ public:
 
     explicit ConsentDialog(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-    std::string checkedOn = "consent_checked_on";
-    std::string checkedOff = "consent_checked_off";
+    std::string checkedOn = "circle";   // pictures of the interface atlas
+    std::string checkedOff = "panel";
     std::string textTitle, textTop, textBottom;
     std::string buttonAcceptLabel, buttonOkLabel;
     bool wasAccepted = false;
