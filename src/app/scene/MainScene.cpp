@@ -10,7 +10,10 @@
 #include "game/board/ColoredTile.hpp"
 #include "game/board/EmptyTile.hpp"
 #include "game/board/WorldTile.hpp"
+#include "app/scene/ProgressContent.hpp"
+#include "game/progress/AtlasManager.hpp"
 #include "game/progress/PlayerManager.hpp"
+#include "game/progress/UnlocksManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progression/CameraController.hpp"
 #include "game/progression/ChunkManager.hpp"
@@ -139,6 +142,11 @@ MainSceneOptions DefaultSceneOptions() {
     options.ordinary = LoadLevelFolder(assets / "levels" / "ordinary", false);
     options.picture = LoadLevelFolder(assets / "levels" / "picture", true);
     options.presets = LoadPresets(assets / "config" / "presets.json");
+    options.economy = LoadEconomy(assets / "config" / "economy.json");
+    options.skins = LoadSkins(assets / "skins" / "skins.json");
+    options.closedAtlas = LoadSpriteAtlas(assets / "atlases" / "closed_atlas.json", "closed");
+    options.spongesAtlas = LoadSpriteAtlas(assets / "atlases" / "sponges_atlas.json", "sponges");
+    options.uiAtlas = LoadSpriteAtlas(assets / "atlases" / "ui_atlas.json", "ui");
     return options;
 }
 
@@ -248,6 +256,24 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     auto& curves = managers.AddComponent<game::CurvesManager>();
     curves.curves.push_back({"EaseInOut", std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::EaseInOut())});
     managers.AddComponent<game::PlayerManager>();
+    auto& atlases = managers.AddComponent<game::AtlasManager>();
+    atlases.closedAtlas = options.closedAtlas;
+    atlases.spongesAtlas = options.spongesAtlas;
+    atlases.uiAtlas = options.uiAtlas;
+    auto& unlocks = managers.AddComponent<game::UnlocksManager>();
+    unlocks.spongeCostCoins = options.economy.spongeCostCoins;
+    unlocks.shopVideoCoins = options.economy.shopVideoCoins;
+    unlocks.chestCoins = options.economy.chestCoins;
+    unlocks.defaultSponge = options.skins.defaultSponge;
+    unlocks._prioritySponges = options.skins.priority;
+    for (const auto& mesh : options.skins.skins) {
+        game::SpongesUnlocks skin{mesh, {}, {}};
+        if (options.spongesAtlas) {
+            skin.spongeSprite = options.spongesAtlas->Find(mesh);
+            skin.closeSprite = options.spongesAtlas->Find(mesh + std::string(game::AtlasManager::CLOSE_SUFFIX));
+        }
+        unlocks._spongesUnlocks.push_back(std::move(skin));
+    }
     auto& presets = managers.AddComponent<game::PresetManager>();
     presets.characterMat = characterMat;
     presets.paintTileMat = paintTileMat;

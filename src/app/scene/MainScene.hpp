@@ -1,8 +1,12 @@
 #pragma once
 #include "engine/core/Scene.hpp"
+#include "engine/render/SpriteAtlas.hpp"
+#include "game/progress/EconomyConfig.hpp"
+#include "game/progress/SkinsConfig.hpp"
 #include "game/progression/PresetConfig.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +35,14 @@ struct MainSceneOptions {
     std::vector<game::PresetConfig> presets;
     int bonusEveryChunk = 5;
     float advanceDelay = 1.6f;  // the stand-in level-complete screen's pause; < 0 = stay
+    game::EconomyConfig economy;
+    game::SkinsConfig skins;
+    // Pictures of the gallery's locked cells, the skins and the interface; none when null.
+    std::shared_ptr<const engine::SpriteAtlas> closedAtlas, spongesAtlas, uiAtlas;
 };
 
-// The shipped content: assets/levels/{ordinary,picture} and assets/config/presets.json.
+// The shipped content: assets/levels/{ordinary,picture}, assets/config/{presets,economy}.json,
+// assets/skins/skins.json and the atlases.
 MainSceneOptions DefaultSceneOptions();
 std::filesystem::path AssetsDirectory();
 

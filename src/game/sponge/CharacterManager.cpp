@@ -3,6 +3,7 @@
 #include "engine/core/Haptics.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progression/ChunkManager.hpp"
+#include "game/progress/UnlocksManager.hpp"
 #include "game/progression/PresetManager.hpp"
 #include "game/ui/popups/VibroController.hpp"
 
@@ -64,7 +65,7 @@ void CharacterManager::OnEnable() {
 void CharacterManager::OnDisable() { PresetManager::OnPresetChanged().Unsubscribe(presetToken); }
 
 void CharacterManager::Start() {
-    if (auto* r = mainSpongeRender.Get()) ChangeMesh(r->mesh);
+    if (auto* unlocks = UnlocksManager::Instance()) ChangeMesh(unlocks->GetCurrentSpongeMesh());
 }
 
 void CharacterManager::RemapReferences(const engine::ObjectRemap& remap) {

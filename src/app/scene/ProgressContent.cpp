@@ -1,0 +1,103 @@
+#include "app/scene/ProgressContent.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/FileSystem.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace app {
+
+namespace {
+
+std::optional<std::string> ReadOrLog(const std::filesystem::path& file) {
+    std::string error;
+    auto text = engine::platform::ReadFile(file, &error);
+    if (!text) engine::Log::Errorf("{}: cannot read ({}); using the built-in values", file.string(), error);
+    return text;
+}
+
+bool StringList(const nlohmann::json& doc, const char* field, std::vector<std::string>& out) {
+    if (!doc.contains(field)) return true;
+    const auto& list = doc[field];
+    if (!list.is_array()) return false;
+    out.clear();
+    for (const auto& v : list) {
+        if (!v.is_string() || v.get<std::string>().empty()) return false;
+        out.push_back(v.get<std::string>());
+    }
+    return true;
+}
+
+}  // namespace
+
+game::EconomyConfig ParseEconomy(std::string_view text, const std::string& source) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    game::EconomyConfig economy;
+    const std::pair<const char*, std::int32_t*> fields[] = {{"spongeCostCoins", &economy.spongeCostCoins},
+                                                            {"shopVideoCoins", &economy.shopVideoCoins},
+                                                            {"chestCoins", &economy.chestCoins}};
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::Log::Errorf("{}: not a JSON object; using the built-in coin amounts", source);
+        return {};
+    }
+    for (const auto& [name, value] : fields) {
+        const auto it = doc.find(name);
+        if (it == doc.end() || !it->is_number_integer() || it->get<std::int64_t>() < 0 ||
+            it->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+            engine::Log::Errorf("{}: \"{}\" must be a whole number of coins, 0 or more; using the built-in coin amounts",
+                                source, name);
+            return {};
+        }
+        *value = it->get<std::int32_t>();
+    }
+    return economy;
+}
+
+game::EconomyConfig LoadEconomy(const std::filesystem::path& file) {
+    auto text = ReadOrLog(file);
+    return text ? ParseEconomy(*text, file.string()) : game::EconomyConfig{};
+}
+
+game::SkinsConfig ParseSkins(std::string_view text, const std::string& source) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto fail = [&](std::string_view fault) {
+        engine::Log::Errorf("{}: {}; using the built-in skin", source, fault);
+        return game::SkinsConfig{};
+    };
+    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    game::SkinsConfig skins;
+    if (!doc.contains("skins") || !StringList(doc, "skins", skins.skins) || skins.skins.empty())
+        return fail("\"skins\" must be a list of mesh names");
+    if (std::set<std::string>(skins.skins.begin(), skins.skins.end()).size() != skins.skins.size())
+        return fail("a skin is listed twice in \"skins\"");
+    if (!StringList(doc, "firstList", skins.priority.firstList) || !StringList(doc, "secondList", skins.priority.secondList))
+        return fail("\"firstList\" and \"secondList\" must be lists of mesh names");
+    const auto def = doc.find("defaultSponge");
+    if (def == doc.end() || !def->is_string()) return fail("\"defaultSponge\" must be a mesh name");
+    skins.defaultSponge = def->get<std::string>();
+    if (std::find(skins.skins.begin(), skins.skins.end(), skins.defaultSponge) == skins.skins.end())
+        return fail("\"defaultSponge\" is not one of the skins");
+    return skins;
+}
+
+game::SkinsConfig LoadSkins(const std::filesystem::path& file) {
+    auto text = ReadOrLog(file);
+    return text ? ParseSkins(*text, file.string()) : game::SkinsConfig{};
+}
+
+std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name) {
+    auto atlas = std::make_shared<engine::SpriteAtlas>(name);
+    std::string error;
+    if (auto text = engine::platform::ReadFile(file, &error)) {
+        atlas->Load(*text, file.string());
+    } else {
+        engine::Log::Infof("{}: cannot read ({}); the {} atlas has no pictures", file.string(), error, name);
+    }
+    return atlas;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/render/SpriteAtlas.hpp"
+#include "game/progress/EconomyConfig.hpp"
+#include "game/progress/SkinsConfig.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// Each reader names a bad file and its fault in one log line and returns the built-in
+// values, so the game goes on.
+
+// {"spongeCostCoins":N,"shopVideoCoins":N,"chestCoins":N}, each a whole number >= 0.
+game::EconomyConfig ParseEconomy(std::string_view text, const std::string& source);
+game::EconomyConfig LoadEconomy(const std::filesystem::path& file);
+
+// {"defaultSponge":"..","skins":[".."],"firstList":[..],"secondList":[..]}: distinct
+// mesh names; the default skin is one of the skins.
+game::SkinsConfig ParseSkins(std::string_view text, const std::string& source);
+game::SkinsConfig LoadSkins(const std::filesystem::path& file);
+
+// An atlas description; a missing or broken one gives an empty atlas (no pictures).
+std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name);
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#include "game/progress/AtlasManager.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+std::shared_ptr<engine::SpriteAtlas> Atlas(const std::string& name, const std::string& json) {
+    auto atlas = std::make_shared<engine::SpriteAtlas>(name);
+    EXPECT_TRUE(atlas->Load(json, name));
+    return atlas;
+}
+
+TEST(AtlasManagerTest, EachLookupReadsItsOwnAtlasAndLockedPicturesTakeTheCloseName) {
+    engine::Engine engine;
+    auto& atlases = engine.GetScene().CreateObject("Managers").AddComponent<AtlasManager>();
+    atlases.uiAtlas = Atlas("ui", R"({"width":64,"height":32,"sprites":{"UiStar":{"x":32,"y":0,"w":32,"h":16}}})");
+    atlases.closedAtlas = Atlas("closed", R"({"width":8,"height":8,"sprites":{"Cat_close":{"x":0,"y":0,"w":8,"h":8}}})");
+    atlases.spongesAtlas = Atlas("sponges", R"({"width":8,"height":8,"sprites":{
+        "sponge_jelly":{"x":0,"y":0,"w":4,"h":4},"sponge_jelly_close":{"x":4,"y":4,"w":4,"h":4}}})");
+
+    auto star = atlases.GetUISprite("UiStar");
+    ASSERT_TRUE(star.has_value());
+    EXPECT_EQ(star->atlas, "ui");
+    EXPECT_FLOAT_EQ(star->uv.x, 0.5f);
+    EXPECT_FLOAT_EQ(star->uv.w, 0.5f);
+    EXPECT_FLOAT_EQ(star->uv.h, 0.5f);
+    EXPECT_FLOAT_EQ(star->w, 32.0f);
+
+    ASSERT_TRUE(atlases.GetClosedSprite("Cat").has_value());
+    EXPECT_EQ(atlases.GetClosedSprite("Cat")->name, "Cat_close");
+    ASSERT_TRUE(atlases.GetCloseSpongeSprite("sponge_jelly").has_value());
+    EXPECT_FLOAT_EQ(atlases.GetCloseSpongeSprite("sponge_jelly")->uv.x, 0.5f);
+
+    // Missing names, names in another atlas, and a picture's own name in the locked atlas.
+    EXPECT_FALSE(atlases.GetUISprite("UiGear").has_value());
+    EXPECT_FALSE(atlases.GetUISprite("Cat_close").has_value());
+    EXPECT_FALSE(atlases.GetClosedSprite("Cat_close").has_value());
+    EXPECT_FALSE(atlases.GetCloseSpongeSprite("sponge_cookie").has_value());
+    atlases.uiAtlas.reset();
+    EXPECT_FALSE(atlases.GetUISprite("UiStar").has_value());
+}
+
+TEST(AtlasManagerTest, ABrokenAtlasDescriptionIsNamedAndHoldsNoPictures) {
+    for (const char* text : {"not json", R"({"width":0,"height":4,"sprites":{}})", R"({"width":4,"height":4})"}) {
+        engine::LogCapture log;
+        engine::SpriteAtlas atlas("ui");
+        EXPECT_FALSE(atlas.Load(text, "ui_atlas.json")) << text;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << text;
+        EXPECT_TRUE(log.Contains("ui_atlas.json"));
+        EXPECT_EQ(atlas.Count(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace game
