@@ -1,0 +1,57 @@
+#include "app/scene/Replay.hpp"
+#include "engine/gesture/Gesture.hpp"
+#include "game/board/Chunk.hpp"
+#include "game/progress/PlayerManager.hpp"
+#include "game/progression/ChunkManager.hpp"
+#include "game/publisher/PublisherKit.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace game;
+
+namespace {
+
+// A whole run of the shipped levels, headless: each board is played by its stored
+// solution, the stand-in level-complete screen pays and moves on.
+TEST(LevelRunTest, TheShippedFlowPlaysLevelAfterLevel) {
+    engine::Engine engine;
+    PublisherKit::ResetForTests();
+    app::MainSceneOptions options = app::DefaultSceneOptions();
+    ASSERT_GE(options.ordinary.size(), 10u);
+    options.advanceDelay = 0.5f;
+    engine.RegisterScene("Main", [&](engine::Scene& s) { app::BuildMainScene(s, options); });
+    engine.LoadScene("Main");
+    engine.Step(app::Replay::FRAME);
+
+    int coins = 0, pictures = 0;
+    for (int board = 0; board < 14; ++board) {
+        Chunk* chunk = ChunkManager::Instance()->CurrentChunk();
+        ASSERT_NE(chunk, nullptr);
+        const std::string solution = nlohmann::json::parse(chunk->chunkJson).value("solution", "");
+        ASSERT_FALSE(solution.empty()) << chunk->LevelName();
+        const int level = ChunkManager::CurrentPlayerLevel();
+        const bool picture = chunk->IsBonus();
+        pictures += picture;
+        for (char move : solution) {
+            engine::Gesture g;
+            g.direction = move == 'R' ? engine::SwipeDirection::Right
+                        : move == 'L' ? engine::SwipeDirection::Left
+                        : move == 'U' ? engine::SwipeDirection::Up
+                                      : engine::SwipeDirection::Down;
+            engine::Gestures::OnSwipe().Raise(g);
+            app::Replay::SettleFrames(engine);
+        }
+        ASSERT_TRUE(chunk->Completed()) << chunk->LevelName() << " with " << solution;
+        coins += chunk->FinalChunkCoins();
+        EXPECT_EQ(PlayerManager::Coins(), coins);
+        for (int i = 0; i < 60 && ChunkManager::Instance()->CurrentChunk() == chunk; ++i) engine.Step(app::Replay::FRAME);
+        EXPECT_NE(ChunkManager::Instance()->CurrentChunk(), chunk) << "the next board follows";
+        if (!picture && level % 5 != 0) EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), level + 1);
+    }
+    EXPECT_EQ(pictures, 2) << "a picture after levels 5 and 10";
+    EXPECT_EQ(PlayerManager::Instance()->UnlockedBonuses().size(), 2u);
+}
+
+}  // namespace
