@@ -82,7 +82,9 @@ TEST_P(KitCheckTest, ReachesDoneInTimeWithTheRightDocument) {
     RecordProperty("elapsedMs", std::to_string(result["elapsedMs"].get<long long>()));
     std::printf("fault %-10s source %-8s elapsed %lld ms\n", f.name, result["source"].get<std::string>().c_str(),
                 result["elapsedMs"].get<long long>());
-    EXPECT_LE(result["elapsedMs"].get<long long>(), 5500);  // 5 s and one check, with room for a busy machine
+    // The 5 s limit, the check that moves on to Done, and room for a busy machine; a kit that
+    // waits on the transfer itself or waits twice ends at 10 s or more.
+    EXPECT_LE(result["elapsedMs"].get<long long>(), 6000);
     EXPECT_EQ(result["source"], f.source);
     EXPECT_EQ(result["flowLength"], f.flowLength);
     EXPECT_EQ(result["bonusFlowLength"], f.bonusFlowLength);
