@@ -88,3 +88,21 @@ void UnlocksManager::UnlockNewSponge(const std::string& newSponge) {
 }
 
 }  // namespace game
+
+namespace game {
+
+std::optional<game::SpongesUnlocks> UnlocksManager::BuyRandomSponge() {
+    const std::int32_t coins = PlayerManager::Coins();
+    if (coins < spongeCostCoins) return std::nullopt;
+    auto won = GetNewRandomSponge();
+    if (!won) return std::nullopt;
+    auto list = UnlockedSponges();
+    list.push_back(won->spongeMesh);
+    SetUnlockedSponges(std::move(list));
+    PlayerManager::SetCoins(static_cast<std::int64_t>(coins) - spongeCostCoins);
+    engine::Engine::Get().GetPrefs().Save();  // also when the price is 0 and no coins moved
+    OnNewSpongeUnlocked().Raise(won->spongeMesh);
+    return won;
+}
+
+}  // namespace game

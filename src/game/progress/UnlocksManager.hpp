@@ -53,6 +53,10 @@ public:
     // A locked skin, the priority lists first; the caller makes it owned.
     std::optional<game::SpongesUnlocks> GetNewRandomSponge();
     void UnlockNewSponge(const std::string& newSponge);
+    // Pays the skin price for a drawn skin and owns it in one save of the store, so a
+    // kill never keeps the coins without the skin nor the skin without the coins. None
+    // (and nothing paid) when the coins do not reach the price or every skin is owned.
+    std::optional<game::SpongesUnlocks> BuyRandomSponge();
 
 private:
     bool Owned(const std::string& name);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "game/progress/PlayerManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,29 @@ TEST_F(UnlocksFixture, AnEmptyCatalogueHasNothingToOffer) {
     EXPECT_FALSE(u.GetAllLockedSponges().has_value());
     EXPECT_FALSE(u.GetNewRandomSponge().has_value());
     EXPECT_EQ(u.GetCurrentSpongeMesh(), "default");
+}
+
+TEST_F(UnlocksFixture, ABuyReachesTheDiskAsOneWriteOfSkinAndCoins) {
+    auto& u = Build({"default", "a", "b"});
+    u.spongeCostCoins = 30;
+    PlayerManager::SetCoins(70);
+    auto first = u.BuyRandomSponge();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(raised, (std::vector<std::string>{first->spongeMesh}));
+    // Read the file as a killed game would find it: no end-of-frame write has happened.
+    {
+        engine::Prefs onDisk(file);
+        EXPECT_EQ(onDisk.GetInt("coinsAmount"), 40);
+        EXPECT_EQ(onDisk.GetString("UnlockedSponges"), "[\"default\",\"" + first->spongeMesh + "\"]");
+    }
+    ASSERT_TRUE(u.BuyRandomSponge().has_value());
+    EXPECT_EQ(PlayerManager::Coins(), 10);
+    // Too poor, then nothing left to buy: nothing is paid.
+    EXPECT_FALSE(u.BuyRandomSponge().has_value());
+    PlayerManager::SetCoins(100);
+    EXPECT_FALSE(u.BuyRandomSponge().has_value());
+    EXPECT_EQ(PlayerManager::Coins(), 100);
+    EXPECT_EQ(raised.size(), 2u);
 }
 
 TEST_F(UnlocksFixture, ADamagedOwnedListIsKeptAsideAndReadAsTheDefault) {
