@@ -32,6 +32,8 @@ public:
     GameObject* Find(ObjectId id) const;
     bool IsAlive(ObjectId id) const { return Find(id) != nullptr; }
     GameObject* FindRoot(std::string_view name) const;
+    // The top-level objects, in creation order (the renderer walks the scene from them).
+    const std::vector<GameObject*>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return liveCount_; }
 
     // Single-instance registry behind SceneSingleton<T>.
