@@ -1,5 +1,6 @@
 // Serves a built web bundle on 127.0.0.1 with the right MIME types and gzip.
-//   node tools/web/serve.mjs DIR [--port N]   (port 0 picks a free one; the URL is printed)
+//   node tools/web/serve.mjs DIR [--port N] [--query ?level=N]
+// Port 0 picks a free one; the page's address (with the query) is printed.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -9,6 +10,8 @@ const args = process.argv.slice(2);
 const root = resolve(args[0] ?? 'build/web/dist');
 const portIndex = args.indexOf('--port');
 const port = portIndex >= 0 ? Number(args[portIndex + 1]) : 0;
+const queryIndex = args.indexOf('--query');
+const query = queryIndex >= 0 ? args[queryIndex + 1] ?? '' : '';
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error(`serve: bad port ${args[portIndex + 1]}`);
   process.exit(2);
@@ -73,6 +76,7 @@ const server = createServer(async (req, res) => {
 
 server.listen(port, '127.0.0.1', () => {
   const { port: actual } = server.address();
-  console.log(`serving ${root} at http://127.0.0.1:${actual}/`);
+  console.log(`serving ${root} at http://127.0.0.1:${actual}/${query}`);
 });
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));
+// Open keep-alive connections would hold a graceful close forever: stop at once.
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(0));

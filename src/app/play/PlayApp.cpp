@@ -124,7 +124,7 @@ void PlayApp::BuildHud() {
     top.rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 260}};
 
     UiElement& label = top.AddChild("LevelLabel");
-    label.rect = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {640, 130}};
+    label.rect = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {560, 130}};
     label.hasImage = true;
     label.sprite = "panel";
     label.color = {1, 1, 1, 0.92f};

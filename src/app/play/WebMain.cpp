@@ -28,6 +28,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_state_json() {
 int main() {
     app::PlayOptions options;
     options.level = LevelFromPage();
+    options.dataDirectory = "/data";
     game = new app::PlayApp(options);  // lives as long as the page
     bool announced = false;
     game->afterFrame = [announced](app::PlayApp&) mutable {

@@ -1,0 +1,120 @@
+// Browser test of the web bundle: serves build/web/dist from the real server, opens it in
+// headless Chromium as a phone, swipes level 1's solution with touch events and waits for
+// the board to be complete, then checks the canvas is not blank and saves a screenshot.
+//   node tests/e2e/web_play.mjs DIST_DIR OUT_DIR
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '../..');
+const dist = resolve(process.argv[2] ?? join(root, 'build/web/dist'));
+const out = resolve(process.argv[3] ?? join(root, 'build/e2e'));
+const SKIP = 77;
+
+function fail(message) {
+  console.error(`FAIL: ${message}`);
+  process.exitCode = 1;
+}
+
+if (!existsSync(join(dist, 'index.html'))) {
+  console.error(`SKIP: no web bundle in ${dist} (tools/web/build.sh makes it)`);
+  process.exit(SKIP);
+}
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch {
+  console.error('SKIP: playwright-core is not installed (./tumble setup installs it)');
+  process.exit(SKIP);
+}
+
+const level = JSON.parse(readFileSync(join(root, 'assets/levels/ordinary/000.json'), 'utf8'));
+mkdirSync(out, { recursive: true });
+
+// The real server, on a free port.
+const server = spawn(process.execPath, [join(root, 'tools/web/serve.mjs'), dist, '--port', '0'], {
+  stdio: ['ignore', 'pipe', 'inherit'],
+});
+const url = await new Promise((resolveUrl, reject) => {
+  let text = '';
+  server.stdout.on('data', (chunk) => {
+    text += chunk;
+    const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
+    if (m) resolveUrl(m[0]);
+  });
+  server.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
+  setTimeout(() => reject(new Error('server did not start')), 10000);
+});
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+});
+try {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+
+  // The stored level may be anything on a reused profile: ask for level 1.
+  await page.goto(`${url}?level=1`);
+  await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
+  const readyMs = await page.evaluate(() => window.tumble.readyAt);
+  console.log(`first interactive frame ${Math.round(readyMs)} ms after navigation`);
+
+  const state = () => page.evaluate(() => window.tumble.state());
+  let s = await state();
+  if (s.level !== 1) fail(`expected level 1, the page reports ${s.level}`);
+  if (s.painted.length !== level.rows || s.painted[0].length !== level.columns)
+    fail(`board is ${s.painted.length}x${s.painted[0].length}, level 1 is ${level.rows}x${level.columns}`);
+  // The hooks are read-only.
+  const readOnly = await page.evaluate(() => { try { window.tumble.ready = false; } catch (e) {} return window.tumble.ready; });
+  if (readOnly !== true) fail('window.tumble.ready could be overwritten');
+
+  // Touch swipes through the browser's own input pipeline.
+  const cdp = await context.newCDPSession(page);
+  const box = await page.locator('#canvas').boundingBox();
+  const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
+  const vectors = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] };
+  for (const move of level.solution) {
+    const before = JSON.stringify(s.footprint);
+    const [dx, dy] = vectors[move.toUpperCase()];
+    const point = (k) => [{ x: cx + dx * 90 * k, y: cy + dy * 90 * k, id: 1 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+    for (let k = 1; k <= 5; ++k) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(k / 5) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    // Every move of a solution rolls: wait for the new footprint, then for the cooldown.
+    await page.waitForFunction((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, { timeout: 5000 });
+    await page.waitForTimeout(320);
+    s = await state();
+  }
+  await page.waitForFunction(() => window.tumble.state().complete === true, null, { timeout: 5000 })
+    .catch(() => fail(`level 1 not complete after its solution: ${JSON.stringify(s)}`));
+
+  // Not blank: count pixels unlike the corner pixel (the sky).
+  const differing = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const d = g.getImageData(0, 0, copy.width, copy.height).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4)
+      if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 24) ++n;
+    return n / (d.length / 4);
+  });
+  console.log(`${(differing * 100).toFixed(1)}% of the canvas differs from the background`);
+  if (differing < 0.02) fail('the canvas is blank');
+  await page.screenshot({ path: join(out, 'phone.png') });
+  if (errors.length) fail(`page errors: ${errors.join(' | ')}`);
+} finally {
+  await browser.close();
+  server.kill();
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the web bundle into build/web/dist/: index.html, tumble.js, tumble.wasm,
+# tumble.data (levels, settings, the interface atlas, the sounds) and the PWA files.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$ROOT"
+JOBS="${TUMBLE_JOBS:-$(nproc)}"
+say() { printf '\033[1m==>\033[0m %s\n' "$*" >&2; }
+
+# emscripten's JavaScript optimiser needs Debian's acorn module on NODE_PATH.
+if [ -z "${NODE_PATH:-}" ]; then
+  acorn="$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' || true)"
+  [ -n "$acorn" ] || { echo "build.sh: node-acorn is missing: run ./tumble setup" >&2; exit 1; }
+  NODE_PATH="$(dirname "$(dirname "$acorn")")"
+  export NODE_PATH
+fi
+
+# The baked data (atlas, sounds) comes from the native baking tool.
+HOST=build/web/host
+if [ ! -f "$HOST/build.ninja" ]; then
+  cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$HOST" --target tumble_baked -j "$JOBS" >/dev/null
+
+WASM=build/web/wasm
+if [ ! -f "$WASM/build.ninja" ]; then
+  emcmake cmake -S . -B "$WASM" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DTUMBLE_BAKED_DIR="$ROOT/$HOST/baked" >/dev/null
+fi
+cmake --build "$WASM" --target tumble-web -j "$JOBS" >/dev/null
+
+DIST=build/web/dist
+rm -rf "$DIST"
+mkdir -p "$DIST"
+cp web/* "$DIST/"
+cp "$WASM"/bin/tumble.js "$WASM"/bin/tumble.wasm "$WASM"/bin/tumble.data "$DIST/"
+cp "$HOST/baked/OFL.txt" "$DIST/font-licence.txt"
+
+total=0
+for f in "$DIST"/*; do total=$((total + $(gzip -9c "$f" | wc -c))); done
+say "web bundle in $DIST: $(du -sk "$DIST" | cut -f1) KB, $((total / 1024)) KB gzipped"
