@@ -1,18 +1,16 @@
 // tumble-kit: checks a configuration service the way the game's start meets it, and sums
 // up the analytics events written to the data folder.
-#include "app/kit/KitRunner.hpp"
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <thread>
 
+#include "app/kit/KitRunner.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileSystem.hpp"
 #include "game/publisher/AnalyticsSummary.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <chrono>
-#include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -56,7 +54,8 @@ int Check(const app::KitOptions& options) {
 
 int Analytics(const app::KitOptions& options) {
     const auto dir = options.dataDir ? *options.dataDir : engine::platform::DataDirectory();
-    const auto settings = game::KitSettings::Load(std::filesystem::path(TUMBLE_ASSETS_DIR) / "config/publisher_kit.json");
+    const auto settings =
+        game::KitSettings::Load(std::filesystem::path(TUMBLE_ASSETS_DIR) / "config/publisher_kit.json");
     const auto file = dir / settings.analyticsFileName;
     const auto summary = game::AnalyticsSummary::Read(file);
     std::printf("%s\n%s", file.string().c_str(), summary.Format().c_str());

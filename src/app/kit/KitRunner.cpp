@@ -1,12 +1,12 @@
 #include "app/kit/KitRunner.hpp"
 
+#include <cstdlib>
+
 #include "engine/platform/FileSystem.hpp"
 #include "engine/platform/Http.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/PublisherKitApp.hpp"
 #include "game/publisher/RemoteConfig.hpp"
-
-#include <cstdlib>
 
 #ifndef TUMBLE_APP_VERSION
 #define TUMBLE_APP_VERSION "0.0.0"
@@ -45,18 +45,25 @@ KitOptions KitOptions::Take(std::vector<std::string>& args) {
             if (a.rfind(name + "=", 0) == 0) return a.substr(name.size() + 1);
             return std::nullopt;
         };
-        if (auto v = value("--config-url")) o.configUrl = *v;
-        else if (auto v = value("--data")) o.dataDir = *v;
-        else if (auto v = value("--lang")) o.language = *v;
-        else if (auto v = value("--ads")) o.ads = *v;
-        else if (auto v = value("--gdpr")) o.gdpr = *v;
-        else rest.push_back(a);
+        if (auto v = value("--config-url"))
+            o.configUrl = *v;
+        else if (auto v = value("--data"))
+            o.dataDir = *v;
+        else if (auto v = value("--lang"))
+            o.language = *v;
+        else if (auto v = value("--ads"))
+            o.ads = *v;
+        else if (auto v = value("--gdpr"))
+            o.gdpr = *v;
+        else
+            rest.push_back(a);
     }
     args = std::move(rest);
     return o;
 }
 
-KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::string&)> openLink) : http_(engine::CreatePlatformHttpClient()) {
+KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::string&)> openLink)
+    : http_(engine::CreatePlatformHttpClient()) {
     host_.settings = game::KitSettings::Load(options.assetsDir / "config/publisher_kit.json");
     if (options.configUrl) host_.settings.configServiceBaseUrl = *options.configUrl;
     if (options.gdpr != "auto") host_.settings.gdpr = options.gdpr;
@@ -83,10 +90,16 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     host_.openLink = std::move(openLink);
 }
 
-KitRunner::~KitRunner() { game::PublisherKit::shutdown(); }
+KitRunner::~KitRunner() {
+    game::PublisherKit::shutdown();
+}
 
-void KitRunner::Start() { game::PublisherKitApp::Start(host_); }
+void KitRunner::Start() {
+    game::PublisherKitApp::Start(host_);
+}
 
-void KitRunner::Update(double dt) { game::PublisherKitApp::Update(dt); }
+void KitRunner::Update(double dt) {
+    game::PublisherKitApp::Update(dt);
+}
 
 }  // namespace app

@@ -1,8 +1,4 @@
 #pragma once
-#include "game/publisher/DemoAdNetwork.hpp"
-#include "game/publisher/KitClock.hpp"
-#include "game/publisher/KitHost.hpp"
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +6,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/publisher/DemoAdNetwork.hpp"
+#include "game/publisher/KitClock.hpp"
+#include "game/publisher/KitHost.hpp"
 
 namespace engine {
 class IHttpClient;
@@ -19,12 +19,12 @@ namespace app {
 
 // Command-line choices that shape the kit of a native run.
 struct KitOptions {
-    std::optional<std::string> configUrl;   // --config-url URL: overrides the settings' service
-    std::optional<std::filesystem::path> dataDir;  // --data DIR
-    std::optional<std::string> language;    // --lang xx (the web front end passes navigator.language)
+    std::optional<std::string> configUrl;                 // --config-url URL: overrides the settings' service
+    std::optional<std::filesystem::path> dataDir;         // --data DIR
+    std::optional<std::string> language;                  // --lang xx (the web front end passes navigator.language)
     std::filesystem::path assetsDir = TUMBLE_ASSETS_DIR;  // holds config/ (the web bundle's own folder there)
-    std::string ads = "normal";             // --ads=fail|slow|none
-    std::string gdpr = "auto";              // --gdpr=apply|never|auto
+    std::string ads = "normal";                           // --ads=fail|slow|none
+    std::string gdpr = "auto";                            // --gdpr=apply|never|auto
 
     // Takes the options it knows out of args (both "--x=v" and "--x v"); the rest stays.
     static KitOptions Take(std::vector<std::string>& args);

@@ -1,6 +1,10 @@
 // tumble-kit-shot: draws the kit's overlays (consent dialog, demo ad, banner) in a window
 // and writes the first frame as PNG, so their look can be checked.
 //   tumble-kit-shot consent|consent-ticked|rewarded|interstitial|banner FILE.png [--lang xx]
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "engine/platform/App.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
 #include "engine/render/ImageFile.hpp"
@@ -11,10 +15,6 @@
 #include "game/publisher/KitOverlayView.hpp"
 #include "game/publisher/KitSettings.hpp"
 #include "game/publisher/RemoteConfig.hpp"
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -36,12 +36,15 @@ struct QuietListener final : game::IAdNetworkListener {
 class ShotApp final : public engine::platform::IApp {
 public:
     ShotApp(std::string scene, std::string file, std::string language)
-        : scene_(std::move(scene)), file_(std::move(file)), language_(std::move(language)),
+        : scene_(std::move(scene)),
+          file_(std::move(file)),
+          language_(std::move(language)),
           dialog_(game::ConsentDialog::Hooks{[this](const std::string& k) { return Text(k); }, {}, {}, {}}) {}
 
     bool OnInit(int, int, float) override {
         if (!renderer_.Init()) return false;
-        if (atlas_.Load(TUMBLE_BAKED_DIR)) renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+        if (atlas_.Load(TUMBLE_BAKED_DIR))
+            renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
         LoadTexts();
         network_.initialise(&listener_);
         view_ = std::make_unique<game::KitOverlayView>(canvas_.Root(), network_, dialog_);
@@ -82,8 +85,8 @@ private:
     }
     void LoadTexts() {
         const auto settings = game::KitSettings::Load(std::string(TUMBLE_ASSETS_DIR) + "/config/publisher_kit.json");
-        std::ifstream in(std::string(TUMBLE_ASSETS_DIR) + "/config/" + settings.localConfigPrefix + settings.appKeyAndroid + "_" +
-                         TUMBLE_APP_VERSION + ".json");
+        std::ifstream in(std::string(TUMBLE_ASSETS_DIR) + "/config/" + settings.localConfigPrefix +
+                         settings.appKeyAndroid + "_" + TUMBLE_APP_VERSION + ".json");
         std::stringstream text;
         text << in.rdbuf();
         if (auto parsed = game::RemoteConfig::Parse(text.str())) config_ = std::move(*parsed);
@@ -108,7 +111,8 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: tumble-kit-shot consent|consent-ticked|rewarded|interstitial|banner FILE.png [--lang xx]\n", stderr);
+        std::fputs("usage: tumble-kit-shot consent|consent-ticked|rewarded|interstitial|banner FILE.png [--lang xx]\n",
+                   stderr);
         return 2;
     }
     std::string language = "en";

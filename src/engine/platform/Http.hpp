@@ -9,15 +9,15 @@ namespace engine {
 // The outcome of one HTTP GET. `ok` is true only for a completed 2xx answer within the size cap.
 struct HttpResponse {
     bool ok = false;
-    int status = 0;           // HTTP status, 0 when no answer came
+    int status = 0;               // HTTP status, 0 when no answer came
     bool transportError = false;  // no connection, DNS, TLS, refused: the device is likely offline
     std::string body;
-    std::string error;        // one short English line when !ok
+    std::string error;  // one short English line when !ok
 };
 
 struct HttpOptions {
     std::size_t maxBytes = 1024 * 1024;  // longer answers fail with "answer too large"
-    int timeoutMs = 5000;                 // the transfer gives up after this long
+    int timeoutMs = 5000;                // the transfer gives up after this long
 };
 
 // One request in flight. Polled from the frame thread; never blocks.

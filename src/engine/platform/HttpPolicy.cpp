@@ -1,14 +1,15 @@
-#include "engine/platform/Http.hpp"
-
 #include <algorithm>
 #include <cctype>
+
+#include "engine/platform/Http.hpp"
 
 namespace engine {
 
 namespace {
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 

@@ -37,7 +37,8 @@ public:
     virtual void grantConsent() = 0;
     virtual void revokeConsent() = 0;
 
-    virtual void createUnits(const std::string& banner, const std::string& interstitial, const std::string& rewarded) = 0;
+    virtual void createUnits(const std::string& banner, const std::string& interstitial,
+                             const std::string& rewarded) = 0;
     virtual void showBanner() = 0;
     virtual void requestInterstitial() = 0;
     virtual bool isInterstitialReady() const = 0;

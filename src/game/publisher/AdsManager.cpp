@@ -1,8 +1,8 @@
 #include "game/publisher/AdsManager.hpp"
 
-#include "engine/core/Log.hpp"
-
 #include <algorithm>
+
+#include "engine/core/Log.hpp"
 #include "game/publisher/KitAnalytics.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
@@ -14,7 +14,9 @@ AdsManager::AdsManager(const KitClock& clock, IAdNetwork& network, Storage& stor
                        const RemoteConfigManager& remote)
     : clock_(clock), network_(network), storage_(storage), analytics_(analytics), remote_(remote) {}
 
-long long AdsManager::Now() const { return clock_.currentTimestamp(); }
+long long AdsManager::Now() const {
+    return clock_.currentTimestamp();
+}
 
 void AdsManager::setConfiguredUnits(std::string banner, std::string interstitial, std::string rewarded) {
     configuredBanner_ = std::move(banner);
@@ -22,7 +24,9 @@ void AdsManager::setConfiguredUnits(std::string banner, std::string interstitial
     configuredRewarded_ = std::move(rewarded);
 }
 
-void AdsManager::Defer(std::function<void()> call) { deferred_.push_back({frame_, std::move(call)}); }
+void AdsManager::Defer(std::function<void()> call) {
+    deferred_.push_back({frame_, std::move(call)});
+}
 
 void AdsManager::trackPlaceEvent(const std::string& place, const std::string& eventName) {
     auto it = placesLastEvent.find(place);
@@ -67,7 +71,8 @@ bool AdsManager::shouldSkipPlace(const std::string& place) {
             return false;
         }
     }
-    if (now - lastIntersititalShowedAt <= g->skip_after_interstitial || now - lastRewardedShowedAt <= g->skip_after_rewarded) {
+    if (now - lastIntersititalShowedAt <= g->skip_after_interstitial ||
+        now - lastRewardedShowedAt <= g->skip_after_rewarded) {
         trackPlaceEvent(place, "ads_skip");
         return true;
     }
@@ -209,8 +214,10 @@ void AdsManager::StepStart() {
             if (!ask) return;
             engine::Log::Info("GDPR status is clear");
             if (*ask) {
-                if (storage_.consetWasGranted) grantConsent();
-                else ShowConsentDialog();
+                if (storage_.consetWasGranted)
+                    grantConsent();
+                else
+                    ShowConsentDialog();
             }
             startStep_ = StartStep::WaitConsent;
             [[fallthrough]];
@@ -220,7 +227,8 @@ void AdsManager::StepStart() {
             FinishStart();
             return;
         case StartStep::Idle:
-        case StartStep::Done: return;
+        case StartStep::Done:
+            return;
     }
 }
 
@@ -323,7 +331,9 @@ void AdsManager::onInterstitialDismissed() {
     }
 }
 
-void AdsManager::onRewardedLoaded() { analytics_.trackEvent("rewarded_loaded", {Now() - lastRewardedFetchAt}); }
+void AdsManager::onRewardedLoaded() {
+    analytics_.trackEvent("rewarded_loaded", {Now() - lastRewardedFetchAt});
+}
 
 void AdsManager::onRewardedFailed(const std::string& error) {
     analytics_.trackEvent("rewarded_error", {error});
@@ -347,8 +357,10 @@ void AdsManager::onRewardReceived() {
 void AdsManager::onRewardedClosed() {
     shouldFetchRewarded = true;
     if (!rewardedShowing_) return;
-    if (wasRewarded) AnswerRewarded(true);
-    else rewardGraceLeft_ = REWARD_GRACE_SECONDS;
+    if (wasRewarded)
+        AnswerRewarded(true);
+    else
+        rewardGraceLeft_ = REWARD_GRACE_SECONDS;
 }
 
 }  // namespace game

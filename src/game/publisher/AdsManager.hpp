@@ -1,11 +1,11 @@
 #pragma once
-#include "game/publisher/AdNetwork.hpp"
-
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/publisher/AdNetwork.hpp"
 
 namespace game {
 
@@ -25,7 +25,8 @@ public:
     // How long a closed rewarded video waits for a reward the network reports late.
     static constexpr double REWARD_GRACE_SECONDS = 0.5;
 
-    AdsManager(const KitClock& clock, IAdNetwork& network, Storage& storage, KitAnalytics& analytics, const RemoteConfigManager& remote);
+    AdsManager(const KitClock& clock, IAdNetwork& network, Storage& storage, KitAnalytics& analytics,
+               const RemoteConfigManager& remote);
 
     // Ad units handed to the kit; a non-empty one wins over the configuration's placement.
     void setConfiguredUnits(std::string banner, std::string interstitial, std::string rewarded);

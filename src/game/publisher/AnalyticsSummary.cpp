@@ -1,9 +1,9 @@
 #include "game/publisher/AnalyticsSummary.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -38,8 +38,8 @@ std::string AnalyticsSummary::Format() const {
     if (unreadable) out += fmt::format(" ({} unreadable lines skipped)", unreadable);
     out += "\n";
     for (const auto& [name, n] : counts) out += fmt::format("  {:<28} {}\n", name, n);
-    out += fmt::format("level funnel: started {} -> completed {} -> failed {}\n", count("level_started"), count("level_completed"),
-                       count("level_failed"));
+    out += fmt::format("level funnel: started {} -> completed {} -> failed {}\n", count("level_started"),
+                       count("level_completed"), count("level_failed"));
     return out;
 }
 

@@ -23,12 +23,12 @@ public:
         std::function<std::string(const std::string&)> text;  // localised text of a key (the key when missing)
         std::function<void()> grant;                          // the kit grants consent
         std::function<void(const std::string&)> trackEvent;
-        std::function<bool(const std::string&)> openLink;     // the platform's link opener
+        std::function<bool(const std::string&)> openLink;  // the platform's link opener
     };
 
     explicit ConsentDialog(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-    std::string checkedOn = "circle";   // pictures of the interface atlas
+    std::string checkedOn = "circle";  // pictures of the interface atlas
     std::string checkedOff = "panel";
     std::string textTitle, textTop, textBottom;
     std::string buttonAcceptLabel, buttonOkLabel;

@@ -7,6 +7,8 @@ void CrossPromoBox::Show() {
     showing_ = PromotionReady();
 }
 
-void CrossPromoBox::Hide() { showing_ = false; }
+void CrossPromoBox::Hide() {
+    showing_ = false;
+}
 
 }  // namespace game

@@ -6,9 +6,12 @@ namespace game {
 
 DemoAdNetwork::Settings DemoAdNetwork::Settings::ForMode(std::string_view mode) {
     Settings s;
-    if (mode == "fail") s.failure = Failure::LoadFails;
-    else if (mode == "slow") s.loadLatency = 20.0;
-    else if (mode == "none") s.fillRate = 0.0;
+    if (mode == "fail")
+        s.failure = Failure::LoadFails;
+    else if (mode == "slow")
+        s.loadLatency = 20.0;
+    else if (mode == "none")
+        s.fillRate = 0.0;
     return s;
 }
 
@@ -42,14 +45,19 @@ void DemoAdNetwork::initialise(IAdNetworkListener* listener) {
 std::optional<bool> DemoAdNetwork::isGdprApplicable() const {
     if (!initialized_) return std::nullopt;
     switch (settings_.gdpr) {
-        case Gdpr::Apply: return true;
-        case Gdpr::Never: return false;
-        case Gdpr::Auto: break;
+        case Gdpr::Apply:
+            return true;
+        case Gdpr::Never:
+            return false;
+        case Gdpr::Auto:
+            break;
     }
     return IsEuDevice(settings_.language, settings_.region);
 }
 
-void DemoAdNetwork::createUnits(const std::string&, const std::string&, const std::string&) { unitsCreated_ = true; }
+void DemoAdNetwork::createUnits(const std::string&, const std::string&, const std::string&) {
+    unitsCreated_ = true;
+}
 
 void DemoAdNetwork::StartLoad(Unit& unit) {
     if (unit.loading || unit.loaded) return;
@@ -58,8 +66,12 @@ void DemoAdNetwork::StartLoad(Unit& unit) {
     unit.loadLeft = settings_.loadLatency;
 }
 
-void DemoAdNetwork::requestInterstitial() { StartLoad(interstitial_); }
-void DemoAdNetwork::requestRewarded() { StartLoad(rewarded_); }
+void DemoAdNetwork::requestInterstitial() {
+    StartLoad(interstitial_);
+}
+void DemoAdNetwork::requestRewarded() {
+    StartLoad(rewarded_);
+}
 
 void DemoAdNetwork::showInterstitial() {
     if (!interstitial_.loaded || overlay_.kind != Overlay::Kind::None) return;

@@ -1,10 +1,9 @@
 #pragma once
-#include "game/publisher/AdNetwork.hpp"
-
-#include "engine/core/Random.hpp"
-
 #include <string>
 #include <string_view>
+
+#include "engine/core/Random.hpp"
+#include "game/publisher/AdNetwork.hpp"
 
 namespace game {
 
@@ -16,16 +15,16 @@ public:
     enum class Gdpr { Auto, Apply, Never };
 
     struct Settings {
-        double fillRate = 1.0;          // chance that a load succeeds
-        double loadLatency = 1.0;       // seconds from request to loaded (or failed)
-        double initLatency = 0.2;       // seconds from initialise to initialised
-        double adSeconds = 5.0;         // countdown of a full-screen ad
+        double fillRate = 1.0;     // chance that a load succeeds
+        double loadLatency = 1.0;  // seconds from request to loaded (or failed)
+        double initLatency = 0.2;  // seconds from initialise to initialised
+        double adSeconds = 5.0;    // countdown of a full-screen ad
         Failure failure = Failure::None;
         bool rewardAfterClose = false;  // report the reward only after the close (some networks do)
         double rewardDelay = 0.0;       // with rewardAfterClose: seconds after the close
         Gdpr gdpr = Gdpr::Auto;
-        std::string language;           // two-letter device language
-        std::string region;             // two-letter device region, may be empty
+        std::string language;  // two-letter device language
+        std::string region;    // two-letter device region, may be empty
 
         // "--ads=fail|slow|none" of the play command; unknown words keep the defaults.
         static Settings ForMode(std::string_view mode);
@@ -35,8 +34,8 @@ public:
 
     struct Overlay {
         enum class Kind { None, Interstitial, Rewarded } kind = Kind::None;
-        double secondsLeft = 0;    // countdown shown on the ad
-        bool rewardEarned = false; // the countdown of a rewarded video has run out
+        double secondsLeft = 0;     // countdown shown on the ad
+        bool rewardEarned = false;  // the countdown of a rewarded video has run out
     };
 
     explicit DemoAdNetwork(Settings settings, std::uint64_t seed = 7);

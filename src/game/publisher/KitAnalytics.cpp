@@ -1,11 +1,10 @@
 #include "game/publisher/KitAnalytics.hpp"
 
-#include "engine/core/Log.hpp"
-#include "game/publisher/KitClock.hpp"
-
+#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include "engine/core/Log.hpp"
+#include "game/publisher/KitClock.hpp"
 
 namespace game {
 

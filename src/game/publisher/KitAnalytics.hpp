@@ -1,10 +1,10 @@
 #pragma once
-#include "game/publisher/RuntimeInfo.hpp"
-
 #include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "game/publisher/RuntimeInfo.hpp"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "game/publisher/KitOverlayView.hpp"
 
+#include <cmath>
+#include <vector>
+
 #include "engine/ui/Canvas.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
-
-#include <cmath>
-#include <vector>
 
 namespace game {
 
@@ -50,7 +50,9 @@ void Image(UiElement& e, const char* sprite, glm::vec4 color, bool blocksTouches
     e.raycastTarget = blocksTouches;
 }
 
-glm::vec4 ToVec(const ConsentDialog::Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec(const ConsentDialog::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 const glm::vec4 kInk{0.13f, 0.15f, 0.22f, 1.0f};
 const glm::vec4 kWhite{1, 1, 1, 1};
@@ -152,8 +154,9 @@ void KitOverlayView::Refresh() {
         const bool rewarded = overlay.kind == DemoAdNetwork::Overlay::Kind::Rewarded;
         const int seconds = static_cast<int>(std::ceil(overlay.secondsLeft));
         ad_.Find("Kind")->text = rewarded ? "Rewarded video" : "Interstitial";
-        ad_.Find("Countdown")->text = rewarded ? (overlay.rewardEarned ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s")
-                                               : (seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "");
+        ad_.Find("Countdown")->text =
+            rewarded ? (overlay.rewardEarned ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s")
+                     : (seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "");
     }
 
     consent_.active = dialog_.active();

@@ -1,11 +1,10 @@
 #include "game/publisher/KitSettings.hpp"
 
-#include "engine/core/Log.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/Log.hpp"
 
 namespace game {
 

@@ -6,18 +6,18 @@ namespace game {
 
 // The kit's build settings, read from assets/config/publisher_kit.json. No key lives in code.
 struct KitSettings {
-    std::string configServiceBaseUrl;   // empty: no remote fetch
+    std::string configServiceBaseUrl;  // empty: no remote fetch
     std::string appKeyAndroid;
     std::string appKeyIos;
     std::string analyticsGameKey;
-    std::string analyticsGameSecret;    // never logged, never sent with an event
+    std::string analyticsGameSecret;  // never logged, never sent with an event
     std::string attributionApiKey;
-    std::string idfa;                   // advertising identifier to report; empty by default
+    std::string idfa;  // advertising identifier to report; empty by default
     std::string localConfigPrefix = "remote_config_";
     std::string storageFileName = "publisher_storage.json";
     std::string analyticsFileName = "analytics.jsonl";
     long long analyticsMaxBytes = 1024 * 1024;
-    std::string gdpr = "auto";          // "auto" (EU language or region), "apply" or "never"
+    std::string gdpr = "auto";  // "auto" (EU language or region), "apply" or "never"
     bool notificationsEnabled = true;
 
     // Reads the file; a missing or bad file gives one log line naming it and the defaults.

@@ -1,5 +1,8 @@
 #include "game/publisher/PublisherKit.hpp"
 
+#include <memory>
+#include <random>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "game/publisher/AdsManager.hpp"
@@ -9,9 +12,6 @@
 #include "game/publisher/KitHost.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
 #include "game/publisher/Storage.hpp"
-
-#include <memory>
-#include <random>
 
 namespace game {
 
@@ -77,7 +77,7 @@ struct KitCore {
 
     PublisherKitConfig config;
     std::optional<RuntimeInfo> device;  // as the host gave them
-    RuntimeInfo facts;                   // as the kit uses them (identifiers filled in)
+    RuntimeInfo facts;                  // as the kit uses them (identifiers filled in)
     InitState stage = InitState::None;
     bool firstCheckDone = false;
     double sinceCheck = 0;
@@ -104,7 +104,9 @@ KitCore& Core() {
     return *s.core;
 }
 
-void TakeDocument(KitCore& k) { State().gameConfig = k.remote.config().game_settings; }
+void TakeDocument(KitCore& k) {
+    State().gameConfig = k.remote.config().game_settings;
+}
 
 RuntimeInfo CompleteDevice(KitCore& k, RuntimeInfo info) {
     if (k.storage.idfv.empty()) {
@@ -128,7 +130,8 @@ void EnterRemoteConfig(KitCore& k, const RuntimeInfo& device) {
 void Check(KitCore& k, double dt) {
     switch (k.stage) {
         case InitState::None:
-        case InitState::Done: return;
+        case InitState::Done:
+            return;
         case InitState::Platform:
             k.deviceWait += dt;
             if (k.device) {
@@ -187,7 +190,9 @@ void PublisherKit::attach(const KitHost& host) {
     s.core = std::make_unique<KitCore>(host);
 }
 
-void PublisherKit::setRuntimeInfo(const RuntimeInfo& device) { Core().device = device; }
+void PublisherKit::setRuntimeInfo(const RuntimeInfo& device) {
+    Core().device = device;
+}
 
 void PublisherKit::init(const PublisherKitConfig& config) {
     KitCore& k = Core();
@@ -223,17 +228,31 @@ void PublisherKit::update(double dt) {
     k.ads.update(dt);
 }
 
-InitState PublisherKit::stage() { return State().core ? State().core->stage : InitState::None; }
+InitState PublisherKit::stage() {
+    return State().core ? State().core->stage : InitState::None;
+}
 
-float PublisherKit::initializedProgress() { return static_cast<float>(static_cast<int>(stage())) * 0.25f; }
+float PublisherKit::initializedProgress() {
+    return static_cast<float>(static_cast<int>(stage())) * 0.25f;
+}
 
-bool PublisherKit::isInitialized() { return stage() == InitState::Done; }
+bool PublisherKit::isInitialized() {
+    return stage() == InitState::Done;
+}
 
-PublisherGameConfig& PublisherKit::gameConfig() { return State().gameConfig; }
+PublisherGameConfig& PublisherKit::gameConfig() {
+    return State().gameConfig;
+}
 
-void PublisherKit::showBanner() { Core().ads.showBanner(); }
-void PublisherKit::hideBanner() { Core().ads.hideBanner(); }
-bool PublisherKit::isRewardedAvailable(const std::string& place) { return Core().ads.isRewardedAvailable(place); }
+void PublisherKit::showBanner() {
+    Core().ads.showBanner();
+}
+void PublisherKit::hideBanner() {
+    Core().ads.hideBanner();
+}
+bool PublisherKit::isRewardedAvailable(const std::string& place) {
+    return Core().ads.isRewardedAvailable(place);
+}
 void PublisherKit::showRewarded(const std::string& place, std::function<void(bool)> onClose) {
     Core().ads.showRewarded(place, std::move(onClose));
 }
@@ -249,7 +268,9 @@ bool PublisherKit::showCustomRateAppPopup() {
     return true;
 }
 
-std::optional<bool> PublisherKit::isGdprApplicable() { return Core().ads.isGdprApplicable(); }
+std::optional<bool> PublisherKit::isGdprApplicable() {
+    return Core().ads.isGdprApplicable();
+}
 
 void PublisherKit::grantGdprConsent() {
     KitCore& k = Core();
@@ -263,41 +284,67 @@ void PublisherKit::revokeGdprConsent() {
     k.ads.revokeConsent();
 }
 
-bool PublisherKit::hasLocalizedMessage(const std::string& key) { return Core().remote.config().hasLocalizedMessage(key); }
+bool PublisherKit::hasLocalizedMessage(const std::string& key) {
+    return Core().remote.config().hasLocalizedMessage(key);
+}
 
 std::string PublisherKit::getLocalizedString(const std::string& key, const std::optional<std::string>& val1,
-                                             const std::optional<std::string>& val2, const std::optional<std::string>& val3,
-                                             const std::optional<std::string>& val4, const std::optional<std::string>& val5) {
+                                             const std::optional<std::string>& val2,
+                                             const std::optional<std::string>& val3,
+                                             const std::optional<std::string>& val4,
+                                             const std::optional<std::string>& val5) {
     KitCore& k = Core();
     return k.remote.config().getLocalizedMessage(key, k.random, val1, val2, val3, val4, val5);
 }
 
-void PublisherKit::trackLevelStarted(int level) { Track("level_started", level, "", {}); }
+void PublisherKit::trackLevelStarted(int level) {
+    Track("level_started", level, "", {});
+}
 void PublisherKit::trackLevelCompleted(int level, int score) {
     Track("level_completed", level, ":" + std::to_string(score), {static_cast<long long>(score)});
 }
 void PublisherKit::trackLevelFailed(int level, int score) {
     Track("level_failed", level, ":" + std::to_string(score), {static_cast<long long>(score)});
 }
-int PublisherKit::currentLevel() { return State().level; }
+int PublisherKit::currentLevel() {
+    return State().level;
+}
 
-void PublisherKit::trackEvent(const std::string& eventName) { Core().analytics.trackEvent(eventName); }
+void PublisherKit::trackEvent(const std::string& eventName) {
+    Core().analytics.trackEvent(eventName);
+}
 void PublisherKit::trackEvent(const std::string& eventName, int value) {
     Core().analytics.trackEvent(eventName, {static_cast<long long>(value)});
 }
 void PublisherKit::trackEvent(const std::string& eventName, int value1, int value2) {
     Core().analytics.trackEvent(eventName, {static_cast<long long>(value1), static_cast<long long>(value2)});
 }
-void PublisherKit::trackEvent(const std::string& eventName, const std::string& value) { Core().analytics.trackEvent(eventName, {value}); }
+void PublisherKit::trackEvent(const std::string& eventName, const std::string& value) {
+    Core().analytics.trackEvent(eventName, {value});
+}
 
-AdsManager& PublisherKit::adsManager() { return Core().ads; }
-ConsentDialog& PublisherKit::consentDialog() { return Core().dialog; }
-const RemoteConfigManager& PublisherKit::remoteConfigManager() { return Core().remote; }
-Storage& PublisherKit::storage() { return Core().storage; }
-const std::vector<std::string>& PublisherKit::sentEvents() { return Core().analytics.sentEvents(); }
-const std::vector<std::string>& PublisherKit::trackedEvents() { return State().tracked; }
+AdsManager& PublisherKit::adsManager() {
+    return Core().ads;
+}
+ConsentDialog& PublisherKit::consentDialog() {
+    return Core().dialog;
+}
+const RemoteConfigManager& PublisherKit::remoteConfigManager() {
+    return Core().remote;
+}
+Storage& PublisherKit::storage() {
+    return Core().storage;
+}
+const std::vector<std::string>& PublisherKit::sentEvents() {
+    return Core().analytics.sentEvents();
+}
+const std::vector<std::string>& PublisherKit::trackedEvents() {
+    return State().tracked;
+}
 
-void PublisherKit::shutdown() { ResetForTests(); }
+void PublisherKit::shutdown() {
+    ResetForTests();
+}
 
 void PublisherKit::ResetForTests() {
     auto& s = State();

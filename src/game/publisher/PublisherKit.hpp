@@ -1,12 +1,12 @@
 #pragma once
-#include "game/publisher/KitAnalytics.hpp"
-#include "game/publisher/PublisherGameConfig.hpp"
-#include "game/publisher/PublisherKitConfig.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/publisher/KitAnalytics.hpp"
+#include "game/publisher/PublisherGameConfig.hpp"
+#include "game/publisher/PublisherKitConfig.hpp"
 
 namespace game {
 
@@ -60,8 +60,10 @@ public:
 
     static bool hasLocalizedMessage(const std::string& key);
     static std::string getLocalizedString(const std::string& key, const std::optional<std::string>& val1 = {},
-                                          const std::optional<std::string>& val2 = {}, const std::optional<std::string>& val3 = {},
-                                          const std::optional<std::string>& val4 = {}, const std::optional<std::string>& val5 = {});
+                                          const std::optional<std::string>& val2 = {},
+                                          const std::optional<std::string>& val3 = {},
+                                          const std::optional<std::string>& val4 = {},
+                                          const std::optional<std::string>& val5 = {});
 
     // Level tracking: each remembers the level and sends its analytics event.
     static void trackLevelStarted(int level);

@@ -12,10 +12,18 @@ KitSettings& Settings() {
 }
 }  // namespace
 
-std::string PublisherKitApp::APP_KEY_ANDROID() { return Settings().appKeyAndroid; }
-std::string PublisherKitApp::APP_KEY_IOS() { return Settings().appKeyIos; }
-bool PublisherKitApp::notificationsEnabled() { return Settings().notificationsEnabled; }
-const KitSettings& PublisherKitApp::settings() { return Settings(); }
+std::string PublisherKitApp::APP_KEY_ANDROID() {
+    return Settings().appKeyAndroid;
+}
+std::string PublisherKitApp::APP_KEY_IOS() {
+    return Settings().appKeyIos;
+}
+bool PublisherKitApp::notificationsEnabled() {
+    return Settings().notificationsEnabled;
+}
+const KitSettings& PublisherKitApp::settings() {
+    return Settings();
+}
 
 void PublisherKitApp::Start(const KitHost& host) {
     Settings() = host.settings;
@@ -23,7 +31,9 @@ void PublisherKitApp::Start(const KitHost& host) {
     init();
 }
 
-void PublisherKitApp::Update(double dt) { PublisherKit::update(dt); }
+void PublisherKitApp::Update(double dt) {
+    PublisherKit::update(dt);
+}
 
 void PublisherKitApp::init() {
     PublisherKitConfig config;

@@ -1,7 +1,7 @@
 #pragma once
-#include "game/publisher/KitSettings.hpp"
-
 #include <string>
+
+#include "game/publisher/KitSettings.hpp"
 
 namespace game {
 

@@ -1,11 +1,10 @@
 #include "game/publisher/RemoteConfig.hpp"
 
-#include "engine/core/Random.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Random.hpp"
 
 namespace game {
 
@@ -33,7 +32,8 @@ void ReadInt(const json& obj, const char* name, int& out, const std::string& whe
     if (it == obj.end() || it->is_null()) return;
     Expect(it->is_number_integer(), where + "." + name + " is not an integer");
     const auto v = it->get<std::int64_t>();
-    Expect(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(), where + "." + name + " is out of range");
+    Expect(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(),
+           where + "." + name + " is out of range");
     out = static_cast<int>(v);
 }
 
@@ -56,23 +56,34 @@ void CheckFlow(const std::string& text, const char* name) {
     const json flow = json::parse(text, nullptr, false);
     Expect(flow.is_array(), std::string("game_settings.") + name + " is not a JSON array");
     for (const auto& v : flow)
-        Expect(v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= std::numeric_limits<int>::max(),
+        Expect(v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
+                   v.get<std::int64_t>() <= std::numeric_limits<int>::max(),
                std::string("game_settings.") + name + " holds an entry that is not a level index");
 }
 }  // namespace
 
 const std::string& RemoteLocalizedMessages::TextFor(std::string_view language) const {
     const std::string* text = &text_en;
-    if (language == "ru") text = &text_ru;
-    else if (language == "de") text = &text_de;
-    else if (language == "fr") text = &text_fr;
-    else if (language == "es") text = &text_es;
-    else if (language == "it") text = &text_it;
-    else if (language == "pt") text = &text_pt;
-    else if (language == "ja") text = &text_ja;
-    else if (language == "zh") text = &text_zh;
-    else if (language == "ko") text = &text_ko;
-    else if (language == "ar") text = &text_ar;
+    if (language == "ru")
+        text = &text_ru;
+    else if (language == "de")
+        text = &text_de;
+    else if (language == "fr")
+        text = &text_fr;
+    else if (language == "es")
+        text = &text_es;
+    else if (language == "it")
+        text = &text_it;
+    else if (language == "pt")
+        text = &text_pt;
+    else if (language == "ja")
+        text = &text_ja;
+    else if (language == "zh")
+        text = &text_zh;
+    else if (language == "ko")
+        text = &text_ko;
+    else if (language == "ar")
+        text = &text_ar;
     return text->empty() ? text_en : *text;
 }
 
@@ -185,15 +196,22 @@ void RemoteConfig::buildLocalizedMessages(std::string_view language) {
     for (const auto& m : game_messages) localized_[m.code].push_back(m.TextFor(language));
 }
 
-bool RemoteConfig::hasLocalizedMessage(std::string_view code) const { return localized_.find(code) != localized_.end(); }
+bool RemoteConfig::hasLocalizedMessage(std::string_view code) const {
+    return localized_.find(code) != localized_.end();
+}
 
-std::string RemoteConfig::getLocalizedMessage(std::string_view code, engine::Random& random, const std::optional<std::string>& val1,
-                                              const std::optional<std::string>& val2, const std::optional<std::string>& val3,
-                                              const std::optional<std::string>& val4, const std::optional<std::string>& val5) const {
+std::string RemoteConfig::getLocalizedMessage(std::string_view code, engine::Random& random,
+                                              const std::optional<std::string>& val1,
+                                              const std::optional<std::string>& val2,
+                                              const std::optional<std::string>& val3,
+                                              const std::optional<std::string>& val4,
+                                              const std::optional<std::string>& val5) const {
     auto it = localized_.find(code);
     if (it == localized_.end() || it->second.empty()) return std::string(code);
     const auto& texts = it->second;
-    const std::string& picked = texts.size() == 1 ? texts.front() : texts[static_cast<std::size_t>(random.Range(0, static_cast<int>(texts.size())))];
+    const std::string& picked = texts.size() == 1
+                                    ? texts.front()
+                                    : texts[static_cast<std::size_t>(random.Range(0, static_cast<int>(texts.size())))];
     const std::optional<std::string> values[5] = {val1, val2, val3, val4, val5};
     return ReplacePlaceholders(picked, values, 5);
 }

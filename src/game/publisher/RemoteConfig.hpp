@@ -1,11 +1,11 @@
 #pragma once
-#include "game/publisher/PublisherGameConfig.hpp"
-
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/publisher/PublisherGameConfig.hpp"
 
 namespace engine {
 class Random;
@@ -80,8 +80,10 @@ public:
     // One of the key's texts picked uniformly at random, "{1}".."{5}" replaced by the values
     // that are present; the key itself when the document does not hold it.
     std::string getLocalizedMessage(std::string_view code, engine::Random& random,
-                                    const std::optional<std::string>& val1 = {}, const std::optional<std::string>& val2 = {},
-                                    const std::optional<std::string>& val3 = {}, const std::optional<std::string>& val4 = {},
+                                    const std::optional<std::string>& val1 = {},
+                                    const std::optional<std::string>& val2 = {},
+                                    const std::optional<std::string>& val3 = {},
+                                    const std::optional<std::string>& val4 = {},
                                     const std::optional<std::string>& val5 = {}) const;
 
 private:

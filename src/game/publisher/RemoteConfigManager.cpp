@@ -8,7 +8,8 @@
 
 namespace game {
 
-RemoteConfigManager::RemoteConfigManager(KitAnalytics& analytics, engine::Random& random) : analytics_(analytics), random_(random) {}
+RemoteConfigManager::RemoteConfigManager(KitAnalytics& analytics, engine::Random& random)
+    : analytics_(analytics), random_(random) {}
 
 RemoteConfigManager::~RemoteConfigManager() = default;
 
@@ -27,7 +28,8 @@ std::string RemoteConfigManager::UrlEncode(std::string_view value) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -38,8 +40,9 @@ std::string RemoteConfigManager::UrlEncode(std::string_view value) {
     return out;
 }
 
-std::string RemoteConfigManager::BuildConfigUrl(std::string_view baseUrl, std::string_view appKey, std::string_view version,
-                                                std::string_view deviceId, std::string_view idfa, int cacheBreaker) {
+std::string RemoteConfigManager::BuildConfigUrl(std::string_view baseUrl, std::string_view appKey,
+                                                std::string_view version, std::string_view deviceId,
+                                                std::string_view idfa, int cacheBreaker) {
     std::string url(baseUrl);
     if (url.empty() || url.back() != '/') url += '/';
     url += UrlEncode(appKey);
@@ -109,10 +112,12 @@ void RemoteConfigManager::poll(double dt) {
             noNetwork_ = r.transportError;
             engine::Log::Warningf("configuration service: {}", r.error);
         } else if (!Apply(r.body, "network", "configuration service")) {
-            if (r.body.empty() || r.body.front() != '{') engine::Log::Warning("configuration service: the answer is not a JSON document");
+            if (r.body.empty() || r.body.front() != '{')
+                engine::Log::Warning("configuration service: the answer is not a JSON document");
         } else if (!fileName_.empty()) {
             engine::Log::Info("Saving config to " + cachePath().string());
-            if (!KitWriteFileAtomic(cachePath(), r.body)) engine::Log::Warningf("{}: could not write the configuration cache", cachePath().string());
+            if (!KitWriteFileAtomic(cachePath(), r.body))
+                engine::Log::Warningf("{}: could not write the configuration cache", cachePath().string());
         }
         Finish();
     } else if (waited_ >= FETCH_LIMIT_SECONDS) {
@@ -122,6 +127,8 @@ void RemoteConfigManager::poll(double dt) {
     }
 }
 
-void RemoteConfigManager::Finish() { initialized = true; }
+void RemoteConfigManager::Finish() {
+    initialized = true;
+}
 
 }  // namespace game

@@ -1,11 +1,11 @@
 #pragma once
-#include "game/publisher/RemoteConfig.hpp"
-#include "game/publisher/RuntimeInfo.hpp"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "game/publisher/RemoteConfig.hpp"
+#include "game/publisher/RuntimeInfo.hpp"
 
 namespace engine {
 class IHttpClient;
@@ -24,11 +24,11 @@ public:
     static constexpr double FETCH_LIMIT_SECONDS = 5.0;
 
     struct Places {
-        std::filesystem::path dataDir;      // the cache lives here
-        std::filesystem::path builtInDir;   // the built-in copy lives here
-        std::string prefix;                 // file-name prefix of the local configuration
-        std::string baseUrl;                // configuration service; empty = no fetch
-        std::string language;               // device language for the localised texts
+        std::filesystem::path dataDir;     // the cache lives here
+        std::filesystem::path builtInDir;  // the built-in copy lives here
+        std::string prefix;                // file-name prefix of the local configuration
+        std::string baseUrl;               // configuration service; empty = no fetch
+        std::string language;              // device language for the localised texts
     };
 
     RemoteConfigManager(KitAnalytics& analytics, engine::Random& random);

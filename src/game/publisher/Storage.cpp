@@ -1,9 +1,9 @@
 #include "game/publisher/Storage.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.hpp"
 #include "game/publisher/KitFiles.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -21,7 +21,8 @@ Storage Storage::Load(const std::filesystem::path& file) {
         if (auto it = doc.find("idfv"); it != doc.end()) s.idfv = it->get<std::string>();
         if (auto it = doc.find("consetWasGranted"); it != doc.end()) s.consetWasGranted = it->get<bool>();
         if (auto it = doc.find("rateAppPopupWasShowed"); it != doc.end()) s.rateAppPopupWasShowed = it->get<bool>();
-        if (auto it = doc.find("adsGroupPeriodEnds"); it != doc.end()) s.adsGroupPeriodEnds = it->get<std::map<std::string, int>>();
+        if (auto it = doc.find("adsGroupPeriodEnds"); it != doc.end())
+            s.adsGroupPeriodEnds = it->get<std::map<std::string, int>>();
         if (auto it = doc.find("adsGroupPeriodImpressions"); it != doc.end())
             s.adsGroupPeriodImpressions = it->get<std::map<std::string, int>>();
     } catch (const nlohmann::json::exception&) {
@@ -42,7 +43,8 @@ void Storage::save() const {
         {"adsGroupPeriodEnds", adsGroupPeriodEnds},
         {"adsGroupPeriodImpressions", adsGroupPeriodImpressions},
     };
-    if (!KitWriteFileAtomic(path_, doc.dump(2))) engine::Log::Warningf("{}: could not save the kit storage", path_.string());
+    if (!KitWriteFileAtomic(path_, doc.dump(2)))
+        engine::Log::Warningf("{}: could not save the kit storage", path_.string());
 }
 
 }  // namespace game

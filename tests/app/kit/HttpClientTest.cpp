@@ -1,11 +1,11 @@
 // The platform HTTP client's transport rules, against a real server on 127.0.0.1.
-#include "FaultServer.hpp"
-#include "engine/platform/Http.hpp"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+
+#include "FaultServer.hpp"
+#include "engine/platform/Http.hpp"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Certificates are verified: a server on 127.0.0.1 with a self-signed certificate is refused.
-#include "engine/platform/Http.hpp"
-
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
+
+#include "engine/platform/Http.hpp"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // `tumble-kit kit check` against a configuration service with faults: the kit is Done in
 // 5 s and a check, the document in force is the right one and the cache holds only good ones.
-#include "FaultServer.hpp"
-#include "game/publisher/KitSettings.hpp"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+
+#include "FaultServer.hpp"
+#include "game/publisher/KitSettings.hpp"
 
 namespace {
 
@@ -62,7 +62,7 @@ struct Fault {
     bool seedCache;      // a good document from an earlier run is in the cache
     const char* source;  // the document in force afterwards
     int flowLength, bonusFlowLength;
-    bool cacheIsNew;     // the cache now holds the served document
+    bool cacheIsNew;  // the cache now holds the served document
 };
 
 class KitCheckTest : public ::testing::TestWithParam<Fault> {};
@@ -105,22 +105,18 @@ TEST_P(KitCheckTest, ReachesDoneInTimeWithTheRightDocument) {
 }
 
 // The built-in copy leaves the flows at their defaults (200 and 75 entries).
-INSTANTIATE_TEST_SUITE_P(Faults, KitCheckTest,
-                         ::testing::Values(Fault{"normal", true, "network", 3, 1, true},
-                                           Fault{"normal", false, "network", 3, 1, true},
-                                           Fault{"status500", true, "cached", 1, 2, false},
-                                           Fault{"html", true, "cached", 1, 2, false},
-                                           Fault{"garbage", true, "cached", 1, 2, false},
-                                           Fault{"noBrace", true, "cached", 1, 2, false},
-                                           Fault{"truncated", true, "cached", 1, 2, false},
-                                           Fault{"truncated", false, "embedded", 200, 75, false},
-                                           Fault{"huge", true, "cached", 1, 2, false},
-                                           Fault{"redirect", true, "cached", 1, 2, false},
-                                           Fault{"late", true, "cached", 1, 2, false},
-                                           Fault{"silent", false, "embedded", 200, 75, false}),
-                         [](const ::testing::TestParamInfo<Fault>& info) {
-                             return std::string(info.param.name) + (info.param.seedCache ? "_withCache" : "_noCache");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, KitCheckTest,
+    ::testing::Values(Fault{"normal", true, "network", 3, 1, true}, Fault{"normal", false, "network", 3, 1, true},
+                      Fault{"status500", true, "cached", 1, 2, false}, Fault{"html", true, "cached", 1, 2, false},
+                      Fault{"garbage", true, "cached", 1, 2, false}, Fault{"noBrace", true, "cached", 1, 2, false},
+                      Fault{"truncated", true, "cached", 1, 2, false},
+                      Fault{"truncated", false, "embedded", 200, 75, false}, Fault{"huge", true, "cached", 1, 2, false},
+                      Fault{"redirect", true, "cached", 1, 2, false}, Fault{"late", true, "cached", 1, 2, false},
+                      Fault{"silent", false, "embedded", 200, 75, false}),
+    [](const ::testing::TestParamInfo<Fault>& info) {
+        return std::string(info.param.name) + (info.param.seedCache ? "_withCache" : "_noCache");
+    });
 
 TEST(KitCheckCommandTest, NoServiceGoesStraightToDone) {
     TempDir data;

@@ -1,12 +1,13 @@
-#include "app/kit/KitRunner.hpp"
-
 #include <gtest/gtest.h>
+
+#include "app/kit/KitRunner.hpp"
 
 namespace {
 
 TEST(KitOptionsTest, TakesItsOwnOptionsInBothFormsAndLeavesTheRest) {
-    std::vector<std::string> args{"play", "--ads=slow", "--level", "3", "--config-url", "http://127.0.0.1:8000/", "--gdpr=apply",
-                                  "--lang", "de_AT", "--data=/tmp/x"};
+    std::vector<std::string> args{
+        "play",   "--ads=slow", "--level",      "3", "--config-url", "http://127.0.0.1:8000/", "--gdpr=apply",
+        "--lang", "de_AT",      "--data=/tmp/x"};
     const auto o = app::KitOptions::Take(args);
     EXPECT_EQ(args, (std::vector<std::string>{"play", "--level", "3"}));
     EXPECT_EQ(o.ads, "slow");

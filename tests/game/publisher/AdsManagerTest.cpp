@@ -1,15 +1,14 @@
-#include "game/publisher/AdsManager.hpp"
-
-#include "PublisherTestSupport.hpp"
-#include "engine/core/Log.hpp"
-#include "game/publisher/DemoAdNetwork.hpp"
-#include "game/publisher/KitClock.hpp"
-#include "game/publisher/Storage.hpp"
-
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fmt/format.h>
+
+#include "PublisherTestSupport.hpp"
+#include "engine/core/Log.hpp"
+#include "game/publisher/AdsManager.hpp"
+#include "game/publisher/DemoAdNetwork.hpp"
+#include "game/publisher/KitClock.hpp"
+#include "game/publisher/Storage.hpp"
 
 namespace game {
 namespace {
@@ -49,7 +48,9 @@ DemoAdNetwork::Settings QuickNetwork() {
 class AdsFixture {
 public:
     explicit AdsFixture(const GroupRules& rules = {}, DemoAdNetwork::Settings settings = QuickNetwork())
-        : config(Document(rules), clock), network(settings), ads(clock, network, storage, config.analytics, config.remote) {
+        : config(Document(rules), clock),
+          network(settings),
+          ads(clock, network, storage, config.analytics, config.remote) {
         config.analytics.setContext("app", {});
     }
     // Advances play time and the wall clock together in frames of dt.

@@ -1,10 +1,9 @@
-#include "game/publisher/KitOverlayView.hpp"
+#include <gtest/gtest.h>
 
 #include "engine/ui/Canvas.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
-
-#include <gtest/gtest.h>
+#include "game/publisher/KitOverlayView.hpp"
 
 namespace game {
 namespace {
@@ -26,7 +25,9 @@ struct Listener final : IAdNetworkListener {
 };
 
 struct ViewFixture {
-    ViewFixture() : network(Quick()), dialog(ConsentDialog::Hooks{[](const std::string& k) { return k; }, [this] { ++grants; }, {}, {}}) {
+    ViewFixture()
+        : network(Quick()),
+          dialog(ConsentDialog::Hooks{[](const std::string& k) { return k; }, [this] { ++grants; }, {}, {}}) {
         network.initialise(&listener);
         view = std::make_unique<KitOverlayView>(canvas.Root(), network, dialog);
     }

@@ -1,4 +1,7 @@
-#include "game/publisher/PublisherKit.hpp"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "PublisherTestSupport.hpp"
 #include "engine/core/Log.hpp"
@@ -8,14 +11,10 @@
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/KitHost.hpp"
+#include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/PublisherKitApp.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
 #include "game/publisher/Storage.hpp"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
 
 namespace game {
 namespace {
@@ -113,7 +112,8 @@ TEST_F(PublisherKitTest, StagesMoveForwardWithTheirProgressAndNoServiceGoesStrai
     std::vector<float> seen;
     for (int i = 0; i < 20 && !PublisherKit::isInitialized(); ++i) {
         Step(0.05);
-        if (seen.empty() || seen.back() != PublisherKit::initializedProgress()) seen.push_back(PublisherKit::initializedProgress());
+        if (seen.empty() || seen.back() != PublisherKit::initializedProgress())
+            seen.push_back(PublisherKit::initializedProgress());
     }
     EXPECT_EQ(seen, (std::vector<float>{0.75f, 1.0f}));  // no fetch: the configuration stage ends in the same check
     EXPECT_TRUE(PublisherKit::isInitialized());
@@ -223,7 +223,8 @@ TEST_F(PublisherKitTest, EventsCarryTheirContextAndTheSecretIsWrittenNowhere) {
     PublisherKit::trackLevelStarted(4);
     PublisherKit::trackLevelCompleted(4, 4);
     PublisherKit::trackLevelFailed(5, 5);
-    EXPECT_EQ(PublisherKit::trackedEvents(), (std::vector<std::string>{"level_started:4", "level_completed:4:4", "level_failed:5:5"}));
+    EXPECT_EQ(PublisherKit::trackedEvents(),
+              (std::vector<std::string>{"level_started:4", "level_completed:4:4", "level_failed:5:5"}));
     EXPECT_EQ(PublisherKit::currentLevel(), 5);
     std::vector<nlohmann::json> lines;
     std::istringstream in(ReadText(dir / "data/analytics.jsonl"));

@@ -1,10 +1,5 @@
 #pragma once
 // Small fixtures shared by the kit's tests: a fresh temporary folder and a loaded document.
-#include "game/publisher/KitAnalytics.hpp"
-#include "game/publisher/RemoteConfigManager.hpp"
-
-#include "engine/core/Random.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +7,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+
+#include "engine/core/Random.hpp"
+#include "game/publisher/KitAnalytics.hpp"
+#include "game/publisher/RemoteConfigManager.hpp"
 
 namespace game::testing {
 
@@ -47,7 +46,8 @@ inline std::string ReadText(const std::filesystem::path& file) {
 
 // A configuration manager whose document in force is `doc`, with the fetch finished.
 struct LoadedConfig {
-    explicit LoadedConfig(const std::string& doc, const KitClock& clock) : analytics(clock, {}, 1 << 20), remote(analytics, random) {
+    explicit LoadedConfig(const std::string& doc, const KitClock& clock)
+        : analytics(clock, {}, 1 << 20), remote(analytics, random) {
         WriteText(dir / "builtin/remote_config_app_1.json", doc);
         remote.configure({dir / "data", dir / "builtin", "remote_config_", "", "en"});
         remote.initLocal("app", "1");

@@ -1,11 +1,10 @@
-#include "game/publisher/RemoteConfigManager.hpp"
+#include <gtest/gtest.h>
 
 #include "PublisherTestSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Http.hpp"
 #include "game/publisher/KitClock.hpp"
-
-#include <gtest/gtest.h>
+#include "game/publisher/RemoteConfigManager.hpp"
 
 namespace game {
 namespace {
@@ -43,7 +42,9 @@ struct ManagerFixture {
         analytics.setContext("app", {});
         remote.configure({dir / "data", dir / "builtin", "remote_config_", std::move(baseUrl), "en"});
     }
-    std::filesystem::path cache(const std::string& version = "1") const { return dir / ("data/remote_config_app_" + version + ".json"); }
+    std::filesystem::path cache(const std::string& version = "1") const {
+        return dir / ("data/remote_config_app_" + version + ".json");
+    }
     std::filesystem::path builtIn(const std::string& version = "1") const {
         return dir / ("builtin/remote_config_app_" + version + ".json");
     }
@@ -63,7 +64,8 @@ TEST(RemoteConfigManagerTest, LocalDocumentComesFromCacheThenBuiltInThenDefaults
     } cases[] = {
         {"good cache", kGood, kBuiltIn, "cached", "[7,8]"},
         {"error page in cache", std::string("<html>502</html>"), kBuiltIn, "embedded", "[1]"},
-        {"cache starting with { that does not parse", std::string("{\"ads_places\": [tru"), kBuiltIn, "embedded", "[1]"},
+        {"cache starting with { that does not parse", std::string("{\"ads_places\": [tru"), kBuiltIn, "embedded",
+         "[1]"},
         {"cache of the wrong shape", std::string("{\"ads_places\": 3}"), kBuiltIn, "embedded", "[1]"},
         {"nothing at all", std::nullopt, std::nullopt, "defaults", nullptr},
         {"broken cache and broken built-in copy", std::string("{x"), std::string("{y"), "defaults", nullptr},
@@ -75,10 +77,13 @@ TEST(RemoteConfigManagerTest, LocalDocumentComesFromCacheThenBuiltInThenDefaults
         engine::LogCapture log;
         f.remote.initLocal("app", "1");
         EXPECT_EQ(f.remote.source(), c.source) << c.name;
-        EXPECT_EQ(f.remote.config().game_settings.flowJson, c.flow ? c.flow : PublisherGameConfig::DefaultFlow(200)) << c.name;
+        EXPECT_EQ(f.remote.config().game_settings.flowJson, c.flow ? c.flow : PublisherGameConfig::DefaultFlow(200))
+            << c.name;
         // "config_loaded" and its log line only for the document that was taken.
         const bool loaded = std::string(c.source) != "defaults";
-        EXPECT_EQ(f.analytics.sentEvents(), loaded ? std::vector<std::string>{"config_loaded"} : std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(f.analytics.sentEvents(),
+                  loaded ? std::vector<std::string>{"config_loaded"} : std::vector<std::string>{})
+            << c.name;
         EXPECT_EQ(log.Contains("Success from cached."), std::string(c.source) == "cached") << c.name;
         EXPECT_EQ(log.Contains("Success from embedded."), std::string(c.source) == "embedded") << c.name;
     }

@@ -1,10 +1,9 @@
-#include "game/publisher/RemoteConfig.hpp"
-
-#include "engine/core/Random.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "engine/core/Random.hpp"
+#include "game/publisher/RemoteConfig.hpp"
 
 namespace game {
 namespace {
@@ -83,7 +82,8 @@ TEST(RemoteConfigTest, LocalisedTextsFollowTheDeviceLanguageWithEnglishFallback)
     const struct {
         const char* language;
         const char* expected;
-    } cases[] = {{"de", "Hallo Ann"}, {"fr", "Hello Ann and Ann"}, {"ko", "Hello Ann and Ann"}, {"en", "Hello Ann and Ann"}};
+    } cases[] = {
+        {"de", "Hallo Ann"}, {"fr", "Hello Ann and Ann"}, {"ko", "Hello Ann and Ann"}, {"en", "Hello Ann and Ann"}};
     for (const auto& lc : cases) {
         c->buildLocalizedMessages(lc.language);
         EXPECT_EQ(c->getLocalizedMessage("hello", random, std::string("Ann")), lc.expected) << lc.language;
@@ -107,15 +107,16 @@ TEST(RemoteConfigTest, VariantsOfAKeyArePickedAtRandom) {
 }
 
 TEST(RemoteConfigTest, PlaceholdersAreReplacedByTheirOwnValueOnly) {
-    const std::optional<std::string> values[5] = {std::string("{2}"), std::nullopt, std::string("c"), std::nullopt, std::string("e")};
+    const std::optional<std::string> values[5] = {std::string("{2}"), std::nullopt, std::string("c"), std::nullopt,
+                                                  std::string("e")};
     // A value that looks like a later placeholder is still replaced in turn; absent ones stay.
     EXPECT_EQ(ReplacePlaceholders("{1}|{2}|{3}|{4}|{5}|{3}", values, 5), "{2}|{2}|c|{4}|e|c");
 }
 
 TEST(RemoteConfigTest, LanguageCodeFromLocale) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"de_DE.UTF-8", "de"}, {"zh-Hant-TW", "zh"}, {"zh_CN", "zh"}, {"pt-BR", "pt"}, {"EN", "en"},
-        {"C", "en"},           {"POSIX", "en"},      {"", "en"},       {"fil_PH", "en"}};
+    const std::pair<const char*, const char*> cases[] = {{"de_DE.UTF-8", "de"}, {"zh-Hant-TW", "zh"}, {"zh_CN", "zh"},
+                                                         {"pt-BR", "pt"},       {"EN", "en"},         {"C", "en"},
+                                                         {"POSIX", "en"},       {"", "en"},           {"fil_PH", "en"}};
     for (const auto& [locale, language] : cases) EXPECT_EQ(LanguageFromLocale(locale), language) << locale;
 }
 

@@ -1,12 +1,12 @@
 // Native HTTP GET on libcurl. Each request runs on its own worker thread; the frame thread
 // only polls an atomic flag. Certificate and host verification stay at libcurl's defaults.
-#include "engine/platform/Http.hpp"
-
 #include <curl/curl.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+
+#include "engine/platform/Http.hpp"
 
 namespace engine {
 
@@ -68,8 +68,8 @@ void Run(Transfer& t) {
         r.body.clear();
     } else if (code != CURLE_OK) {
         r.error = curl_easy_strerror(code);
-        r.transportError = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
-                           code == CURLE_COULDNT_RESOLVE_PROXY;
+        r.transportError =
+            code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY;
         r.body.clear();
     } else if (status < 200 || status > 299) {
         r.error = "HTTP status " + std::to_string(status);
@@ -108,7 +108,9 @@ private:
 
 class CurlClient final : public IHttpClient {
 public:
-    CurlClient() { std::call_once(GlobalInit(), [] { curl_global_init(CURL_GLOBAL_DEFAULT); }); }
+    CurlClient() {
+        std::call_once(GlobalInit(), [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    }
     std::unique_ptr<IHttpRequest> Get(const std::string& url, const HttpOptions& options) override {
         return std::make_unique<CurlRequest>(url, options);
     }
@@ -122,6 +124,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IHttpClient> CreatePlatformHttpClient() { return std::make_unique<CurlClient>(); }
+std::unique_ptr<IHttpClient> CreatePlatformHttpClient() {
+    return std::make_unique<CurlClient>();
+}
 
 }  // namespace engine

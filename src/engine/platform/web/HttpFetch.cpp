@@ -1,9 +1,9 @@
 // Browser HTTP GET on emscripten_fetch. Callbacks arrive on the main thread between frames.
-#include "engine/platform/Http.hpp"
-
 #include <emscripten/fetch.h>
 
 #include <cstring>
+
+#include "engine/platform/Http.hpp"
 
 namespace engine {
 
@@ -78,6 +78,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IHttpClient> CreatePlatformHttpClient() { return std::make_unique<FetchClient>(); }
+std::unique_ptr<IHttpClient> CreatePlatformHttpClient() {
+    return std::make_unique<FetchClient>();
+}
 
 }  // namespace engine
