@@ -1,0 +1,127 @@
+#include "engine/render/SceneDrawList.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+
+// The sanitizer runtime (the dev build) can report every allocation to a hook.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+
+namespace {
+std::atomic<long> allocations{0};
+
+bool CountAllocations() {
+    static const bool installed = [] {
+        if (!__sanitizer_install_malloc_and_free_hooks) return false;
+        return __sanitizer_install_malloc_and_free_hooks([](const volatile void*, std::size_t) { ++allocations; },
+                                                         [](const volatile void*) {}) != 0;
+    }();
+    return installed;
+}
+}  // namespace
+
+namespace engine {
+namespace {
+
+// A 10 x 10 board of tiles with a ring of empty cells, a sponge with a face, paint bursts.
+struct BoardScene : ::testing::Test {
+    Engine engine;
+    MeshLibrary library = MeshLibrary::Standard();
+    SceneDrawList drawList{library};
+    RenderQueue queue;
+    MaterialPtr floor = std::make_shared<Material>("Floor");
+    MaterialPtr cleared = std::make_shared<Material>("Clean");
+    GameObject* sponge = nullptr;
+
+    void SetUp() override {
+        Scene& scene = engine.GetScene();
+        floor->SetColor("_TopColor", {0.9f, 0.9f, 0.9f, 1});
+        floor->SetColor("_FrontColor", {0.7f, 0.7f, 0.7f, 1});
+        for (const char* slot : {"_TopColor", "_FrontColor", "_RightColor", "_RimColor"})
+            cleared->SetColor(slot, {0, 0, 0, 0});
+        GameObject& board = scene.CreateObject("Board");
+        for (int r = -1; r <= 10; ++r)
+            for (int c = -1; c <= 10; ++c) {
+                GameObject& t = scene.CreateObject("Tile", &board);
+                t.SetLocalPosition({c + 0.5f, 0, -r});
+                const bool edge = r < 0 || c < 0 || r > 9 || c > 9;
+                t.AddComponent<MeshRenderer>(edge ? "wall" : "tile", edge ? cleared : floor);
+                if (!edge) scene.CreateObject("Particles", &t).AddComponent<ParticleSystem>("paint_burst");
+            }
+        sponge = &scene.CreateObject("Sponge");
+        sponge->AddComponent<MeshRenderer>("sponge_default", floor);
+        sponge->AddComponent<Animator>();
+        scene.CreateObject("Hidden").AddComponent<MeshRenderer>("tile", floor).visible = false;
+        queue.Reserve(1024);
+        engine.Step(1.0f / 60.0f);
+    }
+
+    void Frame() {
+        queue.Clear();
+        drawList.Collect(engine.GetScene(), engine.GetTime().time, queue);
+        queue.Finish();
+    }
+};
+
+TEST_F(BoardScene, TenByTenBoardTakesFewBatches) {
+    Frame();
+    // Tiles, sponge, eyes, mouth, particles, the shadow: one batch each; cleared walls
+    // and hidden renderers draw nothing.
+    EXPECT_LE(queue.Batches().size(), 6u);
+    int tiles = 0;
+    for (const auto& b : queue.Batches())
+        if (b.mesh == library.Find("tile")) tiles = static_cast<int>(b.count);
+    EXPECT_EQ(tiles, 100);
+    EXPECT_EQ(drawList.UnknownMeshCount(), 0);
+    // The sponge skin's name resolves to the sponge block.
+    EXPECT_EQ(library.Find("sponge_default"), library.Find("sponge"));
+}
+
+TEST_F(BoardScene, SteadyFramesDoNotAllocate) {
+    if (!CountAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer build only";
+    Canvas canvas;
+    UiAtlas atlas;
+    UiElement& label = canvas.Root().AddChild("Label");
+    label.hasImage = label.hasText = true;
+    label.text = "LEVEL 12";
+    SpriteBatch sprites;
+    sprites.Reserve(256);
+    for (int i = 0; i < 3; ++i) {  // warm-up: caches see every mesh name
+        engine.Step(1.0f / 60.0f);
+        Frame();
+    }
+    sponge->GetComponent<Animator>()->SetTrigger("Front");  // a face reaction in progress
+    const long before = allocations.load();
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        canvas.Layout(1080, 1920);
+        sprites.Clear();
+        canvas.Draw(atlas, sprites);
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+TEST_F(BoardScene, ParticlesFlyOnlyWhileTheirEffectRuns) {
+    Frame();
+    const int particle = library.Find("particle");
+    auto count = [&] {
+        for (const auto& b : queue.Batches())
+            if (b.mesh == particle) return static_cast<int>(b.count);
+        return 0;
+    };
+    EXPECT_GT(count(), 0);  // every burst plays when its tile appears
+    for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);  // one second: all bursts are over
+    Frame();
+    EXPECT_EQ(count(), 0);
+}
+
+}  // namespace
+}  // namespace engine
