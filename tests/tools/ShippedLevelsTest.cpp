@@ -47,7 +47,9 @@ TEST(ShippedLevels, TheGameItselfCompletesEverySolution) {
             ASSERT_FALSE(doc.is_discarded()) << e.path() << ": " << out.substr(0, 200);
             EXPECT_EQ(doc.value("complete", false), true) << e.path();
             EXPECT_EQ(doc.value("refused", -1), 0) << e.path();
-            if (std::string(folder) == "picture") EXPECT_EQ(doc.value("coins", 0), 40) << e.path();
+            if (std::string(folder) == "picture") {
+                EXPECT_EQ(doc.value("coins", 0), 40) << e.path();
+            }
         }
     }
 }

@@ -48,7 +48,9 @@ TEST(LevelRunTest, TheShippedFlowPlaysLevelAfterLevel) {
         EXPECT_EQ(PlayerManager::Coins(), coins);
         for (int i = 0; i < 60 && ChunkManager::Instance()->CurrentChunk() == chunk; ++i) engine.Step(app::Replay::FRAME);
         EXPECT_NE(ChunkManager::Instance()->CurrentChunk(), chunk) << "the next board follows";
-        if (!picture && level % 5 != 0) EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), level + 1);
+        if (!picture && level % 5 != 0) {
+            EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), level + 1);
+        }
     }
     EXPECT_EQ(pictures, 2) << "a picture after levels 5 and 10";
     EXPECT_EQ(PlayerManager::Instance()->UnlockedBonuses().size(), 2u);
