@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +32,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A level pays at most this much on the level-complete screen.
-constexpr int MAX_LEVEL_REWARD = 20;
+// The most one level pays on the level-complete screen (a picture level; an ordinary
+// one pays 10 to 20).
+constexpr int MAX_LEVEL_REWARD = 40;
 // Low enough that skins are bought every few levels, above one level's pay so that a
 // skin gained without paying (or paid without gaining) cannot hide in a reward.
-constexpr int SOAK_PRICE = 45;
+constexpr int SOAK_PRICE = 60;
 
 int Usage() {
     std::fprintf(stderr, "usage: tumble soak-kill N [--seed S] [--price P] [--max-delay-ms D] [--keep]\n");
@@ -144,7 +146,8 @@ int main(int argc, char** argv) {
     engine::Random random(seed);
     app::soak::StoreSnapshot before;
     before.owned = {rules.defaultSponge};
-    long long rewards = 0, buys = 0, beforeReady = 0;
+    long long rewards = 0, buys = 0, beforeReady = 0, players = 1;
+    int topLevel = 1;
     const auto started = Clock::now();
     auto fail = [&](long long round, const std::vector<std::string>& faults) {
         std::fprintf(stderr, "tumble-soak: kill %lld of %lld:\n", round, kills);
@@ -185,16 +188,30 @@ int main(int argc, char** argv) {
         const auto after = app::soak::ReadStore(store, rules, &fault);
         if (!after) return fail(round, {fault});
         const auto faults = app::soak::CheckKill(before, *after, report, rules);
-        if (!faults.empty()) return fail(round, faults);
+        if (!faults.empty()) {
+            auto all = faults;
+            all.push_back("the game printed:\n" + c.text);
+            return fail(round, all);
+        }
         for (int r : report.rewards) rewards += r;
         buys += static_cast<long long>(report.bought.size());
         before = *after;
+        topLevel = std::max(topLevel, before.level);
+        if (before.owned.size() >= rules.catalogue.size()) {
+            // Every skin owned: a new player, so that buying stays in the soak.
+            ++players;
+            std::error_code ec;
+            fs::remove(store, ec);
+            before = {};
+            before.owned = {rules.defaultSponge};
+        }
     }
 
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::printf("soak-kill: %lld kills (%lld while starting) in %.1f s, every store sound\n", kills, beforeReady, seconds);
-    std::printf("  reached level %d; coins %d; %zu of %zu skins owned; %lld coins of rewards and %lld buys reported\n",
-                before.level, before.coins, before.owned.size(), rules.catalogue.size(), rewards, buys);
+    std::printf("  %lld players (a new one each time all %zu skins were owned), up to level %d; %lld coins of rewards "
+                "and %lld skins bought reported\n",
+                players, rules.catalogue.size(), topLevel, rewards, buys);
     if (keep) {
         std::printf("  store kept in %s\n", dataDir.c_str());
     } else {
