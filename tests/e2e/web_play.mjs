@@ -112,6 +112,7 @@ try {
   });
   console.log(`${(differing * 100).toFixed(1)}% of the canvas differs from the background`);
   if (differing < 0.02) fail('the canvas is blank');
+  console.log(`frame figures: ${JSON.stringify(await page.evaluate(() => window.tumble.stats()))}`);
   await page.screenshot({ path: join(out, 'phone.png') });
   if (errors.length) fail(`page errors: ${errors.join(' | ')}`);
 } finally {

@@ -17,6 +17,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace app {
@@ -30,6 +32,11 @@ constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
 constexpr float DESIGN_ASPECT = 9.0f / 16.0f;
 constexpr float DESIGN_FOV_DEGREES = 62.0f;
 
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 game::Game* FindGame(Scene& scene) {
     GameObject* o = scene.FindRoot("Game");
     return o ? o->GetComponent<game::Game>() : nullptr;
@@ -37,7 +44,7 @@ game::Game* FindGame(Scene& scene) {
 
 }  // namespace
 
-PlayApp::PlayApp(PlayOptions options) : options_(std::move(options)) {}
+PlayApp::PlayApp(PlayOptions options) : options_(std::move(options)), createdAt_(NowMs()) {}
 
 PlayApp::~PlayApp() {
     // The scene goes before the sound output its sources play on.
@@ -204,6 +211,7 @@ glm::mat4 PlayApp::CameraMatrix(float aspect) const {
 }
 
 bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
+    const double started = NowMs();
     width_ = frame.width;
     height_ = frame.height;
     swipes_.SetPixelsPerDp(frame.pixelsPerDp);
@@ -220,11 +228,30 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     sprites_.Clear();
     canvas_.Draw(atlas_, sprites_);
     renderer_.DrawSprites(sprites_, width_, height_);
+    const double ended = NowMs();
+    if (++frames_ == 1) {
+        firstFrameMs_ = ended - createdAt_;
+        Log::Infof("first frame {:.0f} ms after start", firstFrameMs_);
+    } else if (frames_ > 30) {
+        ++steadyFrames_;
+        cpuMsTotal_ += ended - started;
+        cpuMsMax_ = std::max(cpuMsMax_, ended - started);
+    }
     if (afterFrame) return afterFrame(*this);
     return true;
 }
 
+std::string PlayApp::StatsJson() const {
+    nlohmann::ordered_json s;
+    s["frames"] = frames_;
+    s["firstFrameMs"] = firstFrameMs_;
+    s["cpuMsAvg"] = steadyFrames_ ? cpuMsTotal_ / static_cast<double>(steadyFrames_) : 0.0;
+    s["cpuMsMax"] = cpuMsMax_;
+    return s.dump();
+}
+
 void PlayApp::OnShutdown() {
+    Log::Infof("frame figures: {}", StatsJson());
     game::CharacterManager::SoundHook() = nullptr;
     Haptics::SetBackend(nullptr);
 }

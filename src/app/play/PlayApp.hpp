@@ -50,6 +50,9 @@ public:
     bool IsSettled() const;
     // The board as `tumble sim` prints it, plus "level"; {} before the first board.
     std::string StateJson() const;
+    // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
+    // "cpuMsMax"} over the steady frames (after the first 30): step, draw list, GL calls.
+    std::string StatsJson() const;
 
 private:
     void BuildHud();
@@ -74,6 +77,8 @@ private:
     int shownLevel_ = -1;
     bool shownBonus_ = false;
     int width_ = 0, height_ = 0;
+    double createdAt_ = 0, firstFrameMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
+    long frames_ = 0, steadyFrames_ = 0;
 };
 
 }  // namespace app

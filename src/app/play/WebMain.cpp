@@ -25,6 +25,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_state_json() {
     return stateJson.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_stats_json() {
+    stateJson = game ? game->StatsJson() : std::string("{}");
+    return stateJson.c_str();
+}
+
 int main() {
     app::PlayOptions options;
     options.level = LevelFromPage();
