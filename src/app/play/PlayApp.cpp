@@ -9,6 +9,7 @@
 #include "engine/platform/FileSystem.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/openal/OpenALOutput.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/board/BonusChunk.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/sound/SoundManager.hpp"
@@ -201,12 +202,23 @@ void PlayApp::OnKey(platform::Key key, bool down) {
 
 glm::mat4 PlayApp::CameraMatrix(float aspect) const {
     glm::mat4 view = glm::lookAtLH(glm::vec3(0, 11, -7), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
-    if (GameObject* camera = engine_->GetScene().FindRoot("MainCamera"))
-        view = glm::inverse(camera->LocalToWorldMatrix());
+    float fov = DESIGN_FOV_DEGREES, nearClip = 0.3f, farClip = 200.0f;
+    GameObject* object = engine_->GetScene().FindRoot("MainCamera");
+    Camera* camera = object ? object->GetComponent<Camera>() : nullptr;
+    if (object) view = glm::inverse(object->LocalToWorldMatrix());
+    if (camera) {
+        nearClip = camera->nearClip;
+        farClip = camera->farClip;
+        if (camera->orthographic) {
+            const float h = camera->orthographicSize, w = h * aspect;
+            return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip) * view;
+        }
+        fov = camera->fieldOfView;
+    }
     // Keep the design's horizontal field on narrower screens; wider ones keep its height.
-    const float designHalf = std::tan(glm::radians(DESIGN_FOV_DEGREES) * 0.5f);
+    const float designHalf = std::tan(glm::radians(fov) * 0.5f);
     const float half = aspect < DESIGN_ASPECT ? designHalf * DESIGN_ASPECT / aspect : designHalf;
-    const glm::mat4 proj = glm::perspectiveLH_NO(2.0f * std::atan(half), aspect, 0.3f, 200.0f);
+    const glm::mat4 proj = glm::perspectiveLH_NO(2.0f * std::atan(half), aspect, nearClip, farClip);
     return proj * view;
 }
 
@@ -215,6 +227,9 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     width_ = frame.width;
     height_ = frame.height;
     swipes_.SetPixelsPerDp(frame.pixelsPerDp);
+    // A camera adapting itself at start (CameraResize) must see the real screen.
+    if (GameObject* object = engine_->GetScene().FindRoot("MainCamera"))
+        if (auto* camera = object->GetComponent<Camera>()) camera->aspect = static_cast<float>(width_) / height_;
     engine_->Step(frame.dt);
 
     queue_.Clear();
