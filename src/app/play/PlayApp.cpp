@@ -29,6 +29,8 @@ using namespace engine;
 namespace {
 
 constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
+constexpr glm::vec4 SKY_TOP{0.47f, 0.74f, 0.97f, 1.0f};
+constexpr glm::vec4 SKY_BOTTOM{0.80f, 0.91f, 0.99f, 1.0f};
 // The view is laid out for a 9:16 portrait screen; narrower screens keep its width.
 constexpr float DESIGN_ASPECT = 9.0f / 16.0f;
 constexpr float DESIGN_FOV_DEGREES = 62.0f;
@@ -62,6 +64,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
     queue_.Reserve(2048);
     sprites_.Reserve(1024);
+    background_.Reserve(1);
 
     Haptics::SetBackend(platform::PlayHaptic);
     audio_ = std::make_unique<platform::OpenALOutput>();
@@ -236,6 +239,10 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_);
     queue_.Finish();
     renderer_.BeginFrame(width_, height_, SKY);
+    background_.Clear();
+    background_.AddGradient({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, atlas_.White().uv, SKY_TOP,
+                            SKY_BOTTOM);
+    renderer_.DrawSprites(background_, width_, height_);
     renderer_.DrawQueue(queue_, CameraMatrix(static_cast<float>(width_) / static_cast<float>(height_)), {});
 
     UpdateHud();

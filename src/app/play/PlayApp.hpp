@@ -68,6 +68,7 @@ private:
     engine::SceneDrawList drawList_{meshes_};
     engine::RenderQueue queue_;
     engine::SpriteBatch sprites_;
+    engine::SpriteBatch background_;
     engine::UiAtlas atlas_;
     engine::Canvas canvas_;
     engine::EventDispatcher events_{canvas_};

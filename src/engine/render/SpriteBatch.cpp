@@ -20,6 +20,13 @@ void SpriteBatch::AddQuad(const Rect& s, const Rect& uv, const glm::vec4& color,
     for (int i : {0, 2, 1, 1, 2, 3}) indices_.push_back(static_cast<std::uint16_t>(base + i));
 }
 
+void SpriteBatch::AddGradient(const Rect& s, const Rect& uv, const glm::vec4& top, const glm::vec4& bottom) {
+    AddQuad(s, uv, top);
+    if (vertices_.size() < 4) return;
+    vertices_[vertices_.size() - 2].color = bottom;
+    vertices_[vertices_.size() - 1].color = bottom;
+}
+
 void SpriteBatch::AddSliced(const Rect& s, const Rect& uv, float border, float ubx, float uby,
                             const glm::vec4& color) {
     const float b = std::min({border, s.w * 0.5f, s.h * 0.5f});

@@ -25,6 +25,8 @@ public:
     void Reserve(std::size_t quads);
     void Clear() { vertices_.clear(); indices_.clear(); }
     void AddQuad(const Rect& screen, const Rect& uv, const glm::vec4& color, bool distanceField = false);
+    // A quad fading from `top` to `bottom` (backgrounds).
+    void AddGradient(const Rect& screen, const Rect& uv, const glm::vec4& top, const glm::vec4& bottom);
     // Nine-slice: `border` pixels of the image stay unscaled at each edge (`uvBorder` the
     // same border in uv units). Borders shrink evenly when the rect is smaller than both.
     void AddSliced(const Rect& screen, const Rect& uv, float border, float uvBorderX, float uvBorderY,
