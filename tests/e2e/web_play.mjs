@@ -96,7 +96,7 @@ try {
   await page.waitForFunction(() => window.tumble.state().complete === true, null, { timeout: 5000 })
     .catch(() => fail(`level 1 not complete after its solution: ${JSON.stringify(s)}`));
 
-  // Not blank: count pixels unlike the corner pixel (the sky).
+  // Not blank: count pixels unlike their row's left-most pixel (the sky is a gradient).
   const differing = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     const copy = document.createElement('canvas');
@@ -106,14 +106,29 @@ try {
     g.drawImage(c, 0, 0);
     const d = g.getImageData(0, 0, copy.width, copy.height).data;
     let n = 0;
-    for (let i = 0; i < d.length; i += 4)
-      if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 24) ++n;
+    for (let y = 0; y < copy.height; ++y) {
+      const row = y * copy.width * 4;
+      for (let x = 0; x < copy.width; ++x) {
+        const i = row + x * 4;
+        if (Math.abs(d[i] - d[row]) + Math.abs(d[i + 1] - d[row + 1]) + Math.abs(d[i + 2] - d[row + 2]) > 24) ++n;
+      }
+    }
     return n / (d.length / 4);
   });
   console.log(`${(differing * 100).toFixed(1)}% of the canvas differs from the background`);
   if (differing < 0.02) fail('the canvas is blank');
   console.log(`frame figures: ${JSON.stringify(await page.evaluate(() => window.tumble.stats()))}`);
   await page.screenshot({ path: join(out, 'phone.png') });
+
+  // The won level moves the flow on to level 2; the page keeps it across a reload.
+  await page.waitForFunction(() => window.tumble.state().level === 2, null, { timeout: 10000 })
+    .catch(() => fail('the game did not move on to level 2 after the win'));
+  await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await page.waitForTimeout(2500);  // the progress is written back within two seconds
+  await page.goto(url);
+  await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
+  const reloaded = await state();
+  if (reloaded.level !== 2) fail(`after a reload the page is at level ${reloaded.level}, not 2`);
   if (errors.length) fail(`page errors: ${errors.join(' | ')}`);
 } finally {
   await browser.close();

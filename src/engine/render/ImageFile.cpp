@@ -5,8 +5,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
-#include <cstring>
-#include <unordered_map>
+#include <cstdlib>
 
 namespace engine {
 
@@ -38,16 +37,19 @@ bool ReadPng(const std::string& path, Image& image) {
 }
 
 std::size_t CountNonBackgroundPixels(const Image& image) {
-    std::unordered_map<std::uint32_t, std::size_t> counts;
-    const std::size_t n = image.rgba.size() / 4;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t c;
-        std::memcpy(&c, &image.rgba[i * 4], 4);
-        ++counts[c];
+    // The background may be a vertical gradient: each row's own left-most pixel is its
+    // background, and a pixel counts when it is clearly unlike it.
+    std::size_t count = 0;
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = image.rgba.data() + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+            const int d = std::abs(p[0] - row[0]) + std::abs(p[1] - row[1]) + std::abs(p[2] - row[2]);
+            if (d > 24) ++count;
+        }
     }
-    std::size_t most = 0;
-    for (auto& [c, k] : counts) most = std::max(most, k);
-    return n - most;
+    return count;
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ bool WritePng(const std::string& path, const Image& image);
 // Reads a PNG as RGBA; false (and a log line naming the file) when it cannot.
 bool ReadPng(const std::string& path, Image& image);
 
-// Counts pixels that differ from the most common colour: a blank frame has none.
+// Counts pixels clearly unlike the background (each row's left-most pixel, so a
+// vertical gradient counts as background): a blank frame has none.
 std::size_t CountNonBackgroundPixels(const Image& image);
 
 }  // namespace engine
