@@ -144,9 +144,6 @@ MainSceneOptions DefaultSceneOptions() {
     options.presets = LoadPresets(assets / "config" / "presets.json");
     options.economy = LoadEconomy(assets / "config" / "economy.json");
     options.skins = LoadSkins(assets / "skins" / "skins.json");
-    options.closedAtlas = LoadSpriteAtlas(assets / "atlases" / "closed_atlas.json", "closed");
-    options.spongesAtlas = LoadSpriteAtlas(assets / "atlases" / "sponges_atlas.json", "sponges");
-    options.uiAtlas = LoadSpriteAtlas(assets / "atlases" / "ui_atlas.json", "ui");
     return options;
 }
 

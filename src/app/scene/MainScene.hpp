@@ -41,8 +41,8 @@ struct MainSceneOptions {
     std::shared_ptr<const engine::SpriteAtlas> closedAtlas, spongesAtlas, uiAtlas;
 };
 
-// The shipped content: assets/levels/{ordinary,picture}, assets/config/{presets,economy}.json,
-// assets/skins/skins.json and the atlases.
+// The shipped content: assets/levels/{ordinary,picture}, assets/config/{presets,economy}.json
+// and assets/skins/skins.json. The atlases are made at build time (LoadAtlases).
 MainSceneOptions DefaultSceneOptions();
 std::filesystem::path AssetsDirectory();
 

@@ -95,9 +95,15 @@ std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path
     if (auto text = engine::platform::ReadFile(file, &error)) {
         atlas->Load(*text, file.string());
     } else {
-        engine::Log::Infof("{}: cannot read ({}); the {} atlas has no pictures", file.string(), error, name);
+        engine::Log::Warningf("{}: cannot read ({}); the {} atlas has no pictures", file.string(), error, name);
     }
     return atlas;
+}
+
+void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder) {
+    options.closedAtlas = LoadSpriteAtlas(folder / "closed_atlas.json", "closed");
+    options.spongesAtlas = LoadSpriteAtlas(folder / "sponges_atlas.json", "sponges");
+    options.uiAtlas = LoadSpriteAtlas(folder / "ui_icons_atlas.json", "ui");
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/scene/MainScene.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 #include "game/progress/EconomyConfig.hpp"
 #include "game/progress/SkinsConfig.hpp"
@@ -24,5 +25,9 @@ game::SkinsConfig LoadSkins(const std::filesystem::path& file);
 
 // An atlas description; a missing or broken one gives an empty atlas (no pictures).
 std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name);
+
+// The three picture atlases that tumble-skin-pictures writes into `folder` (the baked
+// data's "atlases"): locked gallery pictures, skin pictures and interface icons.
+void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder);
 
 }  // namespace app

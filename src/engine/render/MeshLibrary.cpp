@@ -1,5 +1,7 @@
 #include "engine/render/MeshLibrary.hpp"
 
+#include "engine/render/SkinMeshes.hpp"
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,7 @@ MeshLibrary MeshLibrary::Standard() {
     lib.Add("wall", Shifted(meshes::Box({0.9f, 0.1f, 0.9f}), {0, -1.1f, 0}));
     // The sponge block: 1 x 1 x 2 along its local z, centred on its root.
     lib.Add("sponge", meshes::RoundedBox({0.96f, 0.96f, 1.96f}, 0.24f, 4));
+    for (auto& skin : meshes::SpongeSkins()) lib.Add(std::move(skin.name), std::move(skin.data));
     lib.Add("shadow", meshes::FloorQuad({1.0f, 1.0f}), true);
     lib.Add("particle", meshes::RoundedBox({0.16f, 0.16f, 0.16f}, 0.04f, 1));
     lib.Add("face_eye", meshes::RoundedBox({0.13f, 0.05f, 0.2f}, 0.025f, 2));

@@ -81,8 +81,9 @@ TEST_F(BoardScene, TenByTenBoardTakesFewBatches) {
         if (b.mesh == library.Find("tile")) tiles = static_cast<int>(b.count);
     EXPECT_EQ(tiles, 100);
     EXPECT_EQ(drawList.UnknownMeshCount(), 0);
-    // The sponge skin's name resolves to the sponge block.
-    EXPECT_EQ(library.Find("sponge_default"), library.Find("sponge"));
+    // A skin resolves to its own mesh; an unknown skin name to the sponge block.
+    EXPECT_NE(library.Find("sponge_default"), library.Find("sponge"));
+    EXPECT_EQ(library.Find("sponge_unknown"), library.Find("sponge"));
 }
 
 TEST_F(BoardScene, SteadyFramesDoNotAllocate) {

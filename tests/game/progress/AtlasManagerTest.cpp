@@ -57,3 +57,44 @@ TEST(AtlasManagerTest, ABrokenAtlasDescriptionIsNamedAndHoldsNoPictures) {
 
 }  // namespace
 }  // namespace game
+
+#include "app/scene/MainScene.hpp"
+#include "app/scene/ProgressContent.hpp"
+#include "game/progress/UnlocksManager.hpp"
+#include "game/publisher/PublisherKit.hpp"
+
+namespace game {
+namespace {
+
+TEST(AtlasManagerTest, TheBakedAtlasesHoldEveryPictureTheGameAsksFor) {
+    engine::LogCapture log;
+    app::MainSceneOptions options = app::DefaultSceneOptions();
+    app::LoadAtlases(options, std::filesystem::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked" / "atlases");
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Lines().front().text;
+    for (const char* icon : {"UiStar", "UiStarEmpty", "UiTogglerOn", "UiTogglerOff", "UiCoin", "UiGear", "UiShop", "UiGallery",
+                             "UiVideo", "UiClose", "UiChest"})
+        EXPECT_TRUE(options.uiAtlas->Find(icon).has_value()) << icon;
+    ASSERT_FALSE(options.picture.empty());
+    for (const auto& level : options.picture)
+        EXPECT_TRUE(options.closedAtlas->Find(level.name + "_close").has_value()) << level.name;
+
+    // The scene hands each catalogue entry its two pictures, and the atlas manager finds them.
+    engine::Engine engine;
+    PublisherKit::ResetForTests();
+    options.ordinary.resize(1);
+    engine.RegisterScene("Main", [&](engine::Scene& s) { app::BuildMainScene(s, options); });
+    engine.LoadScene("Main");
+    const auto& catalogue = UnlocksManager::Instance()->SpongesUnlocks();
+    ASSERT_EQ(catalogue.size(), options.skins.skins.size());
+    for (const auto& skin : catalogue) {
+        ASSERT_TRUE(skin.spongeSprite.has_value()) << skin.spongeMesh;
+        ASSERT_TRUE(skin.closeSprite.has_value()) << skin.spongeMesh;
+        EXPECT_EQ(skin.closeSprite->name, skin.spongeMesh + "_close");
+        EXPECT_EQ(AtlasManager::Instance()->GetCloseSpongeSprite(skin.spongeMesh)->uv.x, skin.closeSprite->uv.x);
+    }
+    EXPECT_TRUE(AtlasManager::Instance()->GetClosedSprite(options.picture.front().name).has_value());
+    PublisherKit::ResetForTests();
+}
+
+}  // namespace
+}  // namespace game

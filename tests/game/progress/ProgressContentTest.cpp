@@ -3,12 +3,15 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/SkinMeshes.hpp"
 #include "game/progress/UnlocksManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "support/GameFixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -26,6 +29,10 @@ TEST(ProgressContentTest, TheShippedSkinsAndCoinAmountsLoadCleanly) {
     for (const auto& list : {skins.priority.firstList, skins.priority.secondList})
         for (const auto& mesh : list)
             EXPECT_NE(std::find(skins.skins.begin(), skins.skins.end(), mesh), skins.skins.end()) << mesh;
+    // Every skin is its own mesh: a missing one would silently show the plain block.
+    std::set<std::string> meshes;
+    for (const auto& m : engine::meshes::SpongeSkins()) meshes.insert(m.name);
+    for (const auto& skin : skins.skins) EXPECT_TRUE(meshes.count(skin)) << skin << " has no mesh";
     EXPECT_EQ(economy.chestCoins, 150);
     EXPECT_GT(economy.spongeCostCoins, 0);
     EXPECT_GT(economy.shopVideoCoins, 0);

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/render/ImageFile.hpp"
+
+#include <string>
+#include <vector>
+
+namespace skins {
+
+struct NamedImage {
+    std::string name;
+    engine::Image image;
+};
+
+// The interface icons, drawn from distance functions at `size` pixels square:
+// "UiStar", "UiStarEmpty", "UiTogglerOn", "UiTogglerOff", "UiCoin", "UiGear", "UiShop",
+// "UiGallery", "UiVideo", "UiClose", "UiChest".
+std::vector<NamedImage> InterfaceIcons(int size);
+
+// A locked gallery picture: the floor cells of a picture level's grid as a silhouette.
+engine::Image GridSilhouette(const std::vector<std::vector<int>>& cells, int size);
+
+}  // namespace skins

@@ -1,0 +1,136 @@
+// tumble-skin-pictures: makes the picture atlases at build time.
+//   tumble-skin-pictures OUTDIR [--assets DIR] [--sheet FILE.png]
+// OUTDIR gets sponges_atlas (each skin rendered from its mesh, and its "<mesh>_close"
+// silhouette), closed_atlas (each picture level's "<picture>_close" silhouette) and
+// ui_icons_atlas (the interface icons), each as a .png and a .json description.
+#include "Icons.hpp"
+#include "MeshPicture.hpp"
+
+#include "engine/render/SkinMeshes.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int SKIN_PICTURE = 128;
+constexpr int GALLERY_PICTURE = 128;
+constexpr int ICON = 96;
+
+std::optional<json> ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = json::parse(text.str(), nullptr, false);
+    if (!in || doc.is_discarded()) {
+        std::fprintf(stderr, "%s: cannot read it as JSON\n", file.c_str());
+        return std::nullopt;
+    }
+    return doc;
+}
+
+glm::vec4 Hex(const std::string& s) {
+    const unsigned v = s.size() == 7 && s[0] == '#' ? static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16)) : 0xffffff;
+    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
+}
+
+// Same-sized pictures in rows; the description names each one's place.
+bool WriteAtlas(const fs::path& dir, const std::string& name, const std::vector<skins::NamedImage>& items, int cell) {
+    const int columns = std::max(1, std::min(8, static_cast<int>(items.size())));
+    const int rows = std::max(1, (static_cast<int>(items.size()) + columns - 1) / columns);
+    engine::Image atlas;
+    atlas.width = columns * cell;
+    atlas.height = rows * cell;
+    atlas.rgba.assign(static_cast<std::size_t>(atlas.width * atlas.height * 4), 0);
+    json sprites = json::object();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int x0 = static_cast<int>(i) % columns * cell, y0 = static_cast<int>(i) / columns * cell;
+        const auto& img = items[i].image;
+        for (int y = 0; y < std::min(cell, img.height); ++y)
+            std::copy_n(&img.rgba[static_cast<std::size_t>(y * img.width * 4)], std::min(cell, img.width) * 4,
+                        &atlas.rgba[static_cast<std::size_t>(((y0 + y) * atlas.width + x0) * 4)]);
+        sprites[items[i].name] = {{"x", x0}, {"y", y0}, {"w", img.width}, {"h", img.height}};
+    }
+    const json doc = {{"image", name + ".png"}, {"width", atlas.width}, {"height", atlas.height}, {"sprites", sprites}};
+    std::ofstream(dir / (name + ".json")) << doc.dump(1) << "\n";
+    return engine::WritePng((dir / (name + ".png")).string(), atlas);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path out, assets = "assets", sheet;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--assets" && i + 1 < argc) assets = argv[++i];
+        else if (arg == "--sheet" && i + 1 < argc) sheet = argv[++i];
+        else if (out.empty() && !arg.empty() && arg[0] != '-') out = arg;
+        else {
+            std::fprintf(stderr, "usage: tumble-skin-pictures OUTDIR [--assets DIR] [--sheet FILE.png]\n");
+            return 2;
+        }
+    }
+    if (out.empty()) return 2;
+    fs::create_directories(out);
+
+    const auto presets = ReadJson(assets / "config" / "presets.json");
+    const auto catalogue = ReadJson(assets / "skins" / "skins.json");
+    if (!presets || !catalogue) return 1;
+    const json& look = (*presets)["presets"].at(0);
+    const skins::SlotColors colors{Hex(look.value("top", "")), Hex(look.value("front", "")), Hex(look.value("rightAndRim", "")),
+                                   Hex(look.value("rightAndRim", ""))};
+    const skins::SlotColors locked{glm::vec4(0.36f, 0.37f, 0.47f, 0.85f), {}, {}, {}};
+
+    const auto meshes = engine::meshes::SpongeSkins();
+    std::vector<skins::NamedImage> skinPictures;
+    for (const auto& name : (*catalogue)["skins"]) {
+        const std::string mesh = name.get<std::string>();
+        auto it = std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m.name == mesh; });
+        if (it == meshes.end()) {
+            std::fprintf(stderr, "%s: skin \"%s\" has no mesh\n", (assets / "skins" / "skins.json").c_str(), mesh.c_str());
+            return 1;
+        }
+        skinPictures.push_back({mesh, skins::RenderMesh(it->data, colors, SKIN_PICTURE)});
+        skinPictures.push_back({mesh + "_close", skins::RenderMesh(it->data, locked, SKIN_PICTURE, true)});
+    }
+
+    std::vector<skins::NamedImage> gallery;
+    std::vector<fs::path> pictureLevels;
+    for (const auto& e : fs::directory_iterator(assets / "levels" / "picture"))
+        if (e.path().extension() == ".json") pictureLevels.push_back(e.path());
+    std::sort(pictureLevels.begin(), pictureLevels.end());
+    for (const auto& file : pictureLevels) {
+        const auto level = ReadJson(file);
+        if (!level || !level->contains("chunkMatrix")) continue;
+        const std::string picture = level->value("name", file.stem().string());
+        gallery.push_back({picture + "_close", skins::GridSilhouette((*level)["chunkMatrix"].get<std::vector<std::vector<int>>>(), GALLERY_PICTURE)});
+    }
+
+    bool ok = WriteAtlas(out, "sponges_atlas", skinPictures, SKIN_PICTURE);
+    ok = WriteAtlas(out, "closed_atlas", gallery, GALLERY_PICTURE) && ok;
+    ok = WriteAtlas(out, "ui_icons_atlas", skins::InterfaceIcons(ICON), ICON) && ok;
+    if (!sheet.empty()) {
+        // The shop's pictures on the shop's background, for looking at.
+        engine::Image img;
+        if (engine::ReadPng((out / "sponges_atlas.png").string(), img)) {
+            for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+                const float a = img.rgba[i + 3] / 255.0f;
+                const float bg[3] = {244, 240, 252};
+                for (int c = 0; c < 3; ++c) img.rgba[i + c] = static_cast<std::uint8_t>(img.rgba[i + c] * a + bg[c] * (1 - a));
+                img.rgba[i + 3] = 255;
+            }
+            ok = engine::WritePng(sheet.string(), img) && ok;
+        }
+    }
+    std::printf("%zu skin pictures, %zu locked gallery pictures, %zu icons in %s\n", skinPictures.size(), gallery.size(),
+                skins::InterfaceIcons(ICON).size(), out.c_str());
+    return ok ? 0 : 1;
+}
