@@ -11,7 +11,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -37,8 +41,9 @@ constexpr const char* USAGE = R"(usage: tumble-levels <command> [args]
                                   make new solvable levels with scores near D (or rising from A to B)
   import-picture PNG|TXT --name NAME [--out FILE] [--png OUT]
                                   turn a pixel picture into a picture level
-  stats [--json] [--plot PNG] [DIR]
-                                  a table of the shipped levels and a difficulty plot
+  stats [--json] [--plot PNG] [--no-plot] [--prove S] [DIR]
+                                  a table of the shipped levels and a difficulty plot;
+                                  --prove S proves each level again within S seconds
 )";
 
 // Arguments after the command: --key value pairs and plain values.
@@ -263,11 +268,55 @@ int ImportPicture(const Args& a) {
     return 0;
 }
 
+// Proves every level again within the time limit, a few at once, and says how far the
+// proof reaches.
+void Reprove(const fs::path& dir, std::vector<LevelStats>& rows, double seconds) {
+    std::atomic<int> next{0}, done{0};
+    std::mutex lock;
+    auto work = [&] {
+        for (int i = next++; i < static_cast<int>(rows.size()); i = next++) {
+            auto& row = rows[static_cast<std::size_t>(i)];
+            LevelFile level;
+            std::string error;
+            row.shortest.reset();
+            if (LoadLevel(dir / row.kind / fmt::format("{:03}.json", row.index), level, error)) {
+                const auto r = Solve(BlockGraph(level.config), {seconds, 6'000'000, true});
+                if (r.proven) row.shortest = static_cast<int>(r.moves.size());
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            std::fprintf(stderr, "\rprove: %d/%zu levels", ++done, rows.size());
+        }
+    };
+    // Each proof may hold about a gigabyte of search nodes: four at a time at most.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+    int proven = 0, largest = 0, smallestOpen = 0;
+    for (const auto& r : rows) {
+        if (r.shortest) {
+            ++proven;
+            largest = std::max(largest, r.floor);
+        } else if (smallestOpen == 0 || r.floor < smallestOpen) {
+            smallestOpen = r.floor;
+        }
+    }
+    std::fprintf(stderr, "\nproof within %.0f s on %d thread(s): %d of %zu levels proven shortest; largest floor proven %d",
+                 seconds, threads, proven, rows.size(), largest);
+    if (smallestOpen) std::fprintf(stderr, "; smallest floor not proven %d", smallestOpen);
+    std::fprintf(stderr, "\n");
+}
+
 int StatsCommand(const Args& a) {
     const fs::path dir = a.plain.empty() ? LEVELS : fs::path(a.plain[0]);
     std::vector<std::string> faults;
-    const auto rows = CollectStats(dir, ROOT, faults);
+    auto rows = CollectStats(dir, ROOT, faults);
     for (const auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    if (auto p = a.Get("--prove")) {
+        double seconds = 0;
+        if (!ToNumber(*p, seconds) || seconds <= 0) return Fail("--prove needs seconds");
+        Reprove(dir, rows, seconds);
+    }
     if (a.Has("--json")) std::fputs(StatsJson(rows).c_str(), stdout);
     else std::fputs(StatsTable(rows).c_str(), stdout);
     const fs::path plot = a.Get("--plot").value_or((ROOT / "docs" / "levels" / "difficulty.png").string());

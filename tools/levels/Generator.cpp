@@ -252,7 +252,7 @@ Pick PickFor(std::uint64_t stream, double target, const std::set<std::string>& t
         if (taken.count(key)) continue;
         const BlockGraph graph(cfg);
         // Node limits, not time limits, keep the outcome the same on any machine.
-        const auto solved = Solve(graph, {1e9, 150'000, false});
+        const auto solved = Solve(graph, {1e9, 150'000, false, false});
         if (!solved.solvable) continue;
         const double score = DifficultyScore(floor, static_cast<int>(solved.moves.size()));
         const double gap = std::abs(score - target);

@@ -15,7 +15,7 @@ struct GenerateOptions {
     std::uint64_t seed = 1;
     double fromDifficulty = 20.0;  // the first level's target score
     double toDifficulty = 20.0;    // the last level's; the targets rise evenly in between
-    std::size_t proveNodes = 1'500'000;  // search nodes the solver may spend proving each level shortest
+    std::size_t proveNodes = 400'000;  // search nodes the solver may spend proving each level shortest
     std::set<std::string> taken;   // shape keys and names already used (near-duplicates are refused)
     std::function<void(int done, int total)> progress;  // called from worker threads, one at a time
 };

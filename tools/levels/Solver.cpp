@@ -44,23 +44,69 @@ struct KeyHash {
 
 class Search {
 public:
-    Search(const BlockGraph& g, const DistanceTable& d) : _g(g), _d(d), _all(AllCells(g)) {}
+    Search(const BlockGraph& g, const DistanceTable& d, bool treeBound)
+        : _g(g), _d(d), _all(AllCells(g)), _treeBound(treeBound), _scratch(static_cast<std::size_t>(g.FloorCount() + 1)),
+          _reach(_scratch.size()), _inTree(_scratch.size()) {
+        if (!treeBound) return;
+        // Fewest rolls between a position over one cell and a position over another.
+        const int f = g.FloorCount();
+        std::vector<std::vector<int>> over(static_cast<std::size_t>(f));
+        for (int p = 0; p < g.PositionCount(); ++p)
+            for (int c : g.At(p).covers)
+                if (c >= 0) over[static_cast<std::size_t>(c)].push_back(p);
+        _cellGap.assign(static_cast<std::size_t>(f * f), FAR);
+        for (int a = 0; a < f; ++a)
+            for (int b = 0; b < f; ++b) {
+                auto& gap = _cellGap[static_cast<std::size_t>(a * f + b)];
+                for (int p : over[static_cast<std::size_t>(a)])
+                    for (int q : over[static_cast<std::size_t>(b)]) gap = std::min(gap, static_cast<std::uint16_t>(d.Between(p, q)));
+            }
+    }
 
-    // Admissible and consistent: the farthest unpainted cell must still be reached, and
-    // one roll paints at most two new cells.
+    // Admissible: one roll paints at most two new cells; the farthest unpainted cell must
+    // still be reached; and the rolls still to come visit a position over every unpainted
+    // cell, one after another, so they are at least a spanning tree of the unpainted
+    // cells with the fewest rolls between their positions as edge lengths.
     int Bound(int position, const PaintSet& painted) const {
         int far = 0;
         int left = 0;
+        int* cells = _scratch.data();
         for (int w = 0; w < 4; ++w) {
             std::uint64_t bits = _all.words[static_cast<std::size_t>(w)] & ~painted.words[static_cast<std::size_t>(w)];
             while (bits) {
                 const int cell = w * 64 + std::countr_zero(bits);
                 bits &= bits - 1;
-                ++left;
+                cells[left++] = cell;
                 far = std::max(far, static_cast<int>(_d.ToCover(position, cell)));
             }
         }
-        return std::max(far, (left + 1) / 2);
+        int bound = std::max(far, (left + 1) / 2);
+        if (_treeBound && left > 1 && left <= MST_CELLS) bound = std::max(bound, SpanningTree(position, cells, left));
+        return bound;
+    }
+
+    static constexpr int MST_CELLS = 96;
+
+    int SpanningTree(int position, const int* cells, int n) const {
+        // Prim's algorithm from the block's position over the unpainted cells.
+        int* reach = _reach.data();
+        char* inTree = _inTree.data();
+        for (int i = 0; i < n; ++i) {
+            reach[i] = _d.ToCover(position, cells[i]);
+            inTree[i] = false;
+        }
+        int total = 0;
+        for (int added = 0; added < n; ++added) {
+            int pick = -1;
+            for (int i = 0; i < n; ++i)
+                if (!inTree[i] && (pick < 0 || reach[i] < reach[pick])) pick = i;
+            inTree[pick] = true;
+            total += reach[pick];
+            const std::uint16_t* row = &_cellGap[static_cast<std::size_t>(cells[pick] * _g.FloorCount())];
+            for (int i = 0; i < n; ++i)
+                if (!inTree[i]) reach[i] = std::min(reach[i], static_cast<int>(row[cells[i]]));
+        }
+        return total;
     }
 
     bool Complete(const PaintSet& painted) const { return painted == _all; }
@@ -182,6 +228,11 @@ private:
     const BlockGraph& _g;
     const DistanceTable& _d;
     PaintSet _all;
+    bool _treeBound;
+    std::vector<std::uint16_t> _cellGap;
+    mutable std::vector<int> _scratch;
+    mutable std::vector<int> _reach;
+    mutable std::vector<char> _inTree;
 };
 
 }  // namespace
@@ -223,7 +274,7 @@ SolveResult Solve(const BlockGraph& graph, const SolveOptions& options) {
     }
     r.solvable = true;
     const DistanceTable distances(graph);
-    Search search(graph, distances);
+    Search search(graph, distances, options.treeBound);
     r.lowerBound = search.Bound(0, graph.StartPaint());
     r.moves = search.Greedy();
     if (static_cast<int>(r.moves.size()) == r.lowerBound) {

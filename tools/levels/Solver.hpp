@@ -11,6 +11,7 @@ struct SolveOptions {
     double timeLimitSeconds = 10.0;   // for the whole search, proof included
     std::size_t maxNodes = 6'000'000;  // search nodes kept in memory by the proof
     bool prove = true;                 // false: stop at the first good solution
+    bool treeBound = true;             // the spanning-tree bound: far fewer nodes, each dearer
 };
 
 struct SolveResult {
