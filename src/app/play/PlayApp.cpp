@@ -10,6 +10,7 @@
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/openal/OpenALOutput.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "game/board/BonusChunk.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/sound/SoundManager.hpp"
@@ -79,6 +80,10 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     engine_->RegisterScene("Main", [this, sceneOptions](Scene& scene) {
         BuildMainScene(scene, sceneOptions);
         AddAudio();
+        auto& confetti = scene.CreateObject("WinConfetti").AddComponent<ParticleSystem>("confetti");
+        confetti.playOnEnable = false;
+        confetti.duration = 2.6f;
+        confetti_ = confetti.OwnerId();
     });
     if (!engine_->LoadScene("Main")) return false;
 
@@ -162,6 +167,23 @@ void PlayApp::BuildHud() {
     icon.color = {0.45f, 0.55f, 0.75f, 1};
 }
 
+void PlayApp::CelebrateWins() {
+    auto* flow = game::ChunkManager::Instance();
+    game::Chunk* board = flow ? flow->CurrentChunk() : nullptr;
+    if (!board || !board->Completed() || board->OwnerId() == celebratedBoard_) return;
+    celebratedBoard_ = board->OwnerId();
+    Scene& scene = engine_->GetScene();
+    GameObject* object = scene.Find(confetti_);
+    if (!object) return;
+    // Rain over the middle of the view: where the camera's line of sight meets the floor.
+    if (GameObject* camera = scene.FindRoot("MainCamera")) {
+        const glm::vec3 eye = camera->Position();
+        const glm::vec3 forward = camera->Rotation() * glm::vec3(0, 0, 1);
+        if (forward.y < -0.05f) object->SetPosition(eye + forward * (-eye.y / forward.y));
+    }
+    object->GetComponent<ParticleSystem>()->Play();
+}
+
 void PlayApp::UpdateHud() {
     auto* flow = game::ChunkManager::Instance();
     const bool bonus = flow && dynamic_cast<game::BonusChunk*>(flow->CurrentChunk()) != nullptr;
@@ -234,6 +256,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     if (GameObject* object = engine_->GetScene().FindRoot("MainCamera"))
         if (auto* camera = object->GetComponent<Camera>()) camera->aspect = static_cast<float>(width_) / height_;
     engine_->Step(frame.dt);
+    CelebrateWins();
 
     queue_.Clear();
     drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_);

@@ -58,6 +58,7 @@ private:
     void BuildHud();
     void UpdateHud();
     void AddAudio();
+    void CelebrateWins();
     glm::mat4 CameraMatrix(float aspect) const;
 
     PlayOptions options_;
@@ -75,6 +76,8 @@ private:
     engine::SwipeRecognizer swipes_;
     engine::UiElement* levelLabel_ = nullptr;
     std::string levelText_;
+    engine::ObjectId confetti_;
+    engine::ObjectId celebratedBoard_;
     int shownLevel_ = -1;
     bool shownBonus_ = false;
     int width_ = 0, height_ = 0;

@@ -142,8 +142,9 @@ void SceneDrawList::AddParticles(const GameObject& object, const ParticleSystem&
         float size;
         Color color = effect.startColor;
         if (confetti) {
-            // Falls from above the board, drifting and tumbling.
-            const glm::vec3 start{(sp - 0.5f) * 9.0f, 7.0f + up * 4.0f, (Hash01(seed, n + 999) - 0.5f) * 9.0f};
+            // Falls from above the effect's object (the middle of the view), drifting and tumbling.
+            const glm::vec3 start =
+                origin + glm::vec3{(sp - 0.5f) * 9.0f, 5.0f + up * 5.0f, (Hash01(seed, n + 999) - 0.5f) * 7.0f};
             pos = start + glm::vec3(std::sin(a + t * 3.0f) * 0.6f, -t * (2.2f + up * 1.6f), std::cos(a + t * 2.0f) * 0.4f);
             size = 1.0f - std::max(0.0f, k - 0.8f) * 5.0f;
             color = Color(Hue(Hash01(seed, n + 555)), 1.0f);
@@ -157,8 +158,11 @@ void SceneDrawList::AddParticles(const GameObject& object, const ParticleSystem&
         }
         if (size <= 0.0f) continue;
         MeshInstance inst;
-        inst.model = glm::rotate(glm::scale(glm::translate(glm::mat4(1), pos), glm::vec3(size)), a + t * 5.0f,
-                                 glm::normalize(glm::vec3(up, 1.0f, sp)));
+        // Confetti are thin paper flakes; bursts are little cubes.
+        const glm::vec3 shape = confetti ? glm::vec3(1.0f, 0.18f, 0.65f) : glm::vec3(1.0f);
+        inst.model = glm::scale(glm::rotate(glm::translate(glm::mat4(1), pos), a + t * 5.0f,
+                                            glm::normalize(glm::vec3(up, 1.0f, sp))),
+                                shape * size);
         for (auto& c : inst.colors) c = color;
         queue.Add(particle_, inst);
     }
