@@ -44,11 +44,19 @@ public:
 
     bool AfterFrame(app::PlayApp& game) {
         ++frame_;
+        // A roll and its cooldown take well under a second; twenty means the game is stuck.
+        if (++framesWaiting_ > 20 * 60) {
+            engine::Log::Errorf("autoplay: the game took no move for 20 seconds (after {} of {} moves)", next_,
+                                moves_.size());
+            exitCode = 1;
+            return false;
+        }
         if (next_ < moves_.size()) {
             if (frame_ > 2 && game.IsSettled()) {
                 const auto key = KeyFor(moves_[next_++]);
                 game.OnKey(key, true);
                 game.OnKey(key, false);
+                framesWaiting_ = 0;
             }
             return true;
         }
@@ -67,7 +75,7 @@ public:
 private:
     std::string moves_, screenshot_;
     std::size_t next_ = 0;
-    int frame_ = 0, settledFrames_ = 0;
+    int frame_ = 0, settledFrames_ = 0, framesWaiting_ = 0;
 };
 
 }  // namespace
