@@ -44,6 +44,7 @@ public:
 
     bool AfterFrame(app::PlayApp& game) {
         ++frame_;
+        if (next_ >= moves_.size() && screenshot_.empty()) return true;  // done: play on by hand
         // A roll and its cooldown take well under a second; twenty means the game is stuck.
         if (++framesWaiting_ > 20 * 60) {
             engine::Log::Errorf("autoplay: the game took no move for 20 seconds (after {} of {} moves)", next_,
@@ -60,7 +61,6 @@ public:
             }
             return true;
         }
-        if (screenshot_.empty()) return true;
         if (!game.IsSettled()) return true;
         if (moves_.empty() || ++settledFrames_ >= 12) {
             std::printf("%s\n", game.StateJson().c_str());
