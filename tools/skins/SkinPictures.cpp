@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,7 +67,34 @@ bool WriteAtlas(const fs::path& dir, const std::string& name, const std::vector<
 
 }  // namespace
 
+// Lays same-sized pictures out in a grid with a gap: tumble-skin-pictures --montage OUT COLUMNS IN...
+int Montage(int argc, char** argv) {
+    if (argc < 5) return 2;
+    const int columns = std::max(1, std::atoi(argv[3]));
+    std::vector<engine::Image> images;
+    for (int i = 4; i < argc; ++i) {
+        engine::Image img;
+        if (!engine::ReadPng(argv[i], img)) return 1;
+        images.push_back(std::move(img));
+    }
+    const int w = images[0].width, h = images[0].height, gap = 12;
+    const int rows = (static_cast<int>(images.size()) + columns - 1) / columns;
+    engine::Image sheet;
+    sheet.width = columns * w + (columns + 1) * gap;
+    sheet.height = rows * h + (rows + 1) * gap;
+    sheet.rgba.assign(static_cast<std::size_t>(sheet.width * sheet.height * 4), 255);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto& img = images[i];
+        const int x0 = gap + static_cast<int>(i) % columns * (w + gap), y0 = gap + static_cast<int>(i) / columns * (h + gap);
+        for (int y = 0; y < std::min(h, img.height); ++y)
+            std::copy_n(&img.rgba[static_cast<std::size_t>(y * img.width * 4)], std::min(w, img.width) * 4,
+                        &sheet.rgba[static_cast<std::size_t>(((y0 + y) * sheet.width + x0) * 4)]);
+    }
+    return engine::WritePng(argv[2], sheet) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--montage") return Montage(argc, argv);
     fs::path out, assets = "assets", sheet;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
