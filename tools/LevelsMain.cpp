@@ -41,7 +41,7 @@ constexpr const char* USAGE = R"(usage: tumble-levels <command> [args]
                                   make new solvable levels with scores near D (or rising from A to B)
   import-picture PNG|TXT --name NAME [--out FILE] [--png OUT]
                                   turn a pixel picture into a picture level
-  stats [--json] [--plot PNG] [--no-plot] [--prove S] [DIR]
+  stats [--json] [--plot PNG] [--no-plot] [--prove S] [--only ordinary|picture] [DIR]
                                   a table of the shipped levels and a difficulty plot;
                                   --prove S proves each level again within S seconds
 )";
@@ -121,6 +121,11 @@ int SolveCommand(const Args& a) {
     const auto r = Solve(graph, options);
     if (!graph.StartOnFloor()) {
         std::printf("%s: start cell is not a floor cell\n", a.plain[0].c_str());
+        return 1;
+    }
+    if (graph.FloorCount() > MAX_FLOOR_CELLS) {
+        std::printf("%s: %d floor cells; the solver takes at most %d\n", a.plain[0].c_str(), graph.FloorCount(),
+                    MAX_FLOOR_CELLS);
         return 1;
     }
     if (!r.solvable) {
@@ -312,6 +317,10 @@ int StatsCommand(const Args& a) {
     std::vector<std::string> faults;
     auto rows = CollectStats(dir, ROOT, faults);
     for (const auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+    if (auto only = a.Get("--only")) {
+        if (*only != "ordinary" && *only != "picture") return Fail("--only takes ordinary or picture");
+        std::erase_if(rows, [&](const LevelStats& r) { return r.kind != *only; });
+    }
     if (auto p = a.Get("--prove")) {
         double seconds = 0;
         if (!ToNumber(*p, seconds) || seconds <= 0) return Fail("--prove needs seconds");

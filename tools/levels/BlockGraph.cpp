@@ -76,7 +76,7 @@ PaintSet BlockGraph::StartPaint() const {
     PaintSet s;
     if (_positions.empty()) return s;
     for (int c : _positions[0].covers)
-        if (c >= 0) s.Set(c);
+        if (c >= 0 && c < MAX_FLOOR_CELLS) s.Set(c);
     return s;
 }
 
