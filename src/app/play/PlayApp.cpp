@@ -82,6 +82,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
         AddAudio();
         auto& confetti = scene.CreateObject("WinConfetti").AddComponent<ParticleSystem>("confetti");
         confetti.playOnEnable = false;
+        confetti.Stop();  // adding it to an active object already started it
         confetti.duration = 2.6f;
         confetti_ = confetti.OwnerId();
     });

@@ -39,7 +39,7 @@ SceneDrawList::SceneDrawList(const MeshLibrary& library) : library_(library) {
     particle_ = library.Find("particle");
     eye_ = library.Find("face_eye");
     mouth_ = library.Find("face_mouth");
-    sponge_ = library.Find("sponge");
+    for (const auto& e : library.Entries()) isSponge_.push_back(e.name.rfind("sponge", 0) == 0);
     names_.reserve(32);
 }
 
@@ -77,7 +77,7 @@ void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& qu
             const float alpha = std::max({inst.colors[0].a, inst.colors[1].a, inst.colors[2].a, inst.colors[3].a});
             if (alpha <= 0.01f) continue;  // a cleared tile
             queue.Add(mesh, inst, alpha < 0.99f);
-            if (mesh == sponge_) AddFace(object, inst.model, object.GetComponent<Animator>(), time, queue);
+            if (isSponge_[static_cast<std::size_t>(mesh)]) AddFace(object, inst.model, object.GetComponent<Animator>(), time, queue);
         } else if (const auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
             if (p->IsPlaying()) AddParticles(object, *p, time, queue);
         }

@@ -33,7 +33,8 @@ private:
     const MeshLibrary& library_;
     std::vector<std::pair<std::string, int>> names_;
     int unknownMeshes_ = 0;
-    int shadow_, particle_, eye_, mouth_, sponge_;
+    std::vector<bool> isSponge_;  // by mesh id: the block and every skin get a face and a shadow
+    int shadow_, particle_, eye_, mouth_;
 };
 
 }  // namespace engine

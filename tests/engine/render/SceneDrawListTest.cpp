@@ -84,6 +84,14 @@ TEST_F(BoardScene, TenByTenBoardTakesFewBatches) {
     // A skin resolves to its own mesh; an unknown skin name to the sponge block.
     EXPECT_NE(library.Find("sponge_default"), library.Find("sponge"));
     EXPECT_EQ(library.Find("sponge_unknown"), library.Find("sponge"));
+    // The skinned sponge still gets its face and its shadow.
+    int eyes = 0, shadows = 0;
+    for (const auto& b : queue.Batches()) {
+        if (b.mesh == library.Find("face_eye")) eyes = static_cast<int>(b.count);
+        if (b.mesh == library.Find("shadow")) shadows = static_cast<int>(b.count);
+    }
+    EXPECT_EQ(eyes, 2);
+    EXPECT_EQ(shadows, 1);
 }
 
 TEST_F(BoardScene, SteadyFramesDoNotAllocate) {
