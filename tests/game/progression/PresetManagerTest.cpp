@@ -1,6 +1,10 @@
 #include "game/progression/PresetManager.hpp"
 
+#include "app/scene/MainScene.hpp"
 #include "engine/core/Engine.hpp"
+#include "game/progression/ChunkManager.hpp"
+#include "game/publisher/PublisherKit.hpp"
+#include "support/GameFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,36 @@ TEST_F(PresetFixture, MovingOnNeverRepeatsThePresetInForce) {
         EXPECT_EQ(used.size(), static_cast<std::size_t>(count)) << "every preset comes up";
         EXPECT_EQ(raised.size(), count == 1 ? 1u : 201u) << count;
     }
+}
+
+TEST(PresetSceneTest, EachNewLevelWearsAnotherPresetOnTheSharedMaterials) {
+    engine::Engine engine;
+    PublisherKit::ResetForTests();
+    app::MainSceneOptions options;
+    for (int i = 0; i < 3; ++i) options.ordinary.push_back({"L" + std::to_string(i), "", testing_support::Level({"S#"}), false});
+    options.presets = {Preset(0.1f), Preset(0.2f), Preset(0.3f)};
+    options.advanceDelay = 0.1f;
+    PublisherKit::gameConfig().flowJson = "[0,1,2]";
+    engine.RegisterScene("Main", [&](engine::Scene& s) { app::BuildMainScene(s, options); });
+    engine.LoadScene("Main");
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);
+    };
+    step(2);
+    auto* presets = PresetManager::Instance();
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->characterMat->GetColor("_FrontColor"), Preset(0.1f).frontColor) << "the first preset to start with";
+    engine::Color previous = presets->characterMat->GetColor("_FrontColor");
+    for (int level = 1; level <= 4; ++level) {
+        ChunkManager::Instance()->CompleteLevelOnSkip();
+        step(30);
+        ASSERT_EQ(ChunkManager::CurrentPlayerLevel(), level + 1);
+        const engine::Color now = presets->characterMat->GetColor("_FrontColor");
+        EXPECT_NE(now, previous) << "level " << level + 1;
+        EXPECT_EQ(presets->paintTileMat->GetColor("_TopColor").r, now.r) << "sponge and tiles share the preset";
+        previous = now;
+    }
+    PublisherKit::ResetForTests();
 }
 
 }  // namespace
