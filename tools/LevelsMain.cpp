@@ -211,10 +211,17 @@ int GenerateCommand(const Args& a) {
         first = static_cast<int>(v);
     }
     if (first + o.count > 1000) return Fail("level files are numbered 000..999");
-    // Levels that stay are taken: their shapes and names are not made again.
-    for (const auto& f : existing) {
+    // Levels that stay are taken: their shapes and names are not made again. So are the
+    // shipped levels when writing elsewhere.
+    auto candidates = existing;
+    std::error_code ec;
+    const bool elsewhere = !fs::equivalent(out, LEVELS / "ordinary", ec);
+    if (elsewhere)
+        for (const auto& f : JsonFiles(LEVELS / "ordinary")) candidates.push_back(f);
+    for (const auto& f : candidates) {
         const int index = std::atoi(f.stem().string().c_str());
-        if (index >= first && index < first + o.count) continue;
+        const bool replaced = f.parent_path() == out || !elsewhere;
+        if (replaced && index >= first && index < first + o.count) continue;
         LevelFile level;
         std::string error;
         if (!LoadLevel(f, level, error)) continue;
