@@ -21,6 +21,7 @@ inline constexpr ObjectId NO_OBJECT{};
 template <>
 struct std::hash<engine::ObjectId> {
     std::size_t operator()(const engine::ObjectId& id) const noexcept {
-        return (static_cast<std::size_t>(id.generation) << 32) ^ id.index;
+        const std::uint64_t v = (static_cast<std::uint64_t>(id.generation) << 32) ^ id.index;
+        return static_cast<std::size_t>(v ^ (v >> 32));  // size_t may be 32 bits (wasm)
     }
 };
