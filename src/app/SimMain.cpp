@@ -1,22 +1,22 @@
 // tumble-sim: plays a level headless through the real game code and prints the board.
 //   tumble-sim LEVEL.json --moves RRDLU [--seed N]
 //   tumble-sim LEVEL.json --solution
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "app/scene/Replay.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileSystem.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <filesystem>
-#include <iostream>
-#include <string>
-
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tumble sim LEVEL.json (--moves MOVES | --solution) [--seed N]\n"
-                         "  MOVES: R = right (column + 1), L = left, U = up (row - 1), D = down\n");
+    std::fprintf(stderr,
+                 "usage: tumble sim LEVEL.json (--moves MOVES | --solution) [--seed N]\n"
+                 "  MOVES: R = right (column + 1), L = left, U = up (row - 1), D = down\n");
     return 2;
 }
 

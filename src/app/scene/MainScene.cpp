@@ -1,5 +1,10 @@
 #include "app/scene/MainScene.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "app/scene/ProgressContent.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileSystem.hpp"
@@ -10,11 +15,10 @@
 #include "game/board/ColoredTile.hpp"
 #include "game/board/EmptyTile.hpp"
 #include "game/board/WorldTile.hpp"
-#include "app/scene/ProgressContent.hpp"
 #include "game/progress/AtlasManager.hpp"
 #include "game/progress/PlayerManager.hpp"
-#include "game/progress/UnlocksManager.hpp"
 #include "game/progress/StoredKeys.hpp"
+#include "game/progress/UnlocksManager.hpp"
 #include "game/progression/CameraController.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
@@ -25,11 +29,6 @@
 #include "game/ui/framework/DebugManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
 #include "game/ui/framework/TweensManager.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cstdlib>
 
 #ifndef TUMBLE_ASSETS_DIR
 #define TUMBLE_ASSETS_DIR "assets"
@@ -68,7 +67,8 @@ std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, bool picture) {
         } else if (auto doc = nlohmann::json::parse(*text, nullptr, false); doc.is_discarded() || !doc.is_object()) {
             engine::Log::Errorf("{}: not a JSON object", level.file);
         } else {
-            if (auto name = doc.find("name"); name != doc.end() && name->is_string() && !name->get<std::string>().empty())
+            if (auto name = doc.find("name");
+                name != doc.end() && name->is_string() && !name->get<std::string>().empty())
                 level.name = name->get<std::string>();
             level.json = std::move(*text);
         }
@@ -112,7 +112,8 @@ std::vector<game::PresetConfig> LoadPresets(const fs::path& file) {
     if (!doc.is_discarded() && doc.is_object() && doc.contains("presets") && doc["presets"].is_array()) {
         for (const auto& p : doc["presets"]) {
             bool ok = p.is_object();
-            for (const char* f : fields) ok = ok && p.contains(f) && p[f].is_string() && p[f].get<std::string>().size() == 7;
+            for (const char* f : fields)
+                ok = ok && p.contains(f) && p[f].is_string() && p[f].get<std::string>().size() == 7;
             if (!ok) {
                 presets.clear();
                 break;
@@ -173,7 +174,8 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     auto characterMat = MakeMaterial("Sponge", Color(1.0f), Color(0.8f, 0.8f, 0.8f, 1.0f));
     auto paintTileMat = MakeMaterial("TilePainted", Color(1.0f), Color(0.8f, 0.8f, 0.8f, 1.0f));
     auto particlesMat = MakeMaterial("Particles", Color(1.0f), Color(1.0f));
-    auto notPaintedMat = MakeMaterial("TileNotPainted", Color(0.93f, 0.93f, 0.95f, 1.0f), Color(0.78f, 0.79f, 0.84f, 1.0f));
+    auto notPaintedMat =
+        MakeMaterial("TileNotPainted", Color(0.93f, 0.93f, 0.95f, 1.0f), Color(0.78f, 0.79f, 0.84f, 1.0f));
     auto wallMat = MakeMaterial("Wall", Color(0.86f, 0.87f, 0.91f, 1.0f), Color(0.70f, 0.72f, 0.79f, 1.0f));
     auto cleanMat = MakeMaterial("WallClean", Color(0.0f, 0.0f, 0.0f, 0.0f), Color(0.0f, 0.0f, 0.0f, 0.0f));
     auto pictureBase = MakeMaterial("PictureTileBase", Color(1.0f), Color(1.0f));
@@ -232,7 +234,8 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     GameObject& characterObject = scene.CreateObject("CharacterManager");
     GameObject& spongesRoot = scene.CreateObject("SpongesRoot", &characterObject);
     GameObject& sponge = scene.CreateObject("Sponge", &spongesRoot);
-    auto& spongeRender = sponge.AddComponent<engine::MeshRenderer>(std::string(game::keys::DEFAULT_SPONGE), characterMat);
+    auto& spongeRender =
+        sponge.AddComponent<engine::MeshRenderer>(std::string(game::keys::DEFAULT_SPONGE), characterMat);
     auto& spongeAnimator = sponge.AddComponent<engine::Animator>();
     GameObject& spongeParticles = scene.CreateObject("Particles", &sponge);
     auto& spongeBurst = spongeParticles.AddComponent<engine::ParticleSystem>("sponge_trail");
@@ -251,7 +254,8 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     managers.AddComponent<game::DebugManager>();
     managers.AddComponent<game::TweensManager>();
     auto& curves = managers.AddComponent<game::CurvesManager>();
-    curves.curves.push_back({"EaseInOut", std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::EaseInOut())});
+    curves.curves.push_back(
+        {"EaseInOut", std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::EaseInOut())});
     managers.AddComponent<game::PlayerManager>();
     auto& atlases = managers.AddComponent<game::AtlasManager>();
     atlases.closedAtlas = options.closedAtlas;

@@ -1,14 +1,14 @@
 #pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Scene.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 #include "game/progress/EconomyConfig.hpp"
 #include "game/progress/SkinsConfig.hpp"
 #include "game/progression/PresetConfig.hpp"
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace app {
 

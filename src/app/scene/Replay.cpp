@@ -1,5 +1,7 @@
 #include "app/scene/Replay.hpp"
 
+#include <cmath>
+
 #include "app/scene/SimState.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -8,8 +10,6 @@
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/sponge/Game.hpp"
-
-#include <cmath>
 
 namespace app {
 
@@ -20,7 +20,9 @@ game::Game* FindGame(engine::Scene& scene) {
     return o ? o->GetComponent<game::Game>() : nullptr;
 }
 
-double Rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
 
 }  // namespace
 

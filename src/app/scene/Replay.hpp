@@ -1,11 +1,10 @@
 #pragma once
-#include "app/scene/MainScene.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "app/scene/MainScene.hpp"
 
 namespace app {
 

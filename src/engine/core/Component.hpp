@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/core/ObjectId.hpp"
-
 #include <memory>
 #include <unordered_map>
+
+#include "engine/core/ObjectId.hpp"
 
 namespace engine {
 
@@ -59,9 +59,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;        // OnEnable has run and OnDisable has not
+    bool live_ = false;  // OnEnable has run and OnDisable has not
     bool receivesUpdate_ = false;
-    int updateIndex_ = -1;     // place in the scene's update list, -1 = none
+    int updateIndex_ = -1;  // place in the scene's update list, -1 = none
     int routineCount_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/core/Engine.hpp"
 
-#include "engine/core/Log.hpp"
-
 #include <cassert>
+
+#include "engine/core/Log.hpp"
 
 namespace engine {
 
@@ -32,7 +32,9 @@ Engine& Engine::Get() {
     return *current;
 }
 
-Engine* Engine::TryGet() { return current; }
+Engine* Engine::TryGet() {
+    return current;
+}
 
 void Engine::RegisterScene(std::string name, std::function<void(Scene&)> build) {
     sceneBuilders_[std::move(name)] = std::move(build);

@@ -1,15 +1,15 @@
 #pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
 #include "engine/core/Random.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/Prefs.hpp"
 #include "engine/routine/Routines.hpp"
 #include "engine/tween/Tweens.hpp"
-
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
 
 namespace engine {
 

@@ -1,10 +1,9 @@
 #include "engine/core/GameObject.hpp"
 
-#include "engine/core/Scene.hpp"
-
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
+#include "engine/core/Scene.hpp"
 
 namespace engine {
 
@@ -43,7 +42,8 @@ Vec3 GameObject::LossyScale() const {
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
     Vec3 p = local;
-    for (const GameObject* o = this; o; o = o->parent_) p = o->localPosition_ + o->localRotation_ * (o->localScale_ * p);
+    for (const GameObject* o = this; o; o = o->parent_)
+        p = o->localPosition_ + o->localRotation_ * (o->localScale_ * p);
     return p;
 }
 

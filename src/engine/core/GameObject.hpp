@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/core/Component.hpp"
-#include "engine/core/Math.hpp"
-#include "engine/core/ObjectId.hpp"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/ObjectId.hpp"
 
 namespace engine {
 

@@ -19,8 +19,14 @@ void Haptics::Play(HapticPattern pattern) {
     ++Counts()[static_cast<std::size_t>(pattern)];
     if (Backend()) Backend()(pattern);
 }
-void Haptics::SetBackend(std::function<void(HapticPattern)> backend) { Backend() = std::move(backend); }
-int Haptics::PlayedCount(HapticPattern pattern) { return Counts()[static_cast<std::size_t>(pattern)]; }
-void Haptics::ResetCounts() { Counts() = {}; }
+void Haptics::SetBackend(std::function<void(HapticPattern)> backend) {
+    Backend() = std::move(backend);
+}
+int Haptics::PlayedCount(HapticPattern pattern) {
+    return Counts()[static_cast<std::size_t>(pattern)];
+}
+void Haptics::ResetCounts() {
+    Counts() = {};
+}
 
 }  // namespace engine

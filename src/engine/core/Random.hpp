@@ -35,7 +35,8 @@ public:
     int Range(int minInclusive, int maxExclusive) {
         if (maxExclusive <= minInclusive) return minInclusive;
         const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-        return static_cast<int>(minInclusive + static_cast<std::int64_t>((static_cast<std::uint64_t>(Next()) * span) >> 32));
+        return static_cast<int>(minInclusive +
+                                static_cast<std::int64_t>((static_cast<std::uint64_t>(Next()) * span) >> 32));
     }
 
     // A float in [0, 1).

@@ -1,16 +1,22 @@
 #include "engine/core/Scene.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 
-#include <algorithm>
-
 namespace engine {
 
-ObjectId Component::OwnerId() const { return owner_ ? owner_->Id() : NO_OBJECT; }
-Scene& Component::GetScene() const { return owner_->GetScene(); }
+ObjectId Component::OwnerId() const {
+    return owner_ ? owner_->Id() : NO_OBJECT;
+}
+Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
 
-bool Component::IsActiveAndEnabled() const { return live_; }
+bool Component::IsActiveAndEnabled() const {
+    return live_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -24,7 +30,9 @@ void Component::SetEnabled(bool enabled) {
 
 Scene::Scene(Engine& engine) : engine_(engine) {}
 
-Scene::~Scene() { Reset(""); }
+Scene::~Scene() {
+    Reset("");
+}
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     std::uint32_t index;

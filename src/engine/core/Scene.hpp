@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/core/GameObject.hpp"
-
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/GameObject.hpp"
 
 namespace engine {
 

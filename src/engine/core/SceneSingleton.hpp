@@ -1,10 +1,10 @@
 #pragma once
+#include <string_view>
+#include <typeindex>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-
-#include <string_view>
-#include <typeindex>
 
 namespace engine {
 

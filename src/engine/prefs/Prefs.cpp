@@ -1,17 +1,18 @@
 #include "engine/prefs/Prefs.hpp"
 
-#include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
-
+#include <limits>
 #include <nlohmann/json.hpp>
 
-#include <limits>
+#include "engine/core/Log.hpp"
+#include "engine/platform/FileSystem.hpp"
 
 namespace engine {
 
 using nlohmann::json;
 
-Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
 void Prefs::Load() {
     std::error_code ec;
@@ -57,7 +58,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return v ? *v : std::string(defaultValue);
 }
 
-bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Prefs::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
@@ -122,6 +125,8 @@ void Prefs::Save() {
     }
 }
 
-void Prefs::EndFrame() { Save(); }
+void Prefs::EndFrame() {
+    Save();
+}
 
 }  // namespace engine

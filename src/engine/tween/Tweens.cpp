@@ -1,9 +1,9 @@
 #include "engine/tween/Tweens.hpp"
 
+#include <cmath>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
-
-#include <cmath>
 
 namespace engine {
 
@@ -13,7 +13,9 @@ TweenData* TweenRef::Data() const {
     return (t.alive && t.generation == generation_) ? &t : nullptr;
 }
 
-bool TweenRef::IsAlive() const { return Data() != nullptr; }
+bool TweenRef::IsAlive() const {
+    return Data() != nullptr;
+}
 
 TweenRef& TweenRef::SetEase(Ease ease) {
     if (auto* t = Data()) t->ease = ease;
@@ -85,30 +87,26 @@ TweenRef Tweens::Make(TweenKind kind, GameObject* target, float seconds) {
     return TweenRef(this, index, generation);
 }
 
-TweenRef Tweens::Move(GameObject& target, const Vec3& to, float seconds) {
-    TweenRef r = Make(TweenKind::Move, &target, seconds);
+TweenRef Tweens::MakeVector(TweenKind kind, GameObject& target, const Vec3& to, float seconds) {
+    TweenRef r = Make(kind, &target, seconds);
     pool_[r.index_].to = Vec4(to, 0.0f);
     return r;
+}
+
+TweenRef Tweens::Move(GameObject& target, const Vec3& to, float seconds) {
+    return MakeVector(TweenKind::Move, target, to, seconds);
 }
 TweenRef Tweens::MoveLocal(GameObject& target, const Vec3& to, float seconds) {
-    TweenRef r = Make(TweenKind::MoveLocal, &target, seconds);
-    pool_[r.index_].to = Vec4(to, 0.0f);
-    return r;
+    return MakeVector(TweenKind::MoveLocal, target, to, seconds);
 }
 TweenRef Tweens::Rotate(GameObject& target, const Vec3& eulerTo, float seconds) {
-    TweenRef r = Make(TweenKind::Rotate, &target, seconds);
-    pool_[r.index_].to = Vec4(eulerTo, 0.0f);
-    return r;
+    return MakeVector(TweenKind::Rotate, target, eulerTo, seconds);
 }
 TweenRef Tweens::RotateLocal(GameObject& target, const Vec3& eulerTo, float seconds) {
-    TweenRef r = Make(TweenKind::RotateLocal, &target, seconds);
-    pool_[r.index_].to = Vec4(eulerTo, 0.0f);
-    return r;
+    return MakeVector(TweenKind::RotateLocal, target, eulerTo, seconds);
 }
 TweenRef Tweens::Scale(GameObject& target, const Vec3& to, float seconds) {
-    TweenRef r = Make(TweenKind::Scale, &target, seconds);
-    pool_[r.index_].to = Vec4(to, 0.0f);
-    return r;
+    return MakeVector(TweenKind::Scale, target, to, seconds);
 }
 TweenRef Tweens::Value(GameObject* owner, float from, float to, float seconds, std::function<void(float)> setter) {
     TweenRef r = Make(TweenKind::Value, owner, seconds);
@@ -133,7 +131,9 @@ TweenRef Tweens::DelayedCall(GameObject* owner, float seconds, std::function<voi
     return r;
 }
 
-void Tweens::Cancel(GameObject& target) { target.BumpTweenEpoch(); }
+void Tweens::Cancel(GameObject& target) {
+    target.BumpTweenEpoch();
+}
 
 void Tweens::Cancel(TweenRef tween) {
     if (TweenData* t = tween.Data()) {
@@ -160,12 +160,23 @@ bool Tweens::TargetValid(const TweenData& t, GameObject*& target) const {
 
 void Tweens::Capture(TweenData& t, GameObject* target) {
     switch (t.kind) {
-        case TweenKind::Move: t.from = Vec4(target->Position(), 0.0f); break;
-        case TweenKind::MoveLocal: t.from = Vec4(target->LocalPosition(), 0.0f); break;
-        case TweenKind::Rotate: t.from = Vec4(target->EulerAngles(), 0.0f); break;
-        case TweenKind::RotateLocal: t.from = Vec4(target->LocalEulerAngles(), 0.0f); break;
-        case TweenKind::Scale: t.from = Vec4(target->LocalScale(), 0.0f); break;
-        default: break;
+        case TweenKind::Move:
+            t.from = Vec4(target->Position(), 0.0f);
+            break;
+        case TweenKind::MoveLocal:
+            t.from = Vec4(target->LocalPosition(), 0.0f);
+            break;
+        case TweenKind::Rotate:
+            t.from = Vec4(target->EulerAngles(), 0.0f);
+            break;
+        case TweenKind::RotateLocal:
+            t.from = Vec4(target->LocalEulerAngles(), 0.0f);
+            break;
+        case TweenKind::Scale:
+            t.from = Vec4(target->LocalScale(), 0.0f);
+            break;
+        default:
+            break;
     }
     if (t.kind == TweenKind::Rotate || t.kind == TweenKind::RotateLocal) {
         // Turn the short way round: 350 -> 10 goes through 0.
@@ -186,14 +197,29 @@ void Tweens::Apply(TweenData& t, GameObject* target, float fraction) {
         e = EvaluateEase(t.ease, fraction);
     const Vec4 v = t.from + (t.to - t.from) * e;
     switch (t.kind) {
-        case TweenKind::Move: target->SetPosition(Vec3(v)); break;
-        case TweenKind::MoveLocal: target->SetLocalPosition(Vec3(v)); break;
-        case TweenKind::Rotate: target->SetEulerAngles(Vec3(v)); break;
-        case TweenKind::RotateLocal: target->SetLocalEulerAngles(Vec3(v)); break;
-        case TweenKind::Scale: target->SetLocalScale(Vec3(v)); break;
-        case TweenKind::Value: if (t.onFloat) t.onFloat(v.x); break;
-        case TweenKind::Vector: if (t.onVector) t.onVector(v); break;
-        case TweenKind::Delay: break;
+        case TweenKind::Move:
+            target->SetPosition(Vec3(v));
+            break;
+        case TweenKind::MoveLocal:
+            target->SetLocalPosition(Vec3(v));
+            break;
+        case TweenKind::Rotate:
+            target->SetEulerAngles(Vec3(v));
+            break;
+        case TweenKind::RotateLocal:
+            target->SetLocalEulerAngles(Vec3(v));
+            break;
+        case TweenKind::Scale:
+            target->SetLocalScale(Vec3(v));
+            break;
+        case TweenKind::Value:
+            if (t.onFloat) t.onFloat(v.x);
+            break;
+        case TweenKind::Vector:
+            if (t.onVector) t.onVector(v);
+            break;
+        case TweenKind::Delay:
+            break;
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/core/Math.hpp"
-#include "engine/core/ObjectId.hpp"
-#include "engine/tween/AnimationCurve.hpp"
-#include "engine/tween/Ease.hpp"
-
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/ObjectId.hpp"
+#include "engine/tween/AnimationCurve.hpp"
+#include "engine/tween/Ease.hpp"
 
 namespace engine {
 
@@ -104,6 +104,7 @@ public:
 private:
     friend class TweenRef;
     TweenRef Make(TweenKind kind, GameObject* target, float seconds);
+    TweenRef MakeVector(TweenKind kind, GameObject& target, const Vec3& to, float seconds);
     bool Step(TweenData& t, float dt);  // false when finished or dropped
     void Apply(TweenData& t, GameObject* target, float fraction);
     void Capture(TweenData& t, GameObject* target);

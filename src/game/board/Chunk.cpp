@@ -1,5 +1,7 @@
 #include "game/board/Chunk.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "game/board/ColoredTile.hpp"
@@ -10,14 +12,14 @@
 #include "game/sponge/CharacterManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
 
-#include <algorithm>
-
 namespace game {
 
 using engine::GameObject;
 using engine::Vec3;
 
-int Chunk::FinalChunkCoins() const { return std::clamp(ChunkCoinsCount / 2, 10, 20); }
+int Chunk::FinalChunkCoins() const {
+    return std::clamp(ChunkCoinsCount / 2, 10, 20);
+}
 
 BaseTile* Chunk::TileAt(int row, int column) const {
     if (!config || row < 0 || row >= config->rows || column < 0 || column >= config->columns) return nullptr;
@@ -76,7 +78,8 @@ void Chunk::BuildGrid(GameObject& floorTemplate) {
 bool Chunk::PlaceStart(std::vector<Vec3>& startPositions, bool picture) {
     currentTiles.clear();
     for (int i = 0; i < tilesStart[0]; ++i)
-        for (int j = 0; j < tilesStart[1]; ++j) currentTiles.push_back({config->startTile.x + i, config->startTile.y + j});
+        for (int j = 0; j < tilesStart[1]; ++j)
+            currentTiles.push_back({config->startTile.x + i, config->startTile.y + j});
     for (const auto& cell : currentTiles) {
         BaseTile* tile = TileAt(cell.x, cell.y);  // a cell outside the grid has no tile
         if (!tile || !tile->CanPaintThisTile()) {
@@ -126,23 +129,30 @@ void Chunk::FixLevelWalls() {
 }
 
 void Chunk::GenerateChunk() {
+    auto* manager = ChunkManager::Instance();
+    Build(manager ? manager->TileLink() : engine::ObjectId{});
+}
+
+void Chunk::Build(engine::ObjectId floorTemplateId) {
     if (!ParseDefinition()) return;
     auto* manager = ChunkManager::Instance();
-    GameObject* floorTemplate = manager ? GetScene().Find(manager->TileLink()) : nullptr;
-    if (!floorTemplate || !GetScene().Find(manager->EmptyTileLink())) {
+    GameObject* floorTemplate = GetScene().Find(floorTemplateId);
+    if (!floorTemplate || !manager || !GetScene().Find(manager->EmptyTileLink())) {
         Fail("Chunk cannot be built: the tile templates are missing");
         return;
     }
     BuildGrid(*floorTemplate);
     std::vector<Vec3> startPositions;
-    if (!PlaceStart(startPositions, false)) return;
+    if (!PlaceStart(startPositions, IsBonus())) return;
     GenerateWalls();
     FixLevelWalls();
     built = true;
-    if (auto* sponge = CharacterManager::Instance()) sponge->GenerateTiles(currentTiles, startPositions, false);
+    if (auto* sponge = CharacterManager::Instance()) sponge->GenerateTiles(currentTiles, startPositions, IsBonus());
 }
 
-void Chunk::PaintTile(BaseTile& t) { t.PaintThisTile(); }
+void Chunk::PaintTile(BaseTile& t) {
+    t.PaintThisTile();
+}
 
 bool Chunk::RunWinPath() {
     if (!built) return false;
@@ -159,22 +169,29 @@ bool Chunk::RunWinPath() {
     return true;
 }
 
-bool Chunk::CheckLevelComplete() { return RunWinPath(); }
+bool Chunk::CheckLevelComplete() {
+    return RunWinPath();
+}
 
 void Chunk::PlayWinAnimation() {
+    RaiseTiles(0.5f, 0.13f, true);
+}
+
+void Chunk::RaiseTiles(float seconds, float delayPerStep, bool backDown) {
     auto& tweens = engine::Engine::Get().GetTweens();
     auto* manager = ChunkManager::Instance();
     const engine::Ease ease = manager ? manager->CompleteEase() : engine::Ease::OutExpo;
+    // A wave along the diagonals from the far-left corner.
     for (int r = 0; r < Rows(); ++r) {
         for (int c = 0; c < Columns(); ++c) {
             BaseTile* t = TileAt(r, c);
             if (!t || !t->IsPainted || !t->CanPaintThisTile()) continue;
             GameObject& o = t->CachedTransform();
-            tweens.MoveLocal(o, o.LocalPosition() + Vec3(0.0f, 0.6f, 0.0f), 0.5f)
-                .SetEase(ease)
-                .SetLoopPingPong(1)
-                .SetDelay(static_cast<float>(r + c) * 0.13f)
-                .SetOnComplete([&tweens, &o] { tweens.Cancel(o); });
+            auto tween = tweens.MoveLocal(o, o.LocalPosition() + Vec3(0.0f, 0.6f, 0.0f), seconds)
+                             .SetEase(ease)
+                             .SetDelay(static_cast<float>(r + c) * delayPerStep)
+                             .SetOnComplete([&tweens, &o] { tweens.Cancel(o); });
+            if (backDown) tween.SetLoopPingPong(1);
         }
     }
 }

@@ -1,13 +1,13 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/ComponentHandle.hpp"
 #include "game/board/BaseComponent.hpp"
 #include "game/board/BaseTile.hpp"
 #include "game/board/ChunkConfig.hpp"
 #include "game/board/MoveDirection.hpp"
-
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace game {
 
@@ -17,7 +17,7 @@ class ChunkManager;
 // the sponge, decides rolls, paints, and tells when the level is complete.
 class Chunk : public BaseComponent<Chunk> {
 public:
-    std::string chunkJson;           // the level definition; a setting of the template
+    std::string chunkJson;  // the level definition; a setting of the template
     Extents tilesStart = STANDING_EXTENTS;
     std::vector<CurrentTile> currentTiles;
     int ChunkCoinsCount = 0;
@@ -61,7 +61,9 @@ public:
     bool Completed() const { return completed; }
 
 protected:
-    // Steps of the build shared with picture boards.
+    // The build and the win wave, shared with picture boards.
+    void Build(engine::ObjectId floorTemplate);
+    void RaiseTiles(float seconds, float delayPerStep, bool backDown);
     bool ParseDefinition();
     void BuildGrid(engine::GameObject& floorTemplate);
     bool PlaceStart(std::vector<engine::Vec3>& startPositions, bool picture);

@@ -1,9 +1,9 @@
 #include "game/board/ChunkConfig.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace game {
 

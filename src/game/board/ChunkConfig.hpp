@@ -1,11 +1,10 @@
 #pragma once
-#include "game/board/CurrentTile.hpp"
-
 #include <glm/vec3.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/board/CurrentTile.hpp"
 
 namespace game {
 
@@ -16,7 +15,7 @@ inline constexpr int MAX_BOARD_SIDE = 256;
 struct ChunkConfig {
     int rows = 5;
     int columns = 5;
-    std::vector<int> chunkMatrix;        // 0 = empty cell, anything else = floor
+    std::vector<int> chunkMatrix;  // 0 = empty cell, anything else = floor
     CurrentTile startTile;
     std::vector<glm::vec3> chunkColors;  // picture levels only: red, green, blue per cell
 
@@ -25,7 +24,9 @@ struct ChunkConfig {
     bool Contains(const CurrentTile& t) const { return t.x >= 0 && t.x < rows && t.y >= 0 && t.y < columns; }
     int FloorCount() const;
     bool HasColors() const { return !chunkColors.empty(); }
-    glm::vec3 ColorAt(int row, int column) const { return chunkColors[static_cast<std::size_t>(row * columns + column)]; }
+    glm::vec3 ColorAt(int row, int column) const {
+        return chunkColors[static_cast<std::size_t>(row * columns + column)];
+    }
 };
 
 // Reads a level definition. Members other than the level's own are ignored.

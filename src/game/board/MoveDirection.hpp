@@ -9,7 +9,7 @@ namespace game {
 enum class MoveDirection { Right, Left, Up, Down };
 
 inline constexpr std::array<MoveDirection, 4> ALL_DIRECTIONS{MoveDirection::Right, MoveDirection::Left,
-                                                            MoveDirection::Up, MoveDirection::Down};
+                                                             MoveDirection::Up, MoveDirection::Down};
 
 // [rows covered, columns covered, height]
 using Extents = std::array<int, 3>;
@@ -24,21 +24,34 @@ constexpr Extents NextExtents(const Extents& s, MoveDirection d) {
 
 constexpr char DirectionLetter(MoveDirection d) {
     switch (d) {
-        case MoveDirection::Right: return 'R';
-        case MoveDirection::Left: return 'L';
-        case MoveDirection::Up: return 'U';
-        case MoveDirection::Down: return 'D';
+        case MoveDirection::Right:
+            return 'R';
+        case MoveDirection::Left:
+            return 'L';
+        case MoveDirection::Up:
+            return 'U';
+        case MoveDirection::Down:
+            return 'D';
     }
     return '?';
 }
 
 constexpr std::optional<MoveDirection> DirectionFromLetter(char c) {
     switch (c) {
-        case 'R': case 'r': return MoveDirection::Right;
-        case 'L': case 'l': return MoveDirection::Left;
-        case 'U': case 'u': return MoveDirection::Up;
-        case 'D': case 'd': return MoveDirection::Down;
-        default: return std::nullopt;
+        case 'R':
+        case 'r':
+            return MoveDirection::Right;
+        case 'L':
+        case 'l':
+            return MoveDirection::Left;
+        case 'U':
+        case 'u':
+            return MoveDirection::Up;
+        case 'D':
+        case 'd':
+            return MoveDirection::Down;
+        default:
+            return std::nullopt;
     }
 }
 

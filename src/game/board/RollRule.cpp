@@ -13,15 +13,21 @@ struct Step {
 
 constexpr Step StepOf(MoveDirection d) {
     switch (d) {
-        case MoveDirection::Right: return {0, 1};
-        case MoveDirection::Left: return {0, -1};
-        case MoveDirection::Up: return {-1, 0};
-        case MoveDirection::Down: return {1, 0};
+        case MoveDirection::Right:
+            return {0, 1};
+        case MoveDirection::Left:
+            return {0, -1};
+        case MoveDirection::Up:
+            return {-1, 0};
+        case MoveDirection::Down:
+            return {1, 0};
     }
     return {0, 0};
 }
 
-bool Horizontal(MoveDirection d) { return d == MoveDirection::Right || d == MoveDirection::Left; }
+bool Horizontal(MoveDirection d) {
+    return d == MoveDirection::Right || d == MoveDirection::Left;
+}
 
 }  // namespace
 
@@ -95,10 +101,18 @@ CurrentTile RollRule::LeadingCell(std::span<const CurrentTile> footprint, MoveDi
     for (const auto& t : footprint) {
         bool further = false;
         switch (direction) {
-            case MoveDirection::Right: further = t.y > pick.y; break;
-            case MoveDirection::Left: further = t.y < pick.y; break;
-            case MoveDirection::Up: further = t.x < pick.x; break;
-            case MoveDirection::Down: further = t.x > pick.x; break;
+            case MoveDirection::Right:
+                further = t.y > pick.y;
+                break;
+            case MoveDirection::Left:
+                further = t.y < pick.y;
+                break;
+            case MoveDirection::Up:
+                further = t.x < pick.x;
+                break;
+            case MoveDirection::Down:
+                further = t.x > pick.x;
+                break;
         }
         if (further) pick = t;
     }

@@ -1,10 +1,10 @@
 #pragma once
-#include "game/board/CurrentTile.hpp"
-#include "game/board/MoveDirection.hpp"
-
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "game/board/CurrentTile.hpp"
+#include "game/board/MoveDirection.hpp"
 
 namespace game {
 

@@ -26,7 +26,8 @@ void WorldTile::Start() {
         auto& random = engine::Engine::Get().GetRandom();
         const auto& preset = presets->CurrentPreset();
         for (auto& ps : changeColors)
-            if (auto* s = ps.Get()) s->startColor = glm::mix(preset.particlesEnd, preset.particlesStart, random.Value());
+            if (auto* s = ps.Get())
+                s->startColor = glm::mix(preset.particlesEnd, preset.particlesStart, random.Value());
     }
 }
 

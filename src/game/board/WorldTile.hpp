@@ -1,8 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engine/render/ParticleSystem.hpp"
 #include "game/board/BaseTile.hpp"
-
-#include <vector>
 
 namespace game {
 

@@ -1,12 +1,11 @@
 #include "game/progress/PlayerManager.hpp"
 
-#include "game/progress/StoredKeys.hpp"
-#include "game/ui/popups/CollectionPopup.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
+
+#include "game/progress/StoredKeys.hpp"
+#include "game/ui/popups/CollectionPopup.hpp"
 
 namespace game {
 
@@ -15,19 +14,26 @@ engine::Event<std::int32_t, std::int32_t>& PlayerManager::OnCoinsChanged() {
     return event;
 }
 
-std::int32_t PlayerManager::Coins() { return ReadStoredInt(keys::COINS); }
+std::int32_t PlayerManager::Coins() {
+    return ReadStoredInt(keys::COINS);
+}
 
 void PlayerManager::SetCoins(std::int64_t value) {
-    const auto clamped = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+    const auto clamped =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
     const std::int32_t previous = Coins();
     if (clamped == previous) return;
     WriteStoredInt(keys::COINS, clamped);
     OnCoinsChanged().Raise(previous, clamped);
 }
 
-void PlayerManager::AddCoins(std::int64_t amount) { SetCoins(static_cast<std::int64_t>(Coins()) + amount); }
+void PlayerManager::AddCoins(std::int64_t amount) {
+    SetCoins(static_cast<std::int64_t>(Coins()) + amount);
+}
 
-std::string WriteStringList(const std::vector<std::string>& list) { return nlohmann::json(list).dump(); }
+std::string WriteStringList(const std::vector<std::string>& list) {
+    return nlohmann::json(list).dump();
+}
 
 std::vector<std::string> ReadStoredList(std::string_view key, const std::vector<std::string>& fallback) {
     auto& prefs = engine::Engine::Get().GetPrefs();
@@ -41,8 +47,8 @@ std::vector<std::string> ReadStoredList(std::string_view key, const std::vector<
     // Nothing the player owned is overwritten before it could be restored.
     const std::string aside = std::string(key) + ".damaged";
     if (!prefs.HasKey(aside)) prefs.SetString(aside, text);
-    engine::Log::Warningf("Stored list \"{}\" is damaged; using the default and keeping the text under \"{}\"",
-                          key, aside);
+    engine::Log::Warningf("Stored list \"{}\" is damaged; using the default and keeping the text under \"{}\"", key,
+                          aside);
     prefs.DeleteKey(key);
     return fallback;
 }

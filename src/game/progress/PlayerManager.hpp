@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/core/Event.hpp"
-#include "engine/core/SceneSingleton.hpp"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/SceneSingleton.hpp"
 
 namespace game {
 

@@ -4,7 +4,9 @@
 
 namespace game {
 
-int ReadStoredInt(const StoredKey& key) { return engine::Engine::Get().GetPrefs().GetInt(key.name, key.defaultInt); }
+int ReadStoredInt(const StoredKey& key) {
+    return engine::Engine::Get().GetPrefs().GetInt(key.name, key.defaultInt);
+}
 
 void WriteStoredInt(const StoredKey& key, int value) {
     auto& prefs = engine::Engine::Get().GetPrefs();

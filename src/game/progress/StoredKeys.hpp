@@ -32,10 +32,17 @@ inline constexpr StoredKey SOUND_ON{"soundOn", StoredType::Integer, 1, {}, true}
 inline constexpr StoredKey SOC_FB_CLICKED{"SocFBClicked", StoredType::Integer, 0, {}, false};
 inline constexpr StoredKey SOC_INSTA_CLICKED{"SocInstaClicked", StoredType::Integer, 0, {}, false};
 
-inline constexpr std::array<StoredKey, 11> ALL{CURRENT_PLAYER_LEVEL, COINS,           UNLOCKED_BONUSES,
-                                               UNLOCKED_SPONGES,     CURRENT_SPONGE_NAME, CHEST_OPENED_COUNT,
-                                               NEW_COLLECTION_ITEM_OPENED, IS_VIBRO_ON, SOUND_ON,
-                                               SOC_FB_CLICKED,       SOC_INSTA_CLICKED};
+inline constexpr std::array<StoredKey, 11> ALL{CURRENT_PLAYER_LEVEL,
+                                               COINS,
+                                               UNLOCKED_BONUSES,
+                                               UNLOCKED_SPONGES,
+                                               CURRENT_SPONGE_NAME,
+                                               CHEST_OPENED_COUNT,
+                                               NEW_COLLECTION_ITEM_OPENED,
+                                               IS_VIBRO_ON,
+                                               SOUND_ON,
+                                               SOC_FB_CLICKED,
+                                               SOC_INSTA_CLICKED};
 }  // namespace keys
 
 // Reads and writes through the running engine's store, with each key's default; a

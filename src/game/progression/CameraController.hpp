@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/SceneSingleton.hpp"
-
 #include <vector>
+
+#include "engine/core/SceneSingleton.hpp"
 
 namespace game {
 

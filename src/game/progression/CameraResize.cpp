@@ -19,7 +19,8 @@ void CameraResize::Start() {
         camera->orthographicSize = defaultWidth / camera->aspect;
         position.y = CameraPos.y + (defaultHeight - camera->orthographicSize) * static_cast<float>(adaptPosition);
     } else {
-        position.x = CameraPos.x + (defaultWidth - camera->orthographicSize * camera->aspect) * static_cast<float>(adaptPosition);
+        position.x = CameraPos.x +
+                     (defaultWidth - camera->orthographicSize * camera->aspect) * static_cast<float>(adaptPosition);
     }
     object.SetPosition(position);
     OnCameraResized().Raise(*camera);

@@ -1,5 +1,10 @@
 #include "game/progression/ChunkManager.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "game/board/BonusChunk.hpp"
@@ -8,12 +13,6 @@
 #include "game/progress/StoredKeys.hpp"
 #include "game/progression/CameraController.hpp"
 #include "game/publisher/PublisherKit.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace game {
 
@@ -27,7 +26,9 @@ engine::Event<>& ChunkManager::OnLevelChanged() {
     return event;
 }
 
-int ChunkManager::CurrentPlayerLevel() { return ReadStoredInt(keys::CURRENT_PLAYER_LEVEL); }
+int ChunkManager::CurrentPlayerLevel() {
+    return ReadStoredInt(keys::CURRENT_PLAYER_LEVEL);
+}
 
 void ChunkManager::SetCurrentPlayerLevel(int value) {
     if (value <= 0 || value == CurrentPlayerLevel()) return;
@@ -89,7 +90,9 @@ const std::vector<engine::ObjectId>& ChunkManager::BonusFlow() {
     return *bonusFlow;
 }
 
-void ChunkManager::Start() { GenerateRandomChunk(); }
+void ChunkManager::Start() {
+    GenerateRandomChunk();
+}
 
 Chunk* ChunkManager::BuildBoard(engine::ObjectId templateId) {
     auto& scene = GetScene();
@@ -153,7 +156,8 @@ void ChunkManager::GenerateRandomChunk() {
                 for (auto id : flow._chunks) {
                     const std::string name = nameOf(id);
                     if (brokenChunks.count(name)) continue;
-                    if (std::find(roundStepChunks.begin(), roundStepChunks.end(), name) != roundStepChunks.end()) continue;
+                    if (std::find(roundStepChunks.begin(), roundStepChunks.end(), name) != roundStepChunks.end())
+                        continue;
                     candidates.push_back(id);
                 }
             };
@@ -168,7 +172,8 @@ void ChunkManager::GenerateRandomChunk() {
         }
         if (candidates.empty()) break;
 
-        const engine::ObjectId pick = candidates[static_cast<std::size_t>(random.Range(0, static_cast<int>(candidates.size())))];
+        const engine::ObjectId pick =
+            candidates[static_cast<std::size_t>(random.Range(0, static_cast<int>(candidates.size())))];
         const std::string pickedName = nameOf(pick);
         Chunk* board = BuildBoard(pick);
         if (!board) {
@@ -244,7 +249,8 @@ void ChunkManager::CompleteLevelOnSkip() {
 engine::MaterialPtr ChunkManager::GetMaterialForColor(const engine::Color& nextColor) {
     for (const auto& m : availableMats)
         if (m.matColor == nextColor) return m.mat;
-    engine::MaterialPtr mat = dublicateFromMat ? dublicateFromMat->Copy("PictureTile") : std::make_shared<engine::Material>("PictureTile");
+    engine::MaterialPtr mat =
+        dublicateFromMat ? dublicateFromMat->Copy("PictureTile") : std::make_shared<engine::Material>("PictureTile");
     const engine::Color shaded(nextColor.r * 0.79f, nextColor.g * 0.74f, nextColor.b * 0.86f, 1.0f);
     mat->SetColor("_TopColor", nextColor);
     mat->SetColor("_FrontColor", shaded);

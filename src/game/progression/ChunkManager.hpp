@@ -1,14 +1,14 @@
 #pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/ComponentHandle.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/SceneSingleton.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/tween/Ease.hpp"
-
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
 
 namespace game {
 

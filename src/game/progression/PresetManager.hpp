@@ -1,11 +1,11 @@
 #pragma once
+#include <optional>
+#include <vector>
+
 #include "engine/core/Event.hpp"
 #include "engine/core/SceneSingleton.hpp"
 #include "engine/render/Material.hpp"
 #include "game/progression/PresetConfig.hpp"
-
-#include <optional>
-#include <vector>
 
 namespace game {
 

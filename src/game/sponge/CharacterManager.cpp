@@ -1,13 +1,13 @@
 #include "game/sponge/CharacterManager.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Haptics.hpp"
 #include "game/board/Chunk.hpp"
-#include "game/progression/ChunkManager.hpp"
 #include "game/progress/UnlocksManager.hpp"
+#include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
 #include "game/ui/popups/VibroController.hpp"
-
-#include <algorithm>
 
 namespace game {
 
@@ -18,10 +18,14 @@ namespace {
 
 Vec3 RollAngles(MoveDirection d, float degrees) {
     switch (d) {
-        case MoveDirection::Right: return {0.0f, 0.0f, -degrees};
-        case MoveDirection::Left: return {0.0f, 0.0f, degrees};
-        case MoveDirection::Down: return {-degrees, 0.0f, 0.0f};
-        case MoveDirection::Up: return {degrees, 0.0f, 0.0f};
+        case MoveDirection::Right:
+            return {0.0f, 0.0f, -degrees};
+        case MoveDirection::Left:
+            return {0.0f, 0.0f, degrees};
+        case MoveDirection::Down:
+            return {-degrees, 0.0f, 0.0f};
+        case MoveDirection::Up:
+            return {degrees, 0.0f, 0.0f};
     }
     return Vec3(0.0f);
 }
@@ -29,10 +33,14 @@ Vec3 RollAngles(MoveDirection d, float degrees) {
 // Half a cell along the roll direction on the board: +x right, +z away (up the screen).
 Vec3 StepOf(MoveDirection d) {
     switch (d) {
-        case MoveDirection::Right: return {0.5f, 0.0f, 0.0f};
-        case MoveDirection::Left: return {-0.5f, 0.0f, 0.0f};
-        case MoveDirection::Down: return {0.0f, 0.0f, -0.5f};
-        case MoveDirection::Up: return {0.0f, 0.0f, 0.5f};
+        case MoveDirection::Right:
+            return {0.5f, 0.0f, 0.0f};
+        case MoveDirection::Left:
+            return {-0.5f, 0.0f, 0.0f};
+        case MoveDirection::Down:
+            return {0.0f, 0.0f, -0.5f};
+        case MoveDirection::Up:
+            return {0.0f, 0.0f, 0.5f};
     }
     return Vec3(0.0f);
 }
@@ -62,7 +70,9 @@ void CharacterManager::OnEnable() {
     presetToken = PresetManager::OnPresetChanged().Subscribe([this](const PresetConfig& p) { OnPresetChanged(p); });
 }
 
-void CharacterManager::OnDisable() { PresetManager::OnPresetChanged().Unsubscribe(presetToken); }
+void CharacterManager::OnDisable() {
+    PresetManager::OnPresetChanged().Unsubscribe(presetToken);
+}
 
 void CharacterManager::Start() {
     if (auto* unlocks = UnlocksManager::Instance()) ChangeMesh(unlocks->GetCurrentSpongeMesh());
@@ -100,9 +110,13 @@ float CharacterManager::GetRotateSpeed() {
     return std::clamp(RotateSpeed - 0.05f * speedMp, 0.14f, RotateSpeed);
 }
 
-float CharacterManager::GetSwipeCd() const { return std::clamp(SwipeCD - 0.05f * speedMp, 0.16f, SwipeCD); }
+float CharacterManager::GetSwipeCd() const {
+    return std::clamp(SwipeCD - 0.05f * speedMp, 0.16f, SwipeCD);
+}
 
-bool CharacterManager::IsRolling() const { return rollTween.IsAlive(); }
+bool CharacterManager::IsRolling() const {
+    return rollTween.IsAlive();
+}
 
 void CharacterManager::ResetTiles(const Vec3& pos) {
     GameObject* root = GetScene().Find(spongesRoot);
@@ -171,7 +185,8 @@ void CharacterManager::PlayStateAnimation() {
         }
     }
     if (!lowest || _sponges.empty()) return;
-    if (auto* animator = currentSponge().spongeAnimator.Get()) animator->SetTrigger(std::string(CharacterStateName(lowest->state)));
+    if (auto* animator = currentSponge().spongeAnimator.Get())
+        animator->SetTrigger(std::string(CharacterStateName(lowest->state)));
 }
 
 void CharacterManager::CreateOrientationMarkers() {
@@ -182,7 +197,7 @@ void CharacterManager::CreateOrientationMarkers() {
         Vec3 offset;
     };
     static constexpr Marker MARKERS[] = {
-        {CharacterStates::Front, {0, -2, 0}}, {CharacterStates::Back, {0, 2, 0}},  {CharacterStates::Top, {0, 0, 2}},
+        {CharacterStates::Front, {0, -2, 0}},  {CharacterStates::Back, {0, 2, 0}},  {CharacterStates::Top, {0, 0, 2}},
         {CharacterStates::Bottom, {0, 0, -2}}, {CharacterStates::Right, {2, 0, 0}}, {CharacterStates::Left, {-2, 0, 0}},
     };
     const Vec3 origin = root->Position();

@@ -1,4 +1,8 @@
 #pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/ComponentHandle.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/SceneSingleton.hpp"
@@ -9,10 +13,6 @@
 #include "game/progression/PresetConfig.hpp"
 #include "game/sponge/GoWithState.hpp"
 #include "game/sponge/SpongeAndAnimator.hpp"
-
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace game {
 

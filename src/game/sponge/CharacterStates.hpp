@@ -9,13 +9,20 @@ enum class CharacterStates { None = 0, Front = 1, Back = 2, Top = 3, Bottom = 4,
 
 constexpr std::string_view CharacterStateName(CharacterStates s) {
     switch (s) {
-        case CharacterStates::Front: return "Front";
-        case CharacterStates::Back: return "Back";
-        case CharacterStates::Top: return "Top";
-        case CharacterStates::Bottom: return "Bottom";
-        case CharacterStates::Right: return "Right";
-        case CharacterStates::Left: return "Left";
-        case CharacterStates::None: break;
+        case CharacterStates::Front:
+            return "Front";
+        case CharacterStates::Back:
+            return "Back";
+        case CharacterStates::Top:
+            return "Top";
+        case CharacterStates::Bottom:
+            return "Bottom";
+        case CharacterStates::Right:
+            return "Right";
+        case CharacterStates::Left:
+            return "Left";
+        case CharacterStates::None:
+            break;
     }
     return "None";
 }

@@ -10,11 +10,16 @@ namespace game {
 
 std::optional<MoveDirection> BoardDirection(engine::SwipeDirection swipe) {
     switch (swipe) {
-        case engine::SwipeDirection::Left: return MoveDirection::Left;
-        case engine::SwipeDirection::Right: return MoveDirection::Right;
-        case engine::SwipeDirection::Up: return MoveDirection::Up;
-        case engine::SwipeDirection::Down: return MoveDirection::Down;
-        default: return std::nullopt;
+        case engine::SwipeDirection::Left:
+            return MoveDirection::Left;
+        case engine::SwipeDirection::Right:
+            return MoveDirection::Right;
+        case engine::SwipeDirection::Up:
+            return MoveDirection::Up;
+        case engine::SwipeDirection::Down:
+            return MoveDirection::Down;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -24,9 +29,13 @@ void Game::OnEnable() {
     swipeToken = engine::Gestures::OnSwipe().Subscribe([this](const engine::Gesture& g) { OnSwipe(g); });
 }
 
-void Game::OnDisable() { engine::Gestures::OnSwipe().Unsubscribe(swipeToken); }
+void Game::OnDisable() {
+    engine::Gestures::OnSwipe().Unsubscribe(swipeToken);
+}
 
-void Game::Start() { engine::Engine::Get().SetTargetFrameRate(60); }
+void Game::Start() {
+    engine::Engine::Get().SetTargetFrameRate(60);
+}
 
 void Game::SetCanSwipe(bool value) {
     if (canSwipe == value) return;

@@ -1,11 +1,11 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Event.hpp"
 #include "engine/gesture/Gesture.hpp"
 #include "engine/routine/Routines.hpp"
 #include "game/board/BaseComponent.hpp"
 #include "game/board/MoveDirection.hpp"
-
-#include <optional>
 
 namespace game {
 

@@ -6,7 +6,9 @@ void PlayerInputManager::OnEnable() {
     token = engine::Gestures::OnSwipe().Subscribe([this](const engine::Gesture& g) { Record(g); });
 }
 
-void PlayerInputManager::OnDisable() { engine::Gestures::OnSwipe().Unsubscribe(token); }
+void PlayerInputManager::OnDisable() {
+    engine::Gestures::OnSwipe().Unsubscribe(token);
+}
 
 void PlayerInputManager::Record(const engine::Gesture& g) {
     if (g.fingerIndex != 0 || g.overUi) return;

@@ -1,9 +1,9 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Event.hpp"
 #include "engine/core/SceneSingleton.hpp"
 #include "engine/gesture/Gesture.hpp"
-
-#include <functional>
 
 namespace game {
 

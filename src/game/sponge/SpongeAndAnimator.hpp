@@ -1,9 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/ComponentHandle.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/ParticleSystem.hpp"
-
-#include <vector>
 
 namespace game {
 

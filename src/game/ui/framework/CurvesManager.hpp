@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/core/SceneSingleton.hpp"
-#include "engine/tween/AnimationCurve.hpp"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/SceneSingleton.hpp"
+#include "engine/tween/AnimationCurve.hpp"
 
 namespace game {
 

@@ -10,9 +10,12 @@ public:
 
     bool IsGodModeOn = false;
 
-    template <class T> static void Log(const T&) {}
-    template <class T> static void LogWarning(const T&) {}
-    template <class T> static void LogError(const T&) {}
+    template <class T>
+    static void Log(const T&) {}
+    template <class T>
+    static void LogWarning(const T&) {}
+    template <class T>
+    static void LogError(const T&) {}
 };
 
 }  // namespace game

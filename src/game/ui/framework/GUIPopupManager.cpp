@@ -6,7 +6,11 @@ namespace {
 bool allowMove = true;
 }
 
-bool GUIPopupManager::AllowMove() { return allowMove; }
-void GUIPopupManager::SetAllowMove(bool allow) { allowMove = allow; }
+bool GUIPopupManager::AllowMove() {
+    return allowMove;
+}
+void GUIPopupManager::SetAllowMove(bool allow) {
+    allowMove = allow;
+}
 
 }  // namespace game

@@ -22,7 +22,8 @@ void GUIScreenManager::Show(ScreenId id) {
     ++congratShown;
     auto* flow = ChunkManager::Instance();
     if (Chunk* board = flow ? flow->CurrentChunk() : nullptr) PlayerManager::AddCoins(board->FinalChunkCoins());
-    if (advanceDelay >= 0.0f) engine::Engine::Get().GetRoutines().WaitSeconds(*this, advanceDelay, [this] { LeaveCongrat(); });
+    if (advanceDelay >= 0.0f)
+        engine::Engine::Get().GetRoutines().WaitSeconds(*this, advanceDelay, [this] { LeaveCongrat(); });
 }
 
 void GUIScreenManager::LeaveCongrat() {

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/tween/Ease.hpp"
-
 #include <string>
+
+#include "engine/tween/Ease.hpp"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/SceneSingleton.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "game/ui/framework/TweenEaseConfig.hpp"
-
-#include <functional>
 
 namespace game {
 

@@ -4,7 +4,11 @@
 
 namespace game {
 
-bool CollectionPopup::IsNewItemOpened() { return ReadStoredInt(keys::NEW_COLLECTION_ITEM_OPENED) == 1; }
-void CollectionPopup::SetIsNewItemOpened(bool value) { WriteStoredInt(keys::NEW_COLLECTION_ITEM_OPENED, value ? 1 : 0); }
+bool CollectionPopup::IsNewItemOpened() {
+    return ReadStoredInt(keys::NEW_COLLECTION_ITEM_OPENED) == 1;
+}
+void CollectionPopup::SetIsNewItemOpened(bool value) {
+    WriteStoredInt(keys::NEW_COLLECTION_ITEM_OPENED, value ? 1 : 0);
+}
 
 }  // namespace game
