@@ -1,16 +1,21 @@
 // The desktop game in a real window under Xvfb: plays level 1's solution through the key
-// input with --autoplay and reads the last frame back from GL as a PNG.
+// input with --autoplay and reads the last frame back from GL as a PNG; starts the
+// publisher kit against no service and against a configuration service on 127.0.0.1.
 #include "engine/render/ImageFile.hpp"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -33,11 +38,41 @@ ProcessResult Capture(const std::string& command) {
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-nlohmann::json LevelOne() {
-    std::ifstream in(std::string(TUMBLE_ROOT) + "/assets/levels/ordinary/000.json");
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
-    return nlohmann::json::parse(s.str(), nullptr, false);
+    return s.str();
+}
+
+nlohmann::json LevelOne() {
+    return nlohmann::json::parse(ReadText(std::string(TUMBLE_ROOT) + "/assets/levels/ordinary/000.json"), nullptr,
+                                 false);
+}
+
+// The configuration documents the kit keeps in the data folder.
+std::vector<fs::path> CachedConfigs(const fs::path& data) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().rfind("remote_config_", 0) == 0) found.push_back(entry.path());
+    return found;
+}
+
+// Runs tumble-play in a fresh data folder under `dir` with `args`; stderr goes to log.txt.
+ProcessResult RunGame(const fs::path& dir, const std::string& args) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    // The GL and X libraries keep a few allocations to process exit, which the leak
+    // checker would report.
+    return Capture("TUMBLE_DATA_DIR='" + (dir / "data").string() +
+                   "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                   std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>" + (dir / "log.txt").string());
+}
+
+// The last line on stdout is the board as the sim reports it, with the kit's Done time.
+nlohmann::json LastState(const ProcessResult& run) {
+    const auto brace = run.output.rfind('{');
+    return brace == std::string::npos ? nlohmann::json() : nlohmann::json::parse(run.output.substr(brace), nullptr, false);
 }
 
 TEST(DesktopPlayTest, PlaysLevelOneAndShowsTheFinishedBoard) {
@@ -45,25 +80,20 @@ TEST(DesktopPlayTest, PlaysLevelOneAndShowsTheFinishedBoard) {
     const nlohmann::json level = LevelOne();
     ASSERT_TRUE(level.is_object() && level.contains("solution"));
     const fs::path dir = fs::path(TUMBLE_E2E_OUT) / "desktop";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
     const fs::path png = dir / "desktop.png";
-    // A fresh data folder, so the stored level is 1. The GL and X libraries keep a few
-    // allocations to process exit, which the leak checker would report.
-    const std::string command = "TUMBLE_DATA_DIR='" + (dir / "data").string() +
-                                "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                std::string(TUMBLE_PLAY_BIN) + "' --autoplay " +
-                                level["solution"].get<std::string>() + " --screenshot '" + png.string() +
-                                "' 2>" + (dir / "log.txt").string();
-    const ProcessResult run = Capture(command);
+    // A fresh data folder, so the stored level is 1; no configuration service is set.
+    const ProcessResult run =
+        RunGame(dir, "--autoplay " + level["solution"].get<std::string>() + " --screenshot '" + png.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output << "\nsee " << (dir / "log.txt");
 
-    // The last line on stdout is the board as the sim reports it.
-    const auto lastLine = run.output.substr(run.output.rfind('{'));
-    const auto state = nlohmann::json::parse(lastLine, nullptr, false);
+    const auto state = LastState(run);
     ASSERT_TRUE(state.is_object()) << run.output;
     EXPECT_EQ(state["level"], 1);
-    EXPECT_EQ(state["complete"], true) << lastLine;
+    EXPECT_EQ(state["complete"], true) << state;
+    // With no service the kit goes straight on with its built-in document and keeps no cache.
+    EXPECT_GE(state["kitDoneMs"].get<double>(), 0.0) << state;
+    EXPECT_NE(ReadText(dir / "log.txt").find("(configuration: embedded)"), std::string::npos);
+    EXPECT_TRUE(CachedConfigs(dir / "data").empty());
 
     engine::Image image;
     ASSERT_TRUE(engine::ReadPng(png.string(), image));
@@ -74,8 +104,48 @@ TEST(DesktopPlayTest, PlaysLevelOneAndShowsTheFinishedBoard) {
     EXPECT_GT(engine::CountNonBackgroundPixels(image), image.rgba.size() / 4 / 50);
 }
 
+// The service holds its answer until the game has shown its first frame: a kit that held
+// up the first board would see its fetch time out, and no document would be cached.
+TEST(DesktopPlayTest, FetchesAndCachesTheConfigurationWhileTheBoardShows) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string document =
+        R"({"ads_places": [{"place": "ad_rewarded_skiplevel", "group": "rewarded", "status": "always"}],)"
+        R"( "game_settings": {"flowJson": "[3,2,1]", "bonusFlowJson": "[0]"}, "runtime": {"segment": 2}})";
+    const fs::path dir = fs::path(TUMBLE_E2E_OUT) / "desktop-kit";
+    std::atomic<int> requests{0};
+    std::atomic<bool> stopping{false};
+    httplib::Server server;
+    server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!stopping && std::chrono::steady_clock::now() < until &&
+               ReadText(dir / "log.txt").find("first frame") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content(document, "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+    const ProcessResult run = RunGame(dir, "--config-url http://127.0.0.1:" + std::to_string(port) +
+                                               "/v1/ --screenshot '" + (dir / "first.png").string() + "'");
+    stopping = true;
+    server.stop();
+    serving.join();
+    ASSERT_EQ(run.status, 0) << run.output << "\nsee " << (dir / "log.txt");
+
+    EXPECT_EQ(requests, 1);
+    const auto state = LastState(run);
+    EXPECT_GE(state.value("kitDoneMs", -1.0), 0.0) << run.output;
+    const std::string log = ReadText(dir / "log.txt");
+    EXPECT_NE(log.find("(configuration: network)"), std::string::npos) << log;
+    const auto cached = CachedConfigs(dir / "data");
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(ReadText(cached[0]), document);
+}
+
 TEST(DesktopPlayTest, RefusesBadArguments) {
-    for (const char* args : {"--level 0", "--level x", "--autoplay RXL", "--bogus"}) {
+    for (const char* args : {"--level 0", "--level x", "--autoplay RXL", "--bogus", "--ads=often", "--gdpr maybe"}) {
         const ProcessResult run = Capture("'" + std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>&1");
         EXPECT_NE(run.status, 0) << args;
         EXPECT_NE(run.output.find("usage: tumble-play"), std::string::npos) << args;

@@ -3,14 +3,20 @@
 //   --autoplay MOVES   feed the moves (R L U D) through the key input one by one, each
 //                      once the previous roll and its cooldown are over
 //   --screenshot FILE  write the frame shown after the last move (or the first frame) as
-//                      PNG and exit; the board's state is printed as one JSON line
+//                      PNG and exit (once the publisher kit is done as well); the board's
+//                      state is printed as one JSON line
+//   --config-url URL, --data DIR, --lang xx, --ads=fail|slow|none, --gdpr=apply|never|auto
+//                      the publisher kit's choices
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/LinkOpener.hpp"
+#include "game/publisher/PublisherKit.hpp"
 
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef TUMBLE_BAKED_DATA
 #define TUMBLE_BAKED_DATA "data"
@@ -21,6 +27,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png]\n"
+                 "                   [--config-url URL] [--data DIR] [--lang xx]\n"
+                 "                   [--ads=fail|slow|none] [--gdpr=apply|never|auto]\n"
                  "  MOVES: R = right, L = left, U = up, D = down\n");
     return 2;
 }
@@ -62,6 +70,8 @@ public:
             return true;
         }
         if (!game.IsSettled()) return true;
+        // The kit promises Done within 5 s and a check; the picture waits for it.
+        if (game.KitDoneMs() < 0) return true;
         if (moves_.empty() || ++settledFrames_ >= 12) {
             std::printf("%s\n", game.StateJson().c_str());
             std::fflush(stdout);
@@ -83,19 +93,26 @@ private:
 int main(int argc, char** argv) {
     app::PlayOptions options;
     options.dataDirectory = TUMBLE_BAKED_DATA;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    options.kit = app::KitOptions::Take(args);
+    if (options.kit.ads != "normal" && options.kit.ads != "fail" && options.kit.ads != "slow" &&
+        options.kit.ads != "none")
+        return Usage();
+    if (options.kit.gdpr != "auto" && options.kit.gdpr != "apply" && options.kit.gdpr != "never") return Usage();
+    options.openLink = [](const std::string& url) { return engine::platform::OpenLink(url); };
     std::string moves, screenshot;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool value = i + 1 < args.size();
         if (arg == "--level" && value) {
-            const std::string_view s = argv[++i];
+            const std::string_view s = args[++i];
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), options.level);
             if (ec != std::errc() || p != s.data() + s.size() || options.level < 1) return Usage();
         } else if (arg == "--autoplay" && value) {
-            moves = argv[++i];
+            moves = args[++i];
             if (moves.find_first_not_of("RLUDrlud") != std::string::npos) return Usage();
         } else if (arg == "--screenshot" && value) {
-            screenshot = argv[++i];
+            screenshot = args[++i];
         } else {
             return Usage();
         }

@@ -1,6 +1,7 @@
 #include "app/play/PlayApp.hpp"
 
 #include "app/scene/MainScene.hpp"
+#include "app/scene/ProgressContent.hpp"
 #include "app/scene/SimState.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
@@ -12,6 +13,9 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/board/BonusChunk.hpp"
+#include "game/publisher/KitOverlayView.hpp"
+#include "game/publisher/PublisherKit.hpp"
+#include "game/publisher/RemoteConfigManager.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
@@ -51,14 +55,21 @@ game::Game* FindGame(Scene& scene) {
 PlayApp::PlayApp(PlayOptions options) : options_(std::move(options)), createdAt_(NowMs()) {}
 
 PlayApp::~PlayApp() {
-    // The scene goes before the sound output its sources play on.
+    // The scene goes before the sound output its sources play on, and before the kit its
+    // managers report to; the kit's view before the kit.
     engine_.reset();
+    kitView_.reset();
+    kit_.reset();
     audio_.reset();
 }
 
 bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     width_ = width;
     height_ = height;
+    // The kit starts first and goes on in the background: its configuration fetch and its
+    // stages are polled each frame, and the first board never waits for them.
+    kit_ = std::make_unique<KitRunner>(options_.kit, options_.openLink);
+    kit_->Start();
     if (!renderer_.Init()) return false;
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlas_.Load(options_.dataDirectory))
@@ -76,7 +87,8 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     engineOptions.seed = 1;
     engine_ = std::make_unique<Engine>(engineOptions);
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
-    const MainSceneOptions sceneOptions = DefaultSceneOptions();
+    MainSceneOptions sceneOptions = DefaultSceneOptions();
+    LoadAtlases(sceneOptions, std::filesystem::path(options_.dataDirectory) / "atlases");
     engine_->RegisterScene("Main", [this, sceneOptions](Scene& scene) {
         BuildMainScene(scene, sceneOptions);
         AddAudio();
@@ -91,7 +103,17 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     swipes_.SetPixelsPerDp(pixelsPerDp);
     swipes_.SetOverUiTest([this](Vec2 p) { return events_.IsPointerOverUi(p); });
     BuildHud();
+    // Over the HUD: the banner, the full-screen demo ad and the consent dialog.
+    kitView_ = std::make_unique<game::KitOverlayView>(canvas_.Root(), kit_->Network(),
+                                                      game::PublisherKit::consentDialog());
     return true;
+}
+
+void PlayApp::WatchKit() {
+    if (kitDoneMs_ >= 0 || !game::PublisherKit::isInitialized()) return;
+    kitDoneMs_ = NowMs() - createdAt_;
+    Log::Infof("publisher kit done {:.0f} ms after start (configuration: {})", kitDoneMs_,
+               game::PublisherKit::remoteConfigManager().source());
 }
 
 void PlayApp::AddAudio() {
@@ -256,6 +278,8 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     // A camera adapting itself at start (CameraResize) must see the real screen.
     if (GameObject* object = engine_->GetScene().FindRoot("MainCamera"))
         if (auto* camera = object->GetComponent<Camera>()) camera->aspect = static_cast<float>(width_) / height_;
+    kit_->Update(frame.dt);
+    WatchKit();
     engine_->Step(frame.dt);
     CelebrateWins();
 
@@ -270,6 +294,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     renderer_.DrawQueue(queue_, CameraMatrix(static_cast<float>(width_) / static_cast<float>(height_)), {});
 
     UpdateHud();
+    kitView_->Refresh();
     canvas_.Layout(width_, height_);
     sprites_.Clear();
     canvas_.Draw(atlas_, sprites_);
@@ -313,6 +338,7 @@ std::string PlayApp::StateJson() const {
     if (!flow || !flow->CurrentChunk()) return "{}";
     nlohmann::ordered_json state = BoardState(*flow->CurrentChunk());
     state["level"] = game::ChunkManager::CurrentPlayerLevel();
+    state["kitDoneMs"] = kitDoneMs_;
     return state.dump();
 }
 

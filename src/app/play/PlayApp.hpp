@@ -1,4 +1,5 @@
 #pragma once
+#include "app/kit/KitRunner.hpp"
 #include "engine/gesture/SwipeRecognizer.hpp"
 #include "engine/platform/App.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
@@ -14,6 +15,10 @@
 #include <memory>
 #include <string>
 
+namespace game {
+class KitOverlayView;
+}
+
 namespace engine {
 class Engine;
 namespace platform {
@@ -25,7 +30,10 @@ namespace app {
 
 struct PlayOptions {
     int level = 0;              // 0: the stored level
-    std::string dataDirectory;  // the baked atlas and sounds
+    std::string dataDirectory;  // the baked atlas, sounds and picture atlases ("atlases")
+    KitOptions kit;             // the publisher kit's service, ads and consent choices
+    // Opens the privacy link of the consent dialog; none: the link opens nothing.
+    std::function<bool(const std::string&)> openLink;
 };
 
 // The game as a player sees it: the engine and the "Main" scene, stepped and drawn each
@@ -53,15 +61,20 @@ public:
     // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
     // "cpuMsMax"} over the steady frames (after the first 30): step, draw list, GL calls.
     std::string StatsJson() const;
+    // Milliseconds from the app's making to the frame that saw the kit reach Done; -1 before.
+    double KitDoneMs() const { return kitDoneMs_; }
 
 private:
     void BuildHud();
     void UpdateHud();
     void AddAudio();
     void CelebrateWins();
+    void WatchKit();
     glm::mat4 CameraMatrix(float aspect) const;
 
     PlayOptions options_;
+    std::unique_ptr<KitRunner> kit_;
+    std::unique_ptr<game::KitOverlayView> kitView_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::platform::OpenALOutput> audio_;
     engine::platform::GlesRenderer renderer_;
@@ -81,7 +94,7 @@ private:
     int shownLevel_ = -1;
     bool shownBonus_ = false;
     int width_ = 0, height_ = 0;
-    double createdAt_ = 0, firstFrameMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
+    double createdAt_ = 0, firstFrameMs_ = -1, kitDoneMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
     long frames_ = 0, steadyFrames_ = 0;
 };
 
