@@ -6,6 +6,18 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$ROOT"
 JOBS="${TUMBLE_JOBS:-$(nproc)}"
 say() { printf '\033[1m==>\033[0m %s\n' "$*" >&2; }
+# Quiet when it works; the whole output when it does not.
+quiet() {
+  local log
+  log="$(mktemp)"
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "build.sh: failed: $*" >&2
+    exit 1
+  fi
+  rm -f "$log"
+}
 
 # emscripten's JavaScript optimiser needs Debian's acorn module on NODE_PATH.
 if [ -z "${NODE_PATH:-}" ]; then
@@ -18,16 +30,16 @@ fi
 # The baked data (atlas, sounds) comes from the native baking tool.
 HOST=build/web/host
 if [ ! -f "$HOST/build.ninja" ]; then
-  cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  quiet cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$HOST" --target tumble_baked -j "$JOBS" >/dev/null
+quiet cmake --build "$HOST" --target tumble_baked -j "$JOBS"
 
 WASM=build/web/wasm
 if [ ! -f "$WASM/build.ninja" ]; then
   emcmake cmake -S . -B "$WASM" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DTUMBLE_BAKED_DIR="$ROOT/$HOST/baked" >/dev/null
 fi
-cmake --build "$WASM" --target tumble-web -j "$JOBS" >/dev/null
+quiet cmake --build "$WASM" --target tumble-web -j "$JOBS"
 
 DIST=build/web/dist
 rm -rf "$DIST"
