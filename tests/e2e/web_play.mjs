@@ -1,8 +1,11 @@
 // Browser test of the web bundle: serves build/web/dist from the real server, opens it in
 // headless Chromium as a phone, swipes level 1's solution with touch events and waits for
 // the board to be complete, then checks the canvas is not blank and saves a screenshot.
+// The page's publisher kit fetches its configuration from a small service on 127.0.0.1
+// and, after a reload with the service broken, goes on with the document it cached.
 //   node tests/e2e/web_play.mjs DIST_DIR OUT_DIR
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -48,6 +51,20 @@ const url = await new Promise((resolveUrl, reject) => {
   setTimeout(() => reject(new Error('server did not start')), 10000);
 });
 
+// The configuration service: another origin, so it allows the page's cross-origin GET.
+const DOCUMENT = JSON.stringify({
+  ads_places: [{ place: 'ad_rewarded_skiplevel', group: 'rewarded', status: 'always' }],
+  game_settings: { flowJson: '[3,2,1]', bonusFlowJson: '[0]' },
+});
+let serviceBroken = false, serviceRequests = 0;
+const service = createServer((req, res) => {
+  ++serviceRequests;
+  res.writeHead(serviceBroken ? 500 : 200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+  res.end(serviceBroken ? '{"error": "down"}' : DOCUMENT);
+});
+await new Promise((done) => service.listen(0, '127.0.0.1', done));
+const configUrl = encodeURIComponent(`http://127.0.0.1:${service.address().port}/v1/`);
+
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
@@ -57,15 +74,30 @@ try {
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
   const page = await context.newPage();
-  const errors = [];
+  const errors = [], logged = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const serviceOrigin = `http://127.0.0.1:${service.address().port}`;
+  page.on('console', (m) => {
+    // The browser reports the broken service's 500 itself; the kit's answer to it is checked.
+    if (m.type() === 'error' && !(serviceBroken && (m.location().url ?? '').startsWith(serviceOrigin))) errors.push(m.text());
+    else logged.push(m.text());
+  });
+  // The kit reaches Done within 5 s and a check; the page's log names the document in force.
+  const kitDone = async (source) => {
+    await page.waitForFunction(() => window.tumble.state().kitDoneMs >= 0, null, { timeout: 10000 })
+      .catch(() => fail('the publisher kit did not reach Done'));
+    if (!logged.some((t) => t.includes(`(configuration: ${source})`)))
+      fail(`the kit did not go on with the ${source} document: ${logged.filter((t) => t.includes('kit')).join(' | ')}`);
+    return (await page.evaluate(() => window.tumble.state().kitDoneMs));
+  };
 
   // The stored level may be anything on a reused profile: ask for level 1.
-  await page.goto(`${url}?level=1`);
+  await page.goto(`${url}?level=1&config-url=${configUrl}`);
   await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
   const readyMs = await page.evaluate(() => window.tumble.readyAt);
   console.log(`first interactive frame ${Math.round(readyMs)} ms after navigation`);
+  console.log(`publisher kit done ${Math.round(await kitDone('network'))} ms after the game started`);
+  if (serviceRequests !== 1) fail(`the service was asked ${serviceRequests} times, not once`);
 
   const state = () => page.evaluate(() => window.tumble.state());
   let s = await state();
@@ -125,12 +157,16 @@ try {
     .catch(() => fail('the game did not move on to level 2 after the win'));
   await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
   await page.waitForTimeout(2500);  // the progress is written back within two seconds
-  await page.goto(url);
+  serviceBroken = true;
+  logged.length = 0;
+  await page.goto(`${url}?config-url=${configUrl}`);
   await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
   const reloaded = await state();
   if (reloaded.level !== 2) fail(`after a reload the page is at level ${reloaded.level}, not 2`);
+  await kitDone('cached');
   if (errors.length) fail(`page errors: ${errors.join(' | ')}`);
 } finally {
   await browser.close();
   server.kill();
+  service.close();
 }

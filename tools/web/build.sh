@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web bundle into build/web/dist/: index.html, tumble.js, tumble.wasm,
-# tumble.data (levels, settings, the interface atlas, the sounds) and the PWA files.
+# tumble.data (levels, settings, the interface and picture atlases, the sounds) and the PWA
+# files.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$ROOT"
@@ -27,12 +28,12 @@ if [ -z "${NODE_PATH:-}" ]; then
   export NODE_PATH
 fi
 
-# The baked data (atlas, sounds) comes from the native baking tool.
+# The baked data (interface atlas, sounds, picture atlases) comes from the native tools.
 HOST=build/web/host
 if [ ! -f "$HOST/build.ninja" ]; then
   quiet cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-quiet cmake --build "$HOST" --target tumble_baked -j "$JOBS"
+quiet cmake --build "$HOST" --target tumble_baked tumble_atlases -j "$JOBS"
 
 WASM=build/web/wasm
 if [ ! -f "$WASM/build.ninja" ]; then

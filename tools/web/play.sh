@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# ./tumble play [--web] [--level N] [--port N]
+# ./tumble play [--web] [--level N] [--port N] [kit options]
+#   kit options: --config-url URL, --lang xx, --ads=fail|slow|none, --gdpr=apply|never|auto,
+#                --data DIR (desktop only); "--x=v" and "--x v" both work
 # Runs the desktop game where a display exists; otherwise (or with --web) builds the web
-# bundle and serves it on 127.0.0.1, printing the address to open.
+# bundle and serves it on 127.0.0.1, printing the address to open (the kit options go into
+# its query; the page takes a configuration service only on this machine).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$ROOT"
 JOBS="${TUMBLE_JOBS:-$(nproc)}"
 
+usage() { echo "usage: ./tumble play [--web] [--level N] [--port N] [--config-url URL] [--lang xx] [--ads=fail|slow|none] [--gdpr=apply|never|auto] [--data DIR]" >&2; exit 2; }
+
 web=0 level="" port=8080
+kit=()    # name value pairs for the publisher kit
 while [ $# -gt 0 ]; do
   case "$1" in
+    --config-url|--lang|--ads|--gdpr|--data)
+      [ $# -ge 2 ] || { echo "play: $1 needs a value" >&2; exit 2; }
+      kit+=("${1#--}" "$2"); shift ;;
+    --config-url=*|--lang=*|--ads=*|--gdpr=*|--data=*)
+      name="${1%%=*}"; kit+=("${name#--}" "${1#*=}") ;;
     --web) web=1 ;;
     --level)
       [ $# -ge 2 ] && [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "play: --level needs a level number (1, 2, ...)" >&2; exit 2; }
@@ -17,7 +28,7 @@ while [ $# -gt 0 ]; do
     --port)
       [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -le 65535 ] || { echo "play: --port needs a port number" >&2; exit 2; }
       port="$2"; shift ;;
-    *) echo "usage: ./tumble play [--web] [--level N] [--port N]" >&2; exit 2 ;;
+    *) usage ;;
   esac
   shift
 done
@@ -27,11 +38,22 @@ if [ "$web" = 0 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
   cmake --build --preset release --target tumble-play -j "$JOBS"
   args=()
   [ -n "$level" ] && args+=(--level "$level")
+  for ((i = 0; i < ${#kit[@]}; i += 2)); do args+=("--${kit[i]}=${kit[i + 1]}"); done
   exec build/release/bin/tumble-play "${args[@]}"
 fi
 
+params=()
+[ -n "$level" ] && params+=(level "$level")
+for ((i = 0; i < ${#kit[@]}; i += 2)); do
+  [ "${kit[i]}" = data ] && { echo "play: --data is for the desktop game; the page keeps its data in the browser" >&2; exit 2; }
+  params+=("${kit[i]}" "${kit[i + 1]}")
+done
 bash tools/web/build.sh
 query=""
-[ -n "$level" ] && query="?level=$level"
+if [ ${#params[@]} -gt 0 ]; then
+  query="?$(node -e 'const a = process.argv.slice(1), q = new URLSearchParams();
+for (let i = 0; i < a.length; i += 2) q.append(a[i], a[i + 1]);
+console.log(q.toString());' "${params[@]}")"
+fi
 echo "open the address below in a browser; Ctrl+C stops the server" >&2
 exec node tools/web/serve.mjs build/web/dist --port "$port" --query "$query"

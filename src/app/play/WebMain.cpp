@@ -2,6 +2,9 @@
 // The player's data folder lives in the browser's IndexedDB: it is loaded before the game
 // starts and written back a moment after each change and when the page is hidden.
 #include "app/play/PlayApp.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/Http.hpp"
+#include "engine/platform/LinkOpener.hpp"
 
 #include <emscripten.h>
 
@@ -12,7 +15,7 @@ namespace {
 
 constexpr const char* SAVE_DIR = "/save";
 
-app::PlayApp* game = nullptr;
+app::PlayApp* running = nullptr;
 std::string replyJson;
 
 int LevelFromPage() {
@@ -23,15 +26,50 @@ int LevelFromPage() {
     });
 }
 
+// A value of the page address's query ("" when absent), or navigator.language for "lang"
+// when the address names none.
+std::string FromPage(const char* name) {
+    char value[512] = {};
+    EM_ASM(
+        {
+            var name = UTF8ToString($0);
+            var v = new URLSearchParams(window.location.search).get(name);
+            if (v === null && name === 'lang') v = navigator.language || "";
+            stringToUTF8(v || "", $1, $2);
+        },
+        name, value, sizeof value);
+    return value;
+}
+
+// ?ads=fail|slow|none, ?gdpr=apply|never|auto and ?lang=xx shape the kit as the desktop's
+// options do. A configuration service from the address is taken only on this machine
+// (plain http to a loopback host, for local testing): a link must not be able to point a
+// player's game at somebody else's service.
+app::KitOptions KitFromPage() {
+    app::KitOptions kit;
+    kit.assetsDir = TUMBLE_ASSETS_DIR;  // where the bundle's data holds config/
+    if (const auto lang = FromPage("lang"); !lang.empty()) kit.language = lang;
+    if (const auto ads = FromPage("ads"); ads == "fail" || ads == "slow" || ads == "none") kit.ads = ads;
+    if (const auto gdpr = FromPage("gdpr"); gdpr == "apply" || gdpr == "never") kit.gdpr = gdpr;
+    if (const auto url = FromPage("config-url"); !url.empty()) {
+        if (url.rfind("http://", 0) == 0 && engine::HttpUrlRefusal(url).empty())
+            kit.configUrl = url;
+        else
+            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address",
+                                  url);
+    }
+    return kit;
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_state_json() {
-    replyJson = game ? game->StateJson() : std::string("{}");
+    replyJson = running ? running->StateJson() : std::string("{}");
     return replyJson.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_stats_json() {
-    replyJson = game ? game->StatsJson() : std::string("{}");
+    replyJson = running ? running->StatsJson() : std::string("{}");
     return replyJson.c_str();
 }
 
@@ -39,16 +77,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     app::PlayOptions options;
     options.level = LevelFromPage();
     options.dataDirectory = "/data";
-    game = new app::PlayApp(options);  // lives as long as the page
+    options.kit = KitFromPage();
+    options.openLink = [](const std::string& url) { return engine::platform::OpenLink(url); };
+    running = new app::PlayApp(options);  // lives as long as the page
     bool announced = false;
-    game->afterFrame = [announced](app::PlayApp&) mutable {
+    running->afterFrame = [announced](app::PlayApp&) mutable {
         if (!announced) {
             announced = true;
             EM_ASM({ if (window.tumble) window.tumble.markReady(); });
         }
         return true;
     };
-    engine::platform::RunApp(*game, {});
+    engine::platform::RunApp(*running, {});
 }
 
 int main() {
