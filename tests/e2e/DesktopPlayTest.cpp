@@ -92,7 +92,9 @@ TEST(DesktopPlayTest, PlaysLevelOneAndShowsTheFinishedBoard) {
     EXPECT_EQ(state["complete"], true) << state;
     // With no service the kit goes straight on with its built-in document and keeps no cache.
     EXPECT_GE(state["kitDoneMs"].get<double>(), 0.0) << state;
-    EXPECT_NE(ReadText(dir / "log.txt").find("(configuration: embedded)"), std::string::npos);
+    const std::string log = ReadText(dir / "log.txt");
+    EXPECT_NE(log.find("(configuration: embedded)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("has no pictures"), std::string::npos) << "the skin and gallery atlases are missing\n" << log;
     EXPECT_TRUE(CachedConfigs(dir / "data").empty());
 
     engine::Image image;

@@ -98,6 +98,9 @@ try {
   console.log(`first interactive frame ${Math.round(readyMs)} ms after navigation`);
   console.log(`publisher kit done ${Math.round(await kitDone('network'))} ms after the game started`);
   if (serviceRequests !== 1) fail(`the service was asked ${serviceRequests} times, not once`);
+  // The bundle's data carries the skin and gallery pictures.
+  const missing = logged.filter((t) => t.includes('has no pictures'));
+  if (missing.length) fail(`picture atlases missing from the bundle: ${missing.join(' | ')}`);
 
   const state = () => page.evaluate(() => window.tumble.state());
   let s = await state();

@@ -12,8 +12,6 @@ void MeshData::Append(const MeshData& other) {
     for (std::uint16_t i : other.indices) indices.push_back(static_cast<std::uint16_t>(base + i));
 }
 
-namespace {
-
 glm::vec4 SlotWeights(const glm::vec3& n) {
     glm::vec4 w(std::max(n.y, 0.0f), std::max(-n.z, 0.0f), std::abs(n.x),
                 std::max(-n.y, 0.0f) + std::max(n.z, 0.0f));
@@ -23,10 +21,21 @@ glm::vec4 SlotWeights(const glm::vec3& n) {
     return sum > 0.0f ? w / sum : glm::vec4(1, 0, 0, 0);
 }
 
-float Occlusion(float y, float bottom, const glm::vec3& n) {
+glm::vec4 WorldSlotWeights(const MeshVertex& v, const glm::vec3& worldNormal) {
+    // slotWeights = f * SlotWeights(normal) + (1 - f) * kept; swap the first part.
+    return v.slotWeights + v.followsNormal * (SlotWeights(worldNormal) - SlotWeights(v.normal));
+}
+
+float Occlusion(float height, const glm::vec3& n) {
     if (n.y > 0.7f) return 1.0f;
-    const float t = std::clamp((y - bottom) / 0.45f, 0.0f, 1.0f);
+    const float t = std::clamp(height / 0.45f, 0.0f, 1.0f);
     return 0.62f + 0.38f * t * t * (3.0f - 2.0f * t);
+}
+
+namespace {
+
+float Occlusion(float y, float bottom, const glm::vec3& n) {
+    return engine::Occlusion(y - bottom, n);
 }
 
 // One face of a box as a grid over the coordinates `u` x `v`, mapped through `place`.

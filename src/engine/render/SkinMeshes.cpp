@@ -15,18 +15,14 @@ constexpr float PI = 3.14159265f;
 const glm::vec3 BLOCK{0.96f, 0.96f, 1.96f};
 const glm::vec4 RIM{0, 0, 0, 1};
 
+// The renderer recomputes the normal's share of the weights in world space: the same rule.
 glm::vec4 Slots(const glm::vec3& n) {
-    glm::vec4 w(std::max(n.y, 0.0f), std::max(-n.z, 0.0f), std::abs(n.x), std::max(-n.y, 0.0f) + std::max(n.z, 0.0f));
-    w *= w;
-    const float sum = w.x + w.y + w.z + w.w;
-    return sum > 0.0f ? w / sum : glm::vec4(1, 0, 0, 0);
+    return SlotWeights(n);
 }
 
 // Sides darken towards the floor, which reads as contact shadow.
 float Occlusion(float y, float bottom, const glm::vec3& n) {
-    if (n.y > 0.7f) return 1.0f;
-    const float t = std::clamp((y - bottom) / 0.45f, 0.0f, 1.0f);
-    return 0.62f + 0.38f * t * t * (3.0f - 2.0f * t);
+    return engine::Occlusion(y - bottom, n);
 }
 
 // A point of a box surface before shaping: where it is, its normal, which face it lies
@@ -99,7 +95,7 @@ MeshData Surface(const glm::vec3& size, float radius, int n, const Shape& shape 
                 const float amount = detail ? detail(sp) : 0.0f;
                 const glm::vec4 w = glm::mix(Slots(normal), RIM, amount);
                 const float shade = 1.0f - (1.0f - DETAIL_SHADE) * amount;
-                mesh.vertices.push_back({p, normal, w, Occlusion(p.y, bottom, normal) * shade});
+                mesh.vertices.push_back({p, normal, w, Occlusion(p.y, bottom, normal) * shade, 1.0f - amount, shade});
             }
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
@@ -125,6 +121,8 @@ MeshData Placed(MeshData m, const glm::mat4& transform, const glm::vec4* forced 
     }
     for (auto& v : m.vertices) {
         v.slotWeights = forced ? *forced : Slots(v.normal);
+        v.followsNormal = forced ? 0.0f : 1.0f;
+        v.shade = forced ? DETAIL_SHADE : 1.0f;
         v.occlusion = Occlusion(v.position.y, -BLOCK.y * 0.5f, v.normal) * (forced ? DETAIL_SHADE : 1.0f);
     }
     return m;

@@ -1,5 +1,6 @@
 #include "engine/render/SkinMeshes.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,6 +55,50 @@ TEST(SkinMeshesTest, EverySkinIsASoundBlockOfItsOwn) {
         EXPECT_GT(volume, 0.9) << "faces point inwards or the body is hollow";
         EXPECT_LT(volume, 2.1);
         EXPECT_TRUE(shapes.insert({m.vertices.size(), std::lround(volume * 1000.0)}).second) << "the same shape as another skin";
+    }
+}
+
+// The renderer recolours a turned block by the way its faces look now. That holds only if
+// every vertex splits into the normal's share and a kept detail colour (the Rim slot).
+TEST(SkinMeshesTest, TurnedSkinsShowTheirFacesByDirectionAndKeepTheirDetails) {
+    const glm::vec4 rim(0, 0, 0, 1);
+    const struct {
+        const char* name;
+        glm::mat3 turn;
+    } turns[] = {
+        {"standing up", glm::mat3(glm::rotate(glm::mat4(1), glm::radians(90.0f), {1, 0, 0}))},
+        {"upside down", glm::mat3(glm::rotate(glm::mat4(1), glm::radians(180.0f), {1, 0, 0}))},
+        {"on its side", glm::mat3(glm::rotate(glm::mat4(1), glm::radians(-90.0f), {0, 0, 1}))},
+    };
+    for (const auto& [name, m] : SpongeSkins()) {
+        SCOPED_TRACE(name);
+        for (const auto& v : m.vertices) {
+            ASSERT_GE(v.followsNormal, 0.0f);
+            ASSERT_LE(v.followsNormal, 1.0f);
+            const glm::vec4 split = v.followsNormal * SlotWeights(v.normal) + (1.0f - v.followsNormal) * rim;
+            for (int k = 0; k < 4; ++k) ASSERT_NEAR(v.slotWeights[k], split[k], 1e-4f);
+        }
+        for (const auto& turn : turns) {
+            SCOPED_TRACE(turn.name);
+            for (const auto& v : m.vertices) {
+                const glm::vec3 n = turn.turn * v.normal;
+                const glm::vec4 w = WorldSlotWeights(v, n);
+                ASSERT_NEAR(w.x + w.y + w.z + w.w, 1.0f, 1e-4f);
+                ASSERT_GE(w.w, 1.0f - v.followsNormal - 1e-4f) << "a detail lost its colour";
+                if (v.followsNormal < 0.999f) continue;
+                // A face clearly looking one way wears that way's colour above all others.
+                int expected = -1;
+                if (n.y > 0.9f) expected = static_cast<int>(ColorSlot::Top);
+                if (n.z < -0.9f) expected = static_cast<int>(ColorSlot::Front);
+                if (std::abs(n.x) > 0.9f) expected = static_cast<int>(ColorSlot::Right);
+                if (expected < 0) continue;
+                for (int k = 0; k < 4; ++k) {
+                    if (k != expected) {
+                        ASSERT_GT(w[expected], w[k]) << "facing " << n.x << "," << n.y << "," << n.z;
+                    }
+                }
+            }
+        }
     }
 }
 

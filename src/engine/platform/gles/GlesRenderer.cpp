@@ -15,22 +15,46 @@ const char* MESH_VS = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aWeights;
-layout(location = 3) in float aOcclusion;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aTop;
 layout(location = 9) in vec4 aFront;
 layout(location = 10) in vec4 aRight;
 layout(location = 11) in vec4 aRim;
+layout(location = 12) in float aFollowsNormal;
+layout(location = 13) in float aShade;
 uniform mat4 uViewProj;
+uniform vec3 uMeshCentre;  // the middle of the mesh's bounds, in its own space
+uniform vec3 uMeshHalf;    // half its bounds' size
 out vec3 vNormal;
 out vec4 vColor;
 out float vOcclusion;
 out vec2 vLocal;
+// Top = up, Front = towards the viewer (-z), Right = left/right, Rim = down and away; the
+// same rule as engine::SlotWeights.
+vec4 slots(vec3 n) {
+    vec4 w = vec4(max(n.y, 0.0), max(-n.z, 0.0), abs(n.x), max(-n.y, 0.0) + max(n.z, 0.0));
+    w *= w;
+    float sum = w.x + w.y + w.z + w.w;
+    return sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
+}
+// Contact shadow by height above the mesh's lowest point: engine::Occlusion.
+float occlusion(float height, vec3 n) {
+    if (n.y > 0.7) return 1.0;
+    float t = clamp(height / 0.45, 0.0, 1.0);
+    return 0.62 + 0.38 * t * t * (3.0 - 2.0 * t);
+}
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = mat3(aModel) * aNormal;
-    vColor = aTop * aWeights.x + aFront * aWeights.y + aRight * aWeights.z + aRim * aWeights.w;
-    vOcclusion = aOcclusion;
+    // The colours follow the way each face looks now, not the mesh's own axes: a block
+    // that has rolled shows its top colour on top (engine::WorldSlotWeights).
+    vec4 w = aWeights + aFollowsNormal * (slots(normalize(vNormal)) - slots(aNormal));
+    vColor = aTop * w.x + aFront * w.y + aRight * w.z + aRim * w.w;
+    // Likewise the contact shadow sits at the floor, wherever the mesh's own bottom went.
+    mat3 turn = mat3(aModel);
+    float reach = abs(turn[0].y) * uMeshHalf.x + abs(turn[1].y) * uMeshHalf.y + abs(turn[2].y) * uMeshHalf.z;
+    float bottom = (aModel * vec4(uMeshCentre, 1.0)).y - reach;
+    vOcclusion = aShade * occlusion(world.y - bottom, normalize(vNormal));
     vLocal = aPosition.xz;
     gl_Position = uViewProj * world;
 }
@@ -169,6 +193,8 @@ bool GlesRenderer::Init() {
     uGround_ = glGetUniformLocation(meshProgram_, "uGround");
     uDiffuse_ = glGetUniformLocation(meshProgram_, "uDiffuse");
     uBlob_ = glGetUniformLocation(meshProgram_, "uBlob");
+    uMeshCentre_ = glGetUniformLocation(meshProgram_, "uMeshCentre");
+    uMeshHalf_ = glGetUniformLocation(meshProgram_, "uMeshHalf");
     uScreen_ = glGetUniformLocation(spriteProgram_, "uScreen");
     uAtlas_ = glGetUniformLocation(spriteProgram_, "uAtlas");
     glGenBuffers(1, &instanceBuffer_);
@@ -198,6 +224,15 @@ bool GlesRenderer::Init() {
 int GlesRenderer::UploadMesh(const MeshData& mesh, bool blob) {
     GpuMesh m;
     m.blob = blob;
+    if (!mesh.vertices.empty()) {
+        glm::vec3 lo = mesh.vertices[0].position, hi = lo;
+        for (const auto& v : mesh.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        m.centre = (lo + hi) * 0.5f;
+        m.half = (hi - lo) * 0.5f;
+    }
     m.indexCount = static_cast<int>(mesh.indices.size());
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -216,8 +251,10 @@ int GlesRenderer::UploadMesh(const MeshData& mesh, bool blob) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, slotWeights)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, occlusion)));
+    glEnableVertexAttribArray(13);
+    glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, shade)));
+    glEnableVertexAttribArray(12);
+    glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, followsNormal)));
     for (int i = 4; i < 12; ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(i));
         glVertexAttribDivisor(static_cast<GLuint>(i), 1);
@@ -279,6 +316,8 @@ void GlesRenderer::DrawQueue(const RenderQueue& queue, const glm::mat4& viewProj
             glDepthMask(GL_TRUE);
         }
         glUniform1f(uBlob_, m.blob ? 1.0f : 0.0f);
+        glUniform3fv(uMeshCentre_, 1, glm::value_ptr(m.centre));
+        glUniform3fv(uMeshHalf_, 1, glm::value_ptr(m.half));
         glBindVertexArray(m.vao);
         const std::size_t base = b.first * sizeof(MeshInstance);
         for (int c = 0; c < 4; ++c)

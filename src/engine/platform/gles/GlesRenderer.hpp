@@ -45,6 +45,7 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
         bool blob = false;
+        glm::vec3 centre{0.0f}, half{0.0f};  // the mesh's bounds, for the contact shadow
     };
     std::vector<GpuMesh> meshes_;
     unsigned meshProgram_ = 0, spriteProgram_ = 0;
@@ -55,6 +56,7 @@ private:
     unsigned atlas_ = 0;
     int drawCalls_ = 0;
     int uViewProj_ = -1, uLightDir_ = -1, uSky_ = -1, uGround_ = -1, uDiffuse_ = -1, uBlob_ = -1;
+    int uMeshCentre_ = -1, uMeshHalf_ = -1;
     int uScreen_ = -1, uAtlas_ = -1;
 };
 
