@@ -63,8 +63,9 @@ ProcessResult RunGame(const fs::path& dir, const std::string& args) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     // The GL and X libraries keep a few allocations to process exit, which the leak
-    // checker would report.
-    return Capture("TUMBLE_DATA_DIR='" + (dir / "data").string() +
+    // checker would report. A neutral locale: in some regions the consent dialog would
+    // come up over the board and hold the moves.
+    return Capture("LC_ALL=C.UTF-8 TUMBLE_DATA_DIR='" + (dir / "data").string() +
                    "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
                    std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>" + (dir / "log.txt").string());
 }
@@ -146,8 +147,33 @@ TEST(DesktopPlayTest, FetchesAndCachesTheConfigurationWhileTheBoardShows) {
     EXPECT_EQ(ReadText(cached[0]), document);
 }
 
+// The kit's consent dialog comes up over the board when consent applies, dimming the
+// whole view, and never when it does not.
+TEST(DesktopPlayTest, ShowsTheConsentDialogOverTheBoardWhenConsentApplies) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const auto& [gdpr, shown] : {std::pair{"apply", true}, std::pair{"never", false}}) {
+        SCOPED_TRACE(gdpr);
+        const fs::path dir = fs::path(TUMBLE_E2E_OUT) / (std::string("desktop-consent-") + gdpr);
+        const fs::path png = dir / "consent.png";
+        const ProcessResult run =
+            RunGame(dir, std::string("--gdpr=") + gdpr + " --hold-ms 1500 --screenshot '" + png.string() + "'");
+        ASSERT_EQ(run.status, 0) << run.output << "\nsee " << (dir / "log.txt");
+        EXPECT_EQ(LastState(run).value("consentShown", !shown), shown) << run.output;
+        engine::Image image;
+        ASSERT_TRUE(engine::ReadPng(png.string(), image));
+        // The top-left corner is open sky unless the dialog's dim lies over it.
+        const int cornerBlue = image.rgba[(4 * image.width + 4) * 4 + 2];
+        if (shown) {
+            EXPECT_LT(cornerBlue, 180) << "the sky is not dimmed: see " << png;
+        } else {
+            EXPECT_GT(cornerBlue, 200) << png;
+        }
+    }
+}
+
 TEST(DesktopPlayTest, RefusesBadArguments) {
-    for (const char* args : {"--level 0", "--level x", "--autoplay RXL", "--bogus", "--ads=often", "--gdpr maybe"}) {
+    for (const char* args : {"--level 0", "--level x", "--autoplay RXL", "--bogus", "--ads=often", "--gdpr maybe",
+                             "--hold-ms -1"}) {
         const ProcessResult run = Capture("'" + std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>&1");
         EXPECT_NE(run.status, 0) << args;
         EXPECT_NE(run.output.find("usage: tumble-play"), std::string::npos) << args;

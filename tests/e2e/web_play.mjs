@@ -72,6 +72,7 @@ const browser = await chromium.launch({
 try {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    locale: 'en-US',  // a neutral language: in some regions the consent dialog would hold the swipes
   });
   const page = await context.newPage();
   const errors = [], logged = [];

@@ -5,6 +5,8 @@
 //   --screenshot FILE  write the frame shown after the last move (or the first frame) as
 //                      PNG and exit (once the publisher kit is done as well); the board's
 //                      state is printed as one JSON line
+//   --hold-ms N        with --screenshot: play on N ms more before the picture (the kit's
+//                      consent dialog or ads come up over the board meanwhile)
 //   --config-url URL, --data DIR, --lang xx, --ads=fail|slow|none, --gdpr=apply|never|auto
 //                      the publisher kit's choices
 #include "app/play/PlayApp.hpp"
@@ -13,6 +15,8 @@
 #include "game/publisher/PublisherKit.hpp"
 
 #include <charconv>
+#include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -26,7 +30,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png]\n"
+                 "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png] [--hold-ms N]\n"
                  "                   [--config-url URL] [--data DIR] [--lang xx]\n"
                  "                   [--ads=fail|slow|none] [--gdpr=apply|never|auto]\n"
                  "  MOVES: R = right, L = left, U = up, D = down\n");
@@ -46,7 +50,8 @@ engine::platform::Key KeyFor(char move) {
 // settle for a moment (the paint burst, the win) before the screenshot.
 class Autoplay {
 public:
-    Autoplay(std::string moves, std::string screenshot) : moves_(std::move(moves)), screenshot_(std::move(screenshot)) {}
+    Autoplay(std::string moves, std::string screenshot, int holdMs)
+        : moves_(std::move(moves)), screenshot_(std::move(screenshot)), holdMs_(holdMs) {}
 
     int exitCode = 0;
 
@@ -73,6 +78,10 @@ public:
         // The kit promises Done within 5 s and a check; the picture waits for it.
         if (game.KitDoneMs() < 0) return true;
         if (moves_.empty() || ++settledFrames_ >= 12) {
+            using Clock = std::chrono::steady_clock;
+            if (!holdFrom_) holdFrom_ = Clock::now();
+            framesWaiting_ = 0;
+            if (Clock::now() - *holdFrom_ < std::chrono::milliseconds(holdMs_)) return true;
             std::printf("%s\n", game.StateJson().c_str());
             std::fflush(stdout);
             if (!engine::WritePng(screenshot_, game.ReadFrame())) exitCode = 1;
@@ -84,6 +93,8 @@ public:
 
 private:
     std::string moves_, screenshot_;
+    int holdMs_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> holdFrom_;
     std::size_t next_ = 0;
     int frame_ = 0, settledFrames_ = 0, framesWaiting_ = 0;
 };
@@ -101,6 +112,7 @@ int main(int argc, char** argv) {
     if (options.kit.gdpr != "auto" && options.kit.gdpr != "apply" && options.kit.gdpr != "never") return Usage();
     options.openLink = [](const std::string& url) { return engine::platform::OpenLink(url); };
     std::string moves, screenshot;
+    int holdMs = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool value = i + 1 < args.size();
@@ -111,6 +123,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--autoplay" && value) {
             moves = args[++i];
             if (moves.find_first_not_of("RLUDrlud") != std::string::npos) return Usage();
+        } else if (arg == "--hold-ms" && value) {
+            const std::string_view s = args[++i];
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), holdMs);
+            if (ec != std::errc() || p != s.data() + s.size() || holdMs < 0 || holdMs > 60000) return Usage();
         } else if (arg == "--screenshot" && value) {
             screenshot = args[++i];
         } else {
@@ -118,7 +134,7 @@ int main(int argc, char** argv) {
         }
     }
     app::PlayApp game(options);
-    Autoplay autoplay(moves, screenshot);
+    Autoplay autoplay(moves, screenshot, holdMs);
     if (!moves.empty() || !screenshot.empty())
         game.afterFrame = [&autoplay](app::PlayApp& g) { return autoplay.AfterFrame(g); };
     const int rc = engine::platform::RunApp(game, {});

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/board/BonusChunk.hpp"
+#include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/KitOverlayView.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
@@ -83,7 +84,8 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     audio_->Install();
 
     Engine::Options engineOptions;
-    engineOptions.prefsFile = platform::DataDirectory() / "prefs.json";
+    // --data moves the whole data folder: the player's progress beside the kit's files.
+    engineOptions.prefsFile = options_.kit.dataDir.value_or(platform::DataDirectory()) / "prefs.json";
     engineOptions.seed = 1;
     engine_ = std::make_unique<Engine>(engineOptions);
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
@@ -339,6 +341,7 @@ std::string PlayApp::StateJson() const {
     nlohmann::ordered_json state = BoardState(*flow->CurrentChunk());
     state["level"] = game::ChunkManager::CurrentPlayerLevel();
     state["kitDoneMs"] = kitDoneMs_;
+    state["consentShown"] = game::PublisherKit::consentDialog().active();
     return state.dump();
 }
 
