@@ -73,7 +73,8 @@ ProcessResult RunGame(const fs::path& dir, const std::string& args) {
 // The last line on stdout is the board as the sim reports it, with the kit's Done time.
 nlohmann::json LastState(const ProcessResult& run) {
     const auto brace = run.output.rfind('{');
-    return brace == std::string::npos ? nlohmann::json() : nlohmann::json::parse(run.output.substr(brace), nullptr, false);
+    if (brace == std::string::npos) return {};
+    return nlohmann::json::parse(run.output.substr(brace), nullptr, false);
 }
 
 TEST(DesktopPlayTest, PlaysLevelOneAndShowsTheFinishedBoard) {

@@ -80,7 +80,8 @@ try {
   const serviceOrigin = `http://127.0.0.1:${service.address().port}`;
   page.on('console', (m) => {
     // The browser reports the broken service's 500 itself; the kit's answer to it is checked.
-    if (m.type() === 'error' && !(serviceBroken && (m.location().url ?? '').startsWith(serviceOrigin))) errors.push(m.text());
+    const fromService = serviceBroken && (m.location().url ?? '').startsWith(serviceOrigin);
+    if (m.type() === 'error' && !fromService) errors.push(m.text());
     else logged.push(m.text());
   });
   // The kit reaches Done within 5 s and a check; the page's log names the document in force.
