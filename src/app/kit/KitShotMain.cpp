@@ -18,20 +18,8 @@
 
 namespace {
 
-struct QuietListener final : game::IAdNetworkListener {
-    void onSdkInitialized() override {}
-    void onInterstitialLoaded() override {}
-    void onInterstitialFailed(const std::string&) override {}
-    void onInterstitialExpired() override {}
-    void onInterstitialShown() override {}
-    void onInterstitialDismissed() override {}
-    void onRewardedLoaded() override {}
-    void onRewardedFailed(const std::string&) override {}
-    void onRewardedFailedToPlay(const std::string&) override {}
-    void onRewardedExpired() override {}
-    void onRewardReceived() override {}
-    void onRewardedClosed() override {}
-};
+// A listener that ignores every report.
+struct QuietListener final : game::IAdNetworkListener {};
 
 class ShotApp final : public engine::platform::IApp {
 public:

@@ -8,22 +8,22 @@ namespace game {
 enum class ConsentStatus { Unknown, Denied, DoNotTrack, PotentialWhitelist, Consented };
 
 // What the ad network reports back. Every call arrives on the frame thread, from the
-// network's Update.
+// network's Update. A listener overrides what it cares about; the rest is ignored.
 class IAdNetworkListener {
 public:
     virtual ~IAdNetworkListener() = default;
-    virtual void onSdkInitialized() = 0;
-    virtual void onInterstitialLoaded() = 0;
-    virtual void onInterstitialFailed(const std::string& error) = 0;
-    virtual void onInterstitialExpired() = 0;
-    virtual void onInterstitialShown() = 0;
-    virtual void onInterstitialDismissed() = 0;
-    virtual void onRewardedLoaded() = 0;
-    virtual void onRewardedFailed(const std::string& error) = 0;
-    virtual void onRewardedFailedToPlay(const std::string& error) = 0;
-    virtual void onRewardedExpired() = 0;
-    virtual void onRewardReceived() = 0;
-    virtual void onRewardedClosed() = 0;
+    virtual void onSdkInitialized() {}
+    virtual void onInterstitialLoaded() {}
+    virtual void onInterstitialFailed(const std::string& /*error*/) {}
+    virtual void onInterstitialExpired() {}
+    virtual void onInterstitialShown() {}
+    virtual void onInterstitialDismissed() {}
+    virtual void onRewardedLoaded() {}
+    virtual void onRewardedFailed(const std::string& /*error*/) {}
+    virtual void onRewardedFailedToPlay(const std::string& /*error*/) {}
+    virtual void onRewardedExpired() {}
+    virtual void onRewardReceived() {}
+    virtual void onRewardedClosed() {}
 };
 
 // The ad network the kit drives: banner, interstitial and rewarded-video units.

@@ -10,16 +10,6 @@ namespace {
 
 struct Listener final : IAdNetworkListener {
     int rewards = 0, closes = 0;
-    void onSdkInitialized() override {}
-    void onInterstitialLoaded() override {}
-    void onInterstitialFailed(const std::string&) override {}
-    void onInterstitialExpired() override {}
-    void onInterstitialShown() override {}
-    void onInterstitialDismissed() override {}
-    void onRewardedLoaded() override {}
-    void onRewardedFailed(const std::string&) override {}
-    void onRewardedFailedToPlay(const std::string&) override {}
-    void onRewardedExpired() override {}
     void onRewardReceived() override { ++rewards; }
     void onRewardedClosed() override { ++closes; }
 };
