@@ -233,13 +233,18 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     // The sponge: the manager's object is the roll pivot and carries the sponge root.
     GameObject& characterObject = scene.CreateObject("CharacterManager");
     GameObject& spongesRoot = scene.CreateObject("SpongesRoot", &characterObject);
+    // The root is the centre of the block's first cube; the 1 x 1 x 2 model reaches one
+    // more cube along its local -z (up while it stands), so its centre is half a cube away.
+    const Vec3 modelCentre{0.0f, 0.0f, -0.5f};
     GameObject& sponge = scene.CreateObject("Sponge", &spongesRoot);
+    sponge.SetLocalPosition(modelCentre);
     auto& spongeRender =
         sponge.AddComponent<engine::MeshRenderer>(std::string(game::keys::DEFAULT_SPONGE), characterMat);
     auto& spongeAnimator = sponge.AddComponent<engine::Animator>();
     GameObject& spongeParticles = scene.CreateObject("Particles", &sponge);
     auto& spongeBurst = spongeParticles.AddComponent<engine::ParticleSystem>("sponge_trail");
     GameObject& pictureSponge = scene.CreateObject("PictureSponge", &spongesRoot);
+    pictureSponge.SetLocalPosition(modelCentre);
     pictureSponge.AddComponent<engine::MeshRenderer>("sponge_picture", characterMat);
     auto& pictureAnimator = pictureSponge.AddComponent<engine::Animator>();
     spongesRoot.SetActive(false);
