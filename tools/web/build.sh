@@ -37,8 +37,7 @@ quiet cmake --build "$HOST" --target tumble_baked tumble_atlases -j "$JOBS"
 
 WASM=build/web/wasm
 if [ ! -f "$WASM/build.ninja" ]; then
-  emcmake cmake -S . -B "$WASM" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DTUMBLE_BAKED_DIR="$ROOT/$HOST/baked" >/dev/null
+  quiet cmake --preset web
 fi
 quiet cmake --build "$WASM" --target tumble-web -j "$JOBS"
 
