@@ -1,10 +1,11 @@
 #include "support/GameFixture.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/scene/Replay.hpp"
 #include "game/publisher/PublisherKit.hpp"
+#include "game/sponge/Game.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
@@ -51,12 +52,7 @@ void GameFixture::Swipe(engine::SwipeDirection d, bool overUi) {
 }
 
 void GameFixture::Swipe(game::MoveDirection d) {
-    switch (d) {
-        case game::MoveDirection::Right: Swipe(engine::SwipeDirection::Right); break;
-        case game::MoveDirection::Left: Swipe(engine::SwipeDirection::Left); break;
-        case game::MoveDirection::Up: Swipe(engine::SwipeDirection::Up); break;
-        case game::MoveDirection::Down: Swipe(engine::SwipeDirection::Down); break;
-    }
+    Swipe(game::SwipeDirectionOf(d));
 }
 
 void GameFixture::Play(const std::string& moves) {

@@ -75,10 +75,7 @@ nlohmann::ordered_json Replay::Run(const LevelFile& level, std::string_view move
         const auto direction = game::DirectionFromLetter(letter);
         if (!direction) continue;
         engine::Gesture g;
-        g.direction = direction == game::MoveDirection::Right  ? engine::SwipeDirection::Right
-                      : direction == game::MoveDirection::Left ? engine::SwipeDirection::Left
-                      : direction == game::MoveDirection::Up   ? engine::SwipeDirection::Up
-                                                               : engine::SwipeDirection::Down;
+        g.direction = game::SwipeDirectionOf(*direction);
         engine::Gestures::OnSwipe().Raise(g);
         const auto& handled = game->LastHandled();
         nlohmann::ordered_json move;

@@ -35,16 +35,6 @@ void Say(const std::string& line) {
     }
 }
 
-engine::SwipeDirection Swipe(game::MoveDirection d) {
-    switch (d) {
-        case game::MoveDirection::Right: return engine::SwipeDirection::Right;
-        case game::MoveDirection::Left: return engine::SwipeDirection::Left;
-        case game::MoveDirection::Up: return engine::SwipeDirection::Up;
-        case game::MoveDirection::Down: return engine::SwipeDirection::Down;
-    }
-    return engine::SwipeDirection::Right;
-}
-
 }  // namespace
 
 int RunSoakChild(int price, std::uint64_t seed) {
@@ -108,7 +98,7 @@ int RunSoakChild(int price, std::uint64_t seed) {
         if (idle && !board->Completed() && next < moves.size()) {
             if (auto d = game::DirectionFromLetter(moves[next++])) {
                 engine::Gesture g;
-                g.direction = Swipe(*d);
+                g.direction = game::SwipeDirectionOf(*d);
                 engine::Gestures::OnSwipe().Raise(g);
             }
             idleFrames = 0;

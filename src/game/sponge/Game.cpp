@@ -23,6 +23,20 @@ std::optional<MoveDirection> BoardDirection(engine::SwipeDirection swipe) {
     }
 }
 
+engine::SwipeDirection SwipeDirectionOf(MoveDirection direction) {
+    switch (direction) {
+        case MoveDirection::Right:
+            return engine::SwipeDirection::Right;
+        case MoveDirection::Left:
+            return engine::SwipeDirection::Left;
+        case MoveDirection::Up:
+            return engine::SwipeDirection::Up;
+        case MoveDirection::Down:
+            return engine::SwipeDirection::Down;
+    }
+    return engine::SwipeDirection::None;
+}
+
 void Game::OnEnable() {
     // A cooldown cut short by a deactivation must not lock swipes for good.
     canSwipe = true;

@@ -43,5 +43,7 @@ private:
 };
 
 std::optional<MoveDirection> BoardDirection(engine::SwipeDirection swipe);
+// The swipe that rolls the block in a board direction.
+engine::SwipeDirection SwipeDirectionOf(MoveDirection direction);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/progress/PlayerManager.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
+#include "game/sponge/Game.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
 
 #include <gtest/gtest.h>
@@ -36,10 +37,9 @@ TEST(LevelRunTest, TheShippedFlowPlaysLevelAfterLevel) {
         pictures += picture;
         for (char move : solution) {
             engine::Gesture g;
-            g.direction = move == 'R' ? engine::SwipeDirection::Right
-                        : move == 'L' ? engine::SwipeDirection::Left
-                        : move == 'U' ? engine::SwipeDirection::Up
-                                      : engine::SwipeDirection::Down;
+            const auto direction = DirectionFromLetter(move);
+            ASSERT_TRUE(direction.has_value()) << chunk->LevelName() << ": move " << move;
+            g.direction = SwipeDirectionOf(*direction);
             engine::Gestures::OnSwipe().Raise(g);
             app::Replay::SettleFrames(engine);
         }
