@@ -1,4 +1,8 @@
 // Board building, the roll decision and tweens, with the scene built as in the game.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
 #include "app/scene/MainScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -7,15 +11,13 @@
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 
-#include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
-
 namespace {
 
 std::string OpenLevel(int side) {
     nlohmann::json m = nlohmann::json::array();
     for (int r = 0; r < side; ++r) m.push_back(std::vector<int>(static_cast<std::size_t>(side), 1));
-    return nlohmann::json{{"rows", side}, {"columns", side}, {"chunkMatrix", m}, {"startTile", {{"x", 0}, {"y", 0}}}}.dump();
+    return nlohmann::json{{"rows", side}, {"columns", side}, {"chunkMatrix", m}, {"startTile", {{"x", 0}, {"y", 0}}}}
+        .dump();
 }
 
 struct Game {

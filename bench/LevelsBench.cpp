@@ -1,13 +1,13 @@
 // Level tools: validating every shipped level, and proving shortest solutions.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <filesystem>
+
 #include "levels/BlockGraph.hpp"
 #include "levels/LevelFile.hpp"
 #include "levels/Solver.hpp"
 #include "levels/Validator.hpp"
-
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fmt/format.h>
 
 namespace {
 

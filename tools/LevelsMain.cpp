@@ -1,4 +1,18 @@
 // tumble-levels: the level tools behind `./tumble levels <command>`.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "levels/BlockGraph.hpp"
 #include "levels/Difficulty.hpp"
 #include "levels/Generator.hpp"
@@ -8,20 +22,6 @@
 #include "levels/Solver.hpp"
 #include "levels/Stats.hpp"
 #include "levels/Validator.hpp"
-
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <mutex>
-#include <thread>
-#include <cstdio>
-#include <filesystem>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
 using namespace levels;
@@ -64,9 +64,12 @@ Args ParseArgs(int argc, char** argv, const std::vector<std::string>& flagNames)
     for (int i = 2; i < argc; ++i) {
         std::string s = argv[i];
         if (s.rfind("--", 0) == 0) {
-            if (std::find(flagNames.begin(), flagNames.end(), s) != flagNames.end()) a.flags.push_back(s);
-            else if (i + 1 < argc) a.options[s] = argv[++i];
-            else a.options[s] = "";
+            if (std::find(flagNames.begin(), flagNames.end(), s) != flagNames.end())
+                a.flags.push_back(s);
+            else if (i + 1 < argc)
+                a.options[s] = argv[++i];
+            else
+                a.options[s] = "";
         } else {
             a.plain.push_back(s);
         }
@@ -91,7 +94,8 @@ bool ToNumber(const std::string& s, double& out) {
 
 std::string CellList(const std::vector<game::CurrentTile>& cells) {
     std::string out;
-    for (std::size_t i = 0; i < cells.size() && i < 12; ++i) out += fmt::format("{}({}, {})", i ? ", " : "", cells[i].x, cells[i].y);
+    for (std::size_t i = 0; i < cells.size() && i < 12; ++i)
+        out += fmt::format("{}({}, {})", i ? ", " : "", cells[i].x, cells[i].y);
     if (cells.size() > 12) out += fmt::format(" and {} more", cells.size() - 12);
     return out;
 }
@@ -115,7 +119,8 @@ int SolveCommand(const Args& a) {
     }
     SolveOptions options;
     if (auto t = a.Get("--time")) {
-        if (!ToNumber(*t, options.timeLimitSeconds) || options.timeLimitSeconds <= 0) return Fail("--time needs seconds");
+        if (!ToNumber(*t, options.timeLimitSeconds) || options.timeLimitSeconds <= 0)
+            return Fail("--time needs seconds");
     }
     const BlockGraph graph(level.config);
     const auto r = Solve(graph, options);
@@ -134,7 +139,8 @@ int SolveCommand(const Args& a) {
         return 1;
     }
     std::printf("solution: %s\nlength: %zu\n", r.moves.c_str(), r.moves.size());
-    if (r.proven) std::printf("shortest: %zu (proven in %.2f s, %zu nodes)\n", r.moves.size(), r.seconds, r.expanded);
+    if (r.proven)
+        std::printf("shortest: %zu (proven in %.2f s, %zu nodes)\n", r.moves.size(), r.seconds, r.expanded);
     else
         std::printf("shortest: not proven: gave up after %.0f s (%zu nodes); no solution is shorter than %d\n",
                     r.seconds, r.expanded, r.lowerBound);
@@ -161,7 +167,8 @@ int RenderCommand(const Args& a) {
         return 1;
     }
     double cell = 28;
-    if (auto c = a.Get("--cell"); c && (!ToNumber(*c, cell) || cell < 4 || cell > 128)) return Fail("--cell needs 4..128");
+    if (auto c = a.Get("--cell"); c && (!ToNumber(*c, cell) || cell < 4 || cell > 128))
+        return Fail("--cell needs 4..128");
     if (!SavePng(*out, RenderLevel(level, static_cast<int>(cell)), error)) {
         std::printf("%s: %s\n", out->c_str(), error.c_str());
         return 1;
@@ -258,8 +265,10 @@ int ImportPicture(const Args& a) {
     const std::string name = a.Get("--name").value_or(source.name);
     if (name.empty()) return Fail("import-picture needs --name NAME");
     fs::path out;
-    if (auto o = a.Get("--out")) out = *o;
-    else out = LEVELS / "picture" / fmt::format("{:03}.json", JsonFiles(LEVELS / "picture").size());
+    if (auto o = a.Get("--out"))
+        out = *o;
+    else
+        out = LEVELS / "picture" / fmt::format("{:03}.json", JsonFiles(LEVELS / "picture").size());
     if (auto png = a.Get("--png"); png && !SavePng(*png, source.image, error)) {
         std::printf("%s: %s\n", png->c_str(), error.c_str());
         return 1;
@@ -313,7 +322,8 @@ void Reprove(const fs::path& dir, std::vector<LevelStats>& rows, double seconds)
             smallestOpen = r.floor;
         }
     }
-    std::fprintf(stderr, "\nproof within %.0f s on %d thread(s): %d of %zu levels proven shortest; largest floor proven %d",
+    std::fprintf(stderr,
+                 "\nproof within %.0f s on %d thread(s): %d of %zu levels proven shortest; largest floor proven %d",
                  seconds, threads, proven, rows.size(), largest);
     if (smallestOpen) std::fprintf(stderr, "; smallest floor not proven %d", smallestOpen);
     std::fprintf(stderr, "\n");
@@ -333,8 +343,10 @@ int StatsCommand(const Args& a) {
         if (!ToNumber(*p, seconds) || seconds <= 0) return Fail("--prove needs seconds");
         Reprove(dir, rows, seconds);
     }
-    if (a.Has("--json")) std::fputs(StatsJson(rows).c_str(), stdout);
-    else std::fputs(StatsTable(rows).c_str(), stdout);
+    if (a.Has("--json"))
+        std::fputs(StatsJson(rows).c_str(), stdout);
+    else
+        std::fputs(StatsTable(rows).c_str(), stdout);
     const fs::path plot = a.Get("--plot").value_or((ROOT / "docs" / "levels" / "difficulty.png").string());
     std::string error;
     if (!a.Has("--no-plot") && !SavePng(plot, DifficultyPlot(rows), error)) {

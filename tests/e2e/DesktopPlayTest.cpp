@@ -1,11 +1,8 @@
 // The desktop game in a real window under Xvfb: plays level 1's solution through the key
 // input with --autoplay and reads the last frame back from GL as a PNG; starts the
 // publisher kit against no service and against a configuration service on 127.0.0.1.
-#include "engine/render/ImageFile.hpp"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -13,9 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "engine/render/ImageFile.hpp"
 
 namespace {
 
@@ -36,7 +36,9 @@ ProcessResult Capture(const std::string& command) {
     return run;
 }
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -173,8 +175,8 @@ TEST(DesktopPlayTest, ShowsTheConsentDialogOverTheBoardWhenConsentApplies) {
 }
 
 TEST(DesktopPlayTest, RefusesBadArguments) {
-    for (const char* args : {"--level 0", "--level x", "--autoplay RXL", "--bogus", "--ads=often", "--gdpr maybe",
-                             "--hold-ms -1"}) {
+    for (const char* args :
+         {"--level 0", "--level x", "--autoplay RXL", "--bogus", "--ads=often", "--gdpr maybe", "--hold-ms -1"}) {
         const ProcessResult run = Capture("'" + std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>&1");
         EXPECT_NE(run.status, 0) << args;
         EXPECT_NE(run.output.find("usage: tumble-play"), std::string::npos) << args;

@@ -1,8 +1,8 @@
 // Writes the settings store in a loop until it is killed: each frame sets three keys
 // to the same counter, so a reopened store shows whether it holds a whole prefix.
-#include "engine/prefs/Prefs.hpp"
-
 #include <string>
+
+#include "engine/prefs/Prefs.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;

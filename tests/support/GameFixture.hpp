@@ -1,14 +1,14 @@
 #pragma once
-#include "app/scene/MainScene.hpp"
-#include "engine/core/Engine.hpp"
-#include "engine/gesture/Gesture.hpp"
-#include "game/board/MoveDirection.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/scene/MainScene.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/gesture/Gesture.hpp"
+#include "game/board/MoveDirection.hpp"
 
 namespace testing_support {
 
@@ -18,8 +18,8 @@ protected:
     void TearDown() override;
 
     // Starts the game with these level definitions as the flow's templates.
-    void StartGame(std::vector<std::string> ordinary, std::vector<std::string> pictures = {},
-                   int bonusEveryChunk = 0, float advanceDelay = -1.0f, std::filesystem::path prefsFile = {});
+    void StartGame(std::vector<std::string> ordinary, std::vector<std::string> pictures = {}, int bonusEveryChunk = 0,
+                   float advanceDelay = -1.0f, std::filesystem::path prefsFile = {});
     void Frames(int n);
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     // A swipe report as the gesture layer sends it.

@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
 #include "LevelFixtures.hpp"
 #include "levels/BlockGraph.hpp"
 #include "levels/Difficulty.hpp"
 #include "levels/Generator.hpp"
 #include "levels/Validator.hpp"
-
-#include <gtest/gtest.h>
-
-#include <set>
 
 namespace levels {
 namespace {
@@ -63,9 +63,9 @@ TEST(Generator, RefusesShapesAlreadyTaken) {
 
 TEST(ShapeKey, MatchesRotationsAndMirrorsOnly) {
     const auto l = ShapeKey(Board({"S##", "#..", "#.."}));
-    EXPECT_EQ(l, ShapeKey(Board({"S##", "..#", "..#"})));                 // mirrored
-    EXPECT_EQ(l, ShapeKey(Board({"..#", "..#", "S##"})));                 // rotated
-    EXPECT_EQ(l, ShapeKey(Board({"....", ".S##", ".#..", ".#.."})));      // empty margins
+    EXPECT_EQ(l, ShapeKey(Board({"S##", "..#", "..#"})));             // mirrored
+    EXPECT_EQ(l, ShapeKey(Board({"..#", "..#", "S##"})));             // rotated
+    EXPECT_EQ(l, ShapeKey(Board({"....", ".S##", ".#..", ".#.."})));  // empty margins
     EXPECT_NE(l, ShapeKey(Board({"S##", "#..", "##."})));
 }
 

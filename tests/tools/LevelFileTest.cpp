@@ -1,10 +1,10 @@
-#include "LevelFixtures.hpp"
-#include "levels/LevelFile.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
+
+#include "LevelFixtures.hpp"
+#include "levels/LevelFile.hpp"
 
 namespace levels {
 namespace {
@@ -16,7 +16,8 @@ TEST(LevelFile, SavedPictureLevelsReadBackAsTheGameReadsThem) {
     level.name = "Quote \"Mark\"";
     level.picture = true;
     level.config = testing::Board({"S#.", "###"});
-    level.config.chunkColors = {{1, 0, 0}, {0.1234f, 0.5f, 1}, {0, 0, 0}, {0.2f, 0.4f, 0.6f}, {1, 1, 1}, {0, 0.25f, 0.75f}};
+    level.config.chunkColors = {{1, 0, 0},          {0.1234f, 0.5f, 1}, {0, 0, 0},
+                                {0.2f, 0.4f, 0.6f}, {1, 1, 1},          {0, 0.25f, 0.75f}};
     level.solution = "RL";
     level.shortest = 2;
     const fs::path dir = fs::temp_directory_path() / ("tumble-levelfile-" + std::to_string(std::random_device{}()));
@@ -39,7 +40,8 @@ TEST(LevelFile, SavedPictureLevelsReadBackAsTheGameReadsThem) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
             if (!level.config.IsFloor(r, c)) continue;
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(back.config.ColorAt(r, c)[k], level.config.ColorAt(r, c)[k], 0.0006);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(back.config.ColorAt(r, c)[k], level.config.ColorAt(r, c)[k], 0.0006);
         }
 }
 

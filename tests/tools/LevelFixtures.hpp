@@ -1,8 +1,8 @@
 #pragma once
-#include "game/board/ChunkConfig.hpp"
-
 #include <string>
 #include <vector>
+
+#include "game/board/ChunkConfig.hpp"
 
 namespace levels::testing {
 

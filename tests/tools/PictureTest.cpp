@@ -1,13 +1,13 @@
-#include "levels/BlockGraph.hpp"
-#include "levels/Picture.hpp"
-#include "levels/Stats.hpp"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+
+#include "levels/BlockGraph.hpp"
+#include "levels/Picture.hpp"
+#include "levels/Stats.hpp"
 
 namespace levels {
 namespace {
@@ -32,7 +32,9 @@ protected:
 TEST_F(PictureTest, TextPicturesUseTheSharedPaletteAndTheirOwnColours) {
     PictureSource p;
     std::string error;
-    ASSERT_TRUE(LoadPicture(Write("a.txt", "name: Flag\nbackground: 102030\nb = 0000ff\ngrid:\nrgb.\n....\n"), p, error)) << error;
+    ASSERT_TRUE(
+        LoadPicture(Write("a.txt", "name: Flag\nbackground: 102030\nb = 0000ff\ngrid:\nrgb.\n....\n"), p, error))
+        << error;
     EXPECT_EQ(p.name, "Flag");
     EXPECT_EQ(p.image.width, 4);
     EXPECT_EQ(p.image.height, 2);

@@ -1,12 +1,12 @@
-#include "game/publisher/PublisherGameConfig.hpp"
-
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "game/publisher/PublisherGameConfig.hpp"
 
 namespace {
 
@@ -26,7 +26,8 @@ std::string Capture(const std::string& command) {
 
 TEST(ShippedLevels, TheDefaultFlowsPointAtExactlyTheShippedFiles) {
     const game::PublisherGameConfig defaults;
-    for (const auto& [folder, flow] : {std::pair{"ordinary", defaults.flowJson}, std::pair{"picture", defaults.bonusFlowJson}}) {
+    for (const auto& [folder, flow] :
+         {std::pair{"ordinary", defaults.flowJson}, std::pair{"picture", defaults.bonusFlowJson}}) {
         const auto indexes = nlohmann::json::parse(flow);
         std::size_t files = 0;
         for (const auto& e : fs::directory_iterator(LEVELS / folder)) files += e.path().extension() == ".json";

@@ -1,12 +1,12 @@
-#include "LevelFixtures.hpp"
-#include "levels/BlockGraph.hpp"
-#include "levels/Solver.hpp"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <map>
 #include <utility>
+
+#include "LevelFixtures.hpp"
+#include "levels/BlockGraph.hpp"
+#include "levels/Solver.hpp"
 
 namespace levels {
 namespace {
@@ -57,21 +57,22 @@ TEST_P(KnownShortest, ProvesTheShortestLengthAndItsMovesPaintTheBoard) {
     EXPECT_TRUE(ReplayMoves(g, r.moves).complete) << r.moves;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SmallBoards, KnownShortest,
-    ::testing::Values(Case{"StartCellOnly", {"S"}, 0}, Case{"OneRoll", {"S##"}, 1}, Case{"LieThenStand", {"S###"}, 2},
-                      Case{"TwoRows", {"S##", "###"}, 3}, Case{"Square", {"###", "###", "#S#"}, 6},
-                      Case{"Ring", {"####", "#..#", "#..#", "S###"}, 7},
-                      Case{"Towers", {"##...##", "##...##", "S######"}, 8},
-                      Case{"Spur", {"...#...", "...#...", "S######"}, 6},
-                      Case{"Room", {"#####", "##.##", "#####", "S####"}, 14}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SmallBoards, KnownShortest,
+                         ::testing::Values(Case{"StartCellOnly", {"S"}, 0}, Case{"OneRoll", {"S##"}, 1},
+                                           Case{"LieThenStand", {"S###"}, 2}, Case{"TwoRows", {"S##", "###"}, 3},
+                                           Case{"Square", {"###", "###", "#S#"}, 6},
+                                           Case{"Ring", {"####", "#..#", "#..#", "S###"}, 7},
+                                           Case{"Towers", {"##...##", "##...##", "S######"}, 8},
+                                           Case{"Spur", {"...#...", "...#...", "S######"}, 6},
+                                           Case{"Room", {"#####", "##.##", "#####", "S####"}, 14}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Solver, RoomMatchesBruteForce) {
     // Where the bounds prune hardest: the heuristic must never cut a shortest tour.
     for (const auto& rows : std::vector<std::vector<std::string>>{{"#####", "##.##", "#####", "S####"},
-                                                                   {"###....", "S######", "....###"}, {"..#..", "..#..", "##S##", "..#..", "..#.."},
-                                                                   {"######", "#S##.#", "######"}}) {
+                                                                  {"###....", "S######", "....###"},
+                                                                  {"..#..", "..#..", "##S##", "..#..", "..#.."},
+                                                                  {"######", "#S##.#", "######"}}) {
         const BlockGraph g(Board(rows));
         const auto r = Solve(g);
         ASSERT_TRUE(r.proven) << rows[0] << (r.solvable ? " gave up" : " is unsolvable");

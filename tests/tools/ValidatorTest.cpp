@@ -1,10 +1,10 @@
-#include "levels/Validator.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#include "levels/Validator.hpp"
 
 namespace levels {
 namespace {
@@ -28,9 +28,8 @@ protected:
 
     static std::string Line(const std::string& name, const std::string& solution, const std::string& start = "0, 0",
                             const std::string& row = "[1,1,1,1]") {
-        return R"({"name":")" + name + R"(","rows":1,"columns":4,"chunkMatrix":[)" + row +
-               R"(],"startTile":{"x":)" + start.substr(0, 1) + R"(,"y":)" + start.substr(3) + R"(},"solution":")" +
-               solution + "\"}";
+        return R"({"name":")" + name + R"(","rows":1,"columns":4,"chunkMatrix":[)" + row + R"(],"startTile":{"x":)" +
+               start.substr(0, 1) + R"(,"y":)" + start.substr(3) + R"(},"solution":")" + solution + "\"}";
     }
 
     fs::path dir;
@@ -50,7 +49,8 @@ TEST_F(ValidatorTest, EachFaultIsOneLineNamingTheFile) {
     };
     const std::vector<Row> rows{
         {"broken.json", "{\"rows\":", "not valid JSON"},
-        {"short.json", R"({"name":"S","rows":2,"columns":4,"chunkMatrix":[[1,1,1,1]],"startTile":{"x":0,"y":0},"solution":"RR"})",
+        {"short.json",
+         R"({"name":"S","rows":2,"columns":4,"chunkMatrix":[[1,1,1,1]],"startTile":{"x":0,"y":0},"solution":"RR"})",
          "\"chunkMatrix\" must be an array of 2 rows"},
         {"noname.json", Line("", "RR"), "\"name\" is missing"},
         {"start.json", Line("Start", "RR", "0, 1", "[1,0,1,1]"), "start cell (0, 1) is not a floor cell"},
@@ -61,7 +61,8 @@ TEST_F(ValidatorTest, EachFaultIsOneLineNamingTheFile) {
         {"wide.json",
          R"({"name":"Wide","rows":1,"columns":12,"chunkMatrix":[[1,1,1,1,1,1,1,1,1,1,1,1]],"startTile":{"x":0,"y":0},"solution":"RRRRRRR"})",
          "at most 14 x 10"},
-        {"claim.json", R"({"name":"Claim","rows":1,"columns":4,"chunkMatrix":[[1,1,1,1]],"startTile":{"x":0,"y":0},"shortest":3,"solution":"RR"})",
+        {"claim.json",
+         R"({"name":"Claim","rows":1,"columns":4,"chunkMatrix":[[1,1,1,1]],"startTile":{"x":0,"y":0},"shortest":3,"solution":"RR"})",
          "\"shortest\" is 3"},
     };
     for (const auto& row : rows) {
@@ -101,7 +102,8 @@ TEST_F(ValidatorTest, PictureLevelsNeedAColourInEveryCellAndAPictureSize) {
             for (int k = 0; k < side; ++k) {
                 const bool floor = r == 0 && k < 4;
                 m += std::string(k ? "," : "") + (floor ? "1" : "0");
-                c += std::string(k ? "," : "") + (dropEmptyColour && r == side - 1 && k == side - 1 ? "7" : R"({"x":1,"y":0.5,"z":0})");
+                c += std::string(k ? "," : "") +
+                     (dropEmptyColour && r == side - 1 && k == side - 1 ? "7" : R"({"x":1,"y":0.5,"z":0})");
             }
             m += "]";
             c += "]";

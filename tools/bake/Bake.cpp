@@ -3,7 +3,6 @@
 // writes OUTDIR/ui_atlas.png + ui_atlas.json (font glyphs as distance fields, interface
 // sprites, packed together) and OUTDIR/sounds/*.wav (the sound effects, synthesised).
 
-#include <nlohmann/json.hpp>
 #include <stb/stb_image_write.h>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
@@ -16,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <random>
 #include <string>
@@ -80,9 +80,7 @@ std::vector<Bitmap> Sprites() {
     std::vector<Bitmap> s;
     s.push_back(Shape("white", 4, 4, 0, [](float, float) { return -1.0f; }));
     s.push_back(Shape("panel", 96, 96, 40, [](float x, float y) { return RoundRect(x, y, 96, 96, 36); }));
-    s.push_back(Shape("circle", 96, 96, 0, [](float x, float y) {
-        return std::hypot(x - 48.0f, y - 48.0f) - 46.0f;
-    }));
+    s.push_back(Shape("circle", 96, 96, 0, [](float x, float y) { return std::hypot(x - 48.0f, y - 48.0f) - 46.0f; }));
     s.push_back(Shape("gear", 128, 128, 0, [](float x, float y) { return Gear(x, y, 128); }));
     return s;
 }
@@ -113,8 +111,8 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
         int adv = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&font, cp, &adv, &lsb);
         b.advance = adv * scale;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, cp, SDF_PAD, 128, 128.0f / SDF_PAD, &b.w, &b.h,
-                                                   &b.xoff, &b.yoff);
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&font, scale, cp, SDF_PAD, 128, 128.0f / SDF_PAD, &b.w, &b.h, &b.xoff, &b.yoff);
         if (sdf) {
             b.alpha.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
             stbtt_FreeSDF(sdf, nullptr);
@@ -147,7 +145,8 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
         b.y = rects[i].y + 1;
         for (int y = 0; y < b.h; ++y)
             for (int x = 0; x < b.w; ++x) {
-                image[static_cast<std::size_t>(b.y + y) * ATLAS + b.x + x] = b.alpha[static_cast<std::size_t>(y) * b.w + x];
+                image[static_cast<std::size_t>(b.y + y) * ATLAS + b.x + x] =
+                    b.alpha[static_cast<std::size_t>(y) * b.w + x];
             }
     }
     int ascent = 0, descent = 0, lineGap = 0;
@@ -208,7 +207,9 @@ void WriteWav(const fs::path& path, const Samples& s) {
     for (float v : s) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(v, -1.0f, 1.0f) * 32000.0f)));
 }
 
-Samples Silence(float seconds) { return Samples(static_cast<std::size_t>(seconds * RATE), 0.0f); }
+Samples Silence(float seconds) {
+    return Samples(static_cast<std::size_t>(seconds * RATE), 0.0f);
+}
 
 // A plucked, bell-ish note: a sine with a soft overtone and an exponential decay.
 void Note(Samples& s, float at, float freq, float length, float gain, float decay) {

@@ -1,10 +1,10 @@
 #include "levels/BlockGraph.hpp"
 
-#include "game/board/RollRule.hpp"
-
 #include <algorithm>
 #include <bit>
 #include <map>
+
+#include "game/board/RollRule.hpp"
 
 namespace levels {
 
@@ -100,7 +100,8 @@ Replay ReplayMoves(const BlockGraph& graph, std::string_view moves) {
     }
     auto paint = [&](int position, int step) {
         for (int c : graph.At(position).covers)
-            if (c >= 0 && r.paintOrder[static_cast<std::size_t>(c)] < 0) r.paintOrder[static_cast<std::size_t>(c)] = step;
+            if (c >= 0 && r.paintOrder[static_cast<std::size_t>(c)] < 0)
+                r.paintOrder[static_cast<std::size_t>(c)] = step;
     };
     int at = 0;
     paint(at, 0);

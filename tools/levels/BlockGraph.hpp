@@ -1,13 +1,13 @@
 #pragma once
-#include "game/board/ChunkConfig.hpp"
-#include "game/board/CurrentTile.hpp"
-#include "game/board/MoveDirection.hpp"
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/board/ChunkConfig.hpp"
+#include "game/board/CurrentTile.hpp"
+#include "game/board/MoveDirection.hpp"
 
 namespace levels {
 
@@ -32,7 +32,7 @@ public:
     struct Position {
         std::vector<game::CurrentTile> footprint;
         game::Extents extents;
-        std::array<int, 2> covers{-1, -1};  // floor-cell indexes under the block (-1 = none)
+        std::array<int, 2> covers{-1, -1};        // floor-cell indexes under the block (-1 = none)
         std::array<int, 4> next{-1, -1, -1, -1};  // position after a roll, by direction; -1 = refused
     };
 
@@ -43,7 +43,9 @@ public:
     int PositionCount() const { return static_cast<int>(_positions.size()); }
     const Position& At(int p) const { return _positions[static_cast<std::size_t>(p)]; }
     // Floor-cell index of (row, column), -1 for an empty cell.
-    int FloorIndex(int row, int column) const { return _floorIndex[static_cast<std::size_t>(row * _config.columns + column)]; }
+    int FloorIndex(int row, int column) const {
+        return _floorIndex[static_cast<std::size_t>(row * _config.columns + column)];
+    }
     game::CurrentTile FloorCell(int index) const { return _floorCells[static_cast<std::size_t>(index)]; }
     // False when the start footprint is not on floor; then the graph is empty.
     bool StartOnFloor() const { return !_positions.empty(); }
@@ -63,9 +65,9 @@ private:
 // The result of replaying a move string on a level with the game's rule.
 struct Replay {
     bool complete = false;
-    int refusedAt = -1;      // index of the first refused roll, -1 if none
-    int badLetterAt = -1;    // index of the first letter that is not R, L, U or D
-    int unpainted = 0;       // floor cells left unpainted at the end
+    int refusedAt = -1;           // index of the first refused roll, -1 if none
+    int badLetterAt = -1;         // index of the first letter that is not R, L, U or D
+    int unpainted = 0;            // floor cells left unpainted at the end
     std::vector<int> paintOrder;  // per floor cell: the move after which it was first painted (0 = at build)
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "game/board/ChunkConfig.hpp"
-
 #include <string>
+
+#include "game/board/ChunkConfig.hpp"
 
 namespace levels {
 

@@ -1,10 +1,5 @@
 #include "levels/Generator.hpp"
 
-#include "levels/BlockGraph.hpp"
-#include "levels/Difficulty.hpp"
-#include "levels/Solver.hpp"
-#include "levels/Validator.hpp"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -14,14 +9,23 @@
 #include <mutex>
 #include <thread>
 
+#include "levels/BlockGraph.hpp"
+#include "levels/Difficulty.hpp"
+#include "levels/Solver.hpp"
+#include "levels/Validator.hpp"
+
 namespace levels {
 
 namespace {
 
 using Rng = std::mt19937_64;
 
-int Uniform(Rng& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-double Chance(Rng& rng) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
+int Uniform(Rng& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+double Chance(Rng& rng) {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+}
 
 struct Grid {
     int rows;
@@ -51,15 +55,16 @@ struct Grid {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
                 if (At(r, c)) floor.push_back({r, c});
-        if (!floor.empty()) start = floor[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(floor.size()) - 1))];
+        if (!floor.empty())
+            start = floor[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(floor.size()) - 1))];
     }
 };
 
 // Board sides for about `floor` cells at the given fill, within what a phone shows.
 std::pair<int, int> Sides(Rng& rng, int floor, double fill) {
     const double area = std::max(6.0, floor / fill);
-    int columns = std::clamp(static_cast<int>(std::lround(std::sqrt(area * (0.6 + 0.5 * Chance(rng))))), 3,
-                             MAX_ORDINARY_COLUMNS);
+    int columns =
+        std::clamp(static_cast<int>(std::lround(std::sqrt(area * (0.6 + 0.5 * Chance(rng))))), 3, MAX_ORDINARY_COLUMNS);
     int rows = std::clamp(static_cast<int>(std::lround(area / columns)), 2, MAX_ORDINARY_ROWS);
     if (Chance(rng) < 0.5 && rows <= MAX_ORDINARY_COLUMNS && columns <= MAX_ORDINARY_ROWS) std::swap(rows, columns);
     return {rows, columns};
@@ -144,8 +149,10 @@ Grid Frame(Rng& rng, int floor) {
     g.Rect(t, t, rows - 2 * t, columns - 2 * t, 0);
     const int bars = Uniform(rng, 0, 2);
     for (int i = 0; i < bars; ++i) {
-        if (Chance(rng) < 0.5) g.Rect(Uniform(rng, t, rows - 1 - t), 0, 1 + (Chance(rng) < 0.3), columns);
-        else g.Rect(0, Uniform(rng, t, columns - 1 - t), rows, 1 + (Chance(rng) < 0.3));
+        if (Chance(rng) < 0.5)
+            g.Rect(Uniform(rng, t, rows - 1 - t), 0, 1 + (Chance(rng) < 0.3), columns);
+        else
+            g.Rect(0, Uniform(rng, t, columns - 1 - t), rows, 1 + (Chance(rng) < 0.3));
     }
     const int notches = Uniform(rng, 0, 3);
     for (int i = 0; i < notches; ++i) g.At(Uniform(rng, 0, rows - 1), Uniform(rng, 0, columns - 1)) = 0;
@@ -183,25 +190,33 @@ Grid Mirror(Rng& rng, int floor) {
 
 Grid Candidate(Rng& rng, int family, int floor) {
     switch (family % 6) {
-        case 0: return Walk(rng, floor);
-        case 1: return Holes(rng, floor);
-        case 2: return Rooms(rng, floor);
-        case 3: return Frame(rng, floor);
-        case 4: return Blocks(rng, floor);
-        default: return Mirror(rng, floor);
+        case 0:
+            return Walk(rng, floor);
+        case 1:
+            return Holes(rng, floor);
+        case 2:
+            return Rooms(rng, floor);
+        case 3:
+            return Frame(rng, floor);
+        case 4:
+            return Blocks(rng, floor);
+        default:
+            return Mirror(rng, floor);
     }
 }
 
 constexpr std::array<const char*, 48> ADJECTIVES{
-    "Quiet", "Copper", "Amber", "Mossy", "Sunny", "Hollow", "Crooked", "Gentle", "Windy", "Silver", "Dusty", "Rusty",
-    "Minty", "Velvet", "Frosty", "Golden", "Sleepy", "Lucky", "Brisk", "Misty", "Sandy", "Rosy", "Stony", "Twisty",
-    "Humble", "Tidy", "Jolly", "Narrow", "Wide", "Crisp", "Dappled", "Lofty", "Olive", "Pebbly", "Plum", "Salty",
-    "Shady", "Snug", "Sparkly", "Spicy", "Starry", "Tawny", "Breezy", "Cosy", "Fuzzy", "Lazy", "Merry", "Zesty"};
+    "Quiet",   "Copper", "Amber",  "Mossy",  "Sunny",  "Hollow", "Crooked", "Gentle", "Windy",   "Silver",
+    "Dusty",   "Rusty",  "Minty",  "Velvet", "Frosty", "Golden", "Sleepy",  "Lucky",  "Brisk",   "Misty",
+    "Sandy",   "Rosy",   "Stony",  "Twisty", "Humble", "Tidy",   "Jolly",   "Narrow", "Wide",    "Crisp",
+    "Dappled", "Lofty",  "Olive",  "Pebbly", "Plum",   "Salty",  "Shady",   "Snug",   "Sparkly", "Spicy",
+    "Starry",  "Tawny",  "Breezy", "Cosy",   "Fuzzy",  "Lazy",   "Merry",   "Zesty"};
 constexpr std::array<const char*, 48> NOUNS{
-    "Harbor", "Step", "Garden", "Bridge", "Meadow", "Corner", "Lane", "Court", "Terrace", "Loop", "Ridge", "Yard",
-    "Pier", "Market", "Orchard", "Plaza", "Quarry", "Canal", "Ladder", "Maze", "Atrium", "Balcony", "Cellar", "Dock",
-    "Fountain", "Gallery", "Hedge", "Island", "Junction", "Kiosk", "Lagoon", "Mill", "Nook", "Oasis", "Patio", "Quay",
-    "Rampart", "Square", "Tower", "Valley", "Wharf", "Arcade", "Bastion", "Cove", "Dune", "Field", "Grove", "Hill"};
+    "Harbor", "Step",    "Garden",  "Bridge", "Meadow",   "Corner",  "Lane",    "Court",  "Terrace",  "Loop",
+    "Ridge",  "Yard",    "Pier",    "Market", "Orchard",  "Plaza",   "Quarry",  "Canal",  "Ladder",   "Maze",
+    "Atrium", "Balcony", "Cellar",  "Dock",   "Fountain", "Gallery", "Hedge",   "Island", "Junction", "Kiosk",
+    "Lagoon", "Mill",    "Nook",    "Oasis",  "Patio",    "Quay",    "Rampart", "Square", "Tower",    "Valley",
+    "Wharf",  "Arcade",  "Bastion", "Cove",   "Dune",     "Field",   "Grove",   "Hill"};
 
 }  // namespace
 
@@ -222,8 +237,8 @@ std::string MakeLevelName(Rng& rng, std::set<std::string>& taken) {
     for (int attempt = 0;; ++attempt) {
         const char* adjective = ADJECTIVES[static_cast<std::size_t>(Uniform(rng, 0, ADJECTIVES.size() - 1))];
         const char* noun = NOUNS[static_cast<std::size_t>(Uniform(rng, 0, NOUNS.size() - 1))];
-        const std::string name = attempt > 200 ? fmt::format("{} {} {}", adjective, noun, attempt)
-                                               : fmt::format("{} {}", adjective, noun);
+        const std::string name =
+            attempt > 200 ? fmt::format("{} {} {}", adjective, noun, attempt) : fmt::format("{} {}", adjective, noun);
         if (taken.insert("name:" + name).second) return name;
     }
 }
@@ -322,7 +337,8 @@ std::vector<LevelFile> GenerateLevels(GenerateOptions options) {
         level.difficulty = DifficultyScore(level.config.FloorCount(), static_cast<int>(level.solution.size()));
         report();
     });
-    std::stable_sort(out.begin(), out.end(), [](const LevelFile& a, const LevelFile& b) { return *a.difficulty < *b.difficulty; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const LevelFile& a, const LevelFile& b) { return *a.difficulty < *b.difficulty; });
     Rng names(options.seed);
     for (auto& level : out) level.name = MakeLevelName(names, options.taken);
     return out;

@@ -1,6 +1,4 @@
 #pragma once
-#include "levels/LevelFile.hpp"
-
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -8,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "levels/LevelFile.hpp"
+
 namespace levels {
 
 struct GenerateOptions {
     int count = 10;
     std::uint64_t seed = 1;
-    double fromDifficulty = 20.0;  // the first level's target score
-    double toDifficulty = 20.0;    // the last level's; the targets rise evenly in between
+    double fromDifficulty = 20.0;      // the first level's target score
+    double toDifficulty = 20.0;        // the last level's; the targets rise evenly in between
     std::size_t proveNodes = 400'000;  // search nodes the solver may spend proving each level shortest
-    std::set<std::string> taken;   // shape keys and names already used (near-duplicates are refused)
+    std::set<std::string> taken;       // shape keys and names already used (near-duplicates are refused)
     std::function<void(int done, int total)> progress;  // called from worker threads, one at a time
 };
 

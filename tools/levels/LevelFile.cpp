@@ -1,10 +1,10 @@
 #include "levels/LevelFile.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace levels {
@@ -22,8 +22,7 @@ bool LoadLevel(const fs::path& path, LevelFile& out, std::string& error) {
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     const json doc = json::parse(text, nullptr, false);
-    const bool picture = path.parent_path().filename() == "picture" ||
-                         (doc.is_object() && doc.contains("chunkColors"));
+    const bool picture = path.parent_path().filename() == "picture" || (doc.is_object() && doc.contains("chunkColors"));
     LevelFile level;
     level.picture = picture;
     if (!game::ParseChunkConfig(text, picture, level.config, error)) return false;

@@ -1,9 +1,9 @@
 #pragma once
-#include "game/board/ChunkConfig.hpp"
-
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "game/board/ChunkConfig.hpp"
 
 namespace levels {
 
@@ -15,7 +15,7 @@ struct LevelFile {
     std::string solution;
     std::optional<int> shortest;  // proven shortest solution length
     std::optional<double> difficulty;
-    bool picture = false;         // has chunkColors
+    bool picture = false;  // has chunkColors
 };
 
 // A level is a picture level when it lives in a folder named "picture" or carries colours.

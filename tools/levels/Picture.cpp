@@ -1,9 +1,5 @@
 #include "levels/Picture.hpp"
 
-#include "levels/BlockGraph.hpp"
-#include "levels/Solver.hpp"
-#include "levels/Validator.hpp"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -12,6 +8,10 @@
 #include <map>
 #include <sstream>
 #include <tuple>
+
+#include "levels/BlockGraph.hpp"
+#include "levels/Solver.hpp"
+#include "levels/Validator.hpp"
 
 namespace levels {
 
@@ -75,8 +75,10 @@ bool LoadTextPicture(const fs::path& path, PictureSource& out, std::string& erro
         }
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
-        if (line == "grid:") inGrid = true;
-        else if (line.rfind("name:", 0) == 0) out.name = Trim(line.substr(5));
+        if (line == "grid:")
+            inGrid = true;
+        else if (line.rfind("name:", 0) == 0)
+            out.name = Trim(line.substr(5));
         else if (line.rfind("background:", 0) == 0) {
             if (!ParseHex(line.substr(11), out.background)) {
                 error = fmt::format("line {}: background must be a colour like f6f0e2", lineNo);
@@ -95,7 +97,8 @@ bool LoadTextPicture(const fs::path& path, PictureSource& out, std::string& erro
     out.image = Image(w, static_cast<int>(rows.size()), {0, 0, 0, 0});
     for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
         if (static_cast<int>(rows[static_cast<std::size_t>(y)].size()) != w) {
-            error = fmt::format("grid row {} has {} cells, the first has {}", y + 1, rows[static_cast<std::size_t>(y)].size(), w);
+            error = fmt::format("grid row {} has {} cells, the first has {}", y + 1,
+                                rows[static_cast<std::size_t>(y)].size(), w);
             return false;
         }
         for (int x = 0; x < w; ++x) {
@@ -112,7 +115,9 @@ bool LoadTextPicture(const fs::path& path, PictureSource& out, std::string& erro
     return true;
 }
 
-glm::vec3 ToColor(Rgba c) { return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f}; }
+glm::vec3 ToColor(Rgba c) {
+    return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
+}
 
 struct Fit {
     int uncovered;  // picture cells the block cannot reach
@@ -140,8 +145,8 @@ bool PictureToLevel(const PictureSource& picture, const std::string& name, Level
     const Image& img = picture.image;
     if (img.width < MIN_PICTURE_SIDE || img.height < MIN_PICTURE_SIDE || img.width > MAX_PICTURE_SIDE ||
         img.height > MAX_PICTURE_SIDE) {
-        error = fmt::format("picture is {}x{} pixels; each side must be {} to {}", img.width, img.height, MIN_PICTURE_SIDE,
-                            MAX_PICTURE_SIDE);
+        error = fmt::format("picture is {}x{} pixels; each side must be {} to {}", img.width, img.height,
+                            MIN_PICTURE_SIDE, MAX_PICTURE_SIDE);
         return false;
     }
     game::ChunkConfig cfg;
@@ -199,8 +204,8 @@ bool PictureToLevel(const PictureSource& picture, const std::string& name, Level
                 for (const auto& s : stranded) distance = std::min(distance, std::abs(s.x - r) + std::abs(s.y - c));
                 // Fewest stranded pixels, then a cell that lets the block reach further,
                 // then the nearest to a stranded pixel.
-                const std::tuple<int, int, int, int> rank{f.uncovered, f.positions > bestFit.positions ? 0 : 1, distance,
-                                                          -f.positions};
+                const std::tuple<int, int, int, int> rank{f.uncovered, f.positions > bestFit.positions ? 0 : 1,
+                                                          distance, -f.positions};
                 if (pick < 0 || rank < pickRank) {
                     pick = r * cfg.columns + c;
                     pickFit = f;
@@ -224,7 +229,8 @@ bool PictureToLevel(const PictureSource& picture, const std::string& name, Level
     }
     {
         const BlockGraph g(cfg);
-        for (const auto& t : g.UncoverableCells()) cfg.chunkMatrix[static_cast<std::size_t>(t.x * cfg.columns + t.y)] = 0;
+        for (const auto& t : g.UncoverableCells())
+            cfg.chunkMatrix[static_cast<std::size_t>(t.x * cfg.columns + t.y)] = 0;
     }
     report.addedCells = 0;
     for (std::size_t i = 0; i < original.size(); ++i)

@@ -1,9 +1,9 @@
 #pragma once
-#include "levels/Image.hpp"
-#include "levels/LevelFile.hpp"
-
 #include <filesystem>
 #include <string>
+
+#include "levels/Image.hpp"
+#include "levels/LevelFile.hpp"
 
 namespace levels {
 

@@ -1,9 +1,9 @@
 #include "levels/Render.hpp"
 
-#include "levels/BlockGraph.hpp"
-
 #include <algorithm>
 #include <cmath>
+
+#include "levels/BlockGraph.hpp"
 
 namespace levels {
 
@@ -13,9 +13,13 @@ std::uint8_t Mix(std::uint8_t a, std::uint8_t b, double t) {
     return static_cast<std::uint8_t>(std::lround(a + (b - a) * std::clamp(t, 0.0, 1.0)));
 }
 
-Rgba Mix(Rgba a, Rgba b, double t) { return {Mix(a[0], b[0], t), Mix(a[1], b[1], t), Mix(a[2], b[2], t), 255}; }
+Rgba Mix(Rgba a, Rgba b, double t) {
+    return {Mix(a[0], b[0], t), Mix(a[1], b[1], t), Mix(a[2], b[2], t), 255};
+}
 
-std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 

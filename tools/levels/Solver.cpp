@@ -16,7 +16,9 @@ constexpr std::uint16_t FAR = std::numeric_limits<std::uint16_t>::max();
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double Since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 PaintSet Painted(const PaintSet& before, const BlockGraph::Position& p) {
     PaintSet s = before;
@@ -45,8 +47,13 @@ struct KeyHash {
 class Search {
 public:
     Search(const BlockGraph& g, const DistanceTable& d, bool treeBound)
-        : _g(g), _d(d), _all(AllCells(g)), _treeBound(treeBound), _scratch(static_cast<std::size_t>(g.FloorCount() + 1)),
-          _reach(_scratch.size()), _inTree(_scratch.size()) {
+        : _g(g),
+          _d(d),
+          _all(AllCells(g)),
+          _treeBound(treeBound),
+          _scratch(static_cast<std::size_t>(g.FloorCount() + 1)),
+          _reach(_scratch.size()),
+          _inTree(_scratch.size()) {
         if (!treeBound) return;
         // Fewest rolls between a position over one cell and a position over another.
         const int f = g.FloorCount();
@@ -59,7 +66,8 @@ public:
             for (int b = 0; b < f; ++b) {
                 auto& gap = _cellGap[static_cast<std::size_t>(a * f + b)];
                 for (int p : over[static_cast<std::size_t>(a)])
-                    for (int q : over[static_cast<std::size_t>(b)]) gap = std::min(gap, static_cast<std::uint16_t>(d.Between(p, q)));
+                    for (int q : over[static_cast<std::size_t>(b)])
+                        gap = std::min(gap, static_cast<std::uint16_t>(d.Between(p, q)));
             }
     }
 
@@ -208,7 +216,8 @@ public:
             if (goal < 0) return {};  // nothing new is reachable
             std::string leg;
             for (int p = goal; p != at; p = from[static_cast<std::size_t>(p)]) {
-                leg.push_back(game::DirectionLetter(game::ALL_DIRECTIONS[static_cast<std::size_t>(via[static_cast<std::size_t>(p)])]));
+                leg.push_back(game::DirectionLetter(
+                    game::ALL_DIRECTIONS[static_cast<std::size_t>(via[static_cast<std::size_t>(p)])]));
                 painted = Painted(painted, _g.At(p));
             }
             std::reverse(leg.begin(), leg.end());
@@ -306,8 +315,10 @@ SolveResult Solve(const BlockGraph& graph, const SolveOptions& options) {
         break;
     }
     if (!r.proven) {
-        if (exhausted) r.proven = true;  // nothing shorter than the tour exists
-        else r.gaveUp = true;
+        if (exhausted)
+            r.proven = true;  // nothing shorter than the tour exists
+        else
+            r.gaveUp = true;
     }
     if (r.proven) r.lowerBound = static_cast<int>(r.moves.size());
     r.seconds = Since(t0);

@@ -1,14 +1,14 @@
 #pragma once
-#include "levels/BlockGraph.hpp"
-
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "levels/BlockGraph.hpp"
+
 namespace levels {
 
 struct SolveOptions {
-    double timeLimitSeconds = 10.0;   // for the whole search, proof included
+    double timeLimitSeconds = 10.0;    // for the whole search, proof included
     std::size_t maxNodes = 6'000'000;  // search nodes kept in memory by the proof
     bool prove = true;                 // false: stop at the first good solution
     bool treeBound = true;             // the spanning-tree bound: far fewer nodes, each dearer
@@ -16,12 +16,12 @@ struct SolveOptions {
 
 struct SolveResult {
     bool solvable = false;
-    std::string moves;              // the best solution found (empty when unsolvable or already complete)
-    bool proven = false;            // moves is a shortest solution
-    bool gaveUp = false;            // the proof stopped at the time or memory limit
-    int lowerBound = 0;             // no solution is shorter than this
+    std::string moves;    // the best solution found (empty when unsolvable or already complete)
+    bool proven = false;  // moves is a shortest solution
+    bool gaveUp = false;  // the proof stopped at the time or memory limit
+    int lowerBound = 0;   // no solution is shorter than this
     double seconds = 0.0;
-    std::size_t expanded = 0;       // proof nodes expanded
+    std::size_t expanded = 0;                    // proof nodes expanded
     std::vector<game::CurrentTile> uncoverable;  // why it is unsolvable
 };
 

@@ -1,19 +1,20 @@
 #include "levels/Stats.hpp"
 
-#include "levels/Difficulty.hpp"
-#include "levels/LevelFile.hpp"
-
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "levels/Difficulty.hpp"
+#include "levels/LevelFile.hpp"
 
 namespace levels {
 
 namespace fs = std::filesystem;
 
-std::vector<LevelStats> CollectStats(const fs::path& levelsDir, const fs::path& repoRoot, std::vector<std::string>& faults) {
+std::vector<LevelStats> CollectStats(const fs::path& levelsDir, const fs::path& repoRoot,
+                                     std::vector<std::string>& faults) {
     std::vector<LevelStats> out;
     for (const char* kind : {"ordinary", "picture"}) {
         std::vector<fs::path> files;
@@ -48,8 +49,8 @@ std::vector<LevelStats> CollectStats(const fs::path& levelsDir, const fs::path& 
 }
 
 std::string StatsTable(const std::vector<LevelStats>& rows) {
-    std::string out = fmt::format("{:<9} {:>5}  {:<24} {:>7} {:>6} {:>9} {:>12} {:>10}\n", "kind", "index", "name", "size",
-                                  "floor", "solution", "shortest", "difficulty");
+    std::string out = fmt::format("{:<9} {:>5}  {:<24} {:>7} {:>6} {:>9} {:>12} {:>10}\n", "kind", "index", "name",
+                                  "size", "floor", "solution", "shortest", "difficulty");
     for (const auto& s : rows)
         out += fmt::format("{:<9} {:>5}  {:<24} {:>7} {:>6} {:>9} {:>12} {:>10.1f}\n", s.kind, s.index, s.name,
                            fmt::format("{}x{}", s.rows, s.columns), s.floor, s.solution.size(),
@@ -60,9 +61,8 @@ std::string StatsTable(const std::vector<LevelStats>& rows) {
 std::string StatsJson(const std::vector<LevelStats>& rows) {
     nlohmann::json arr = nlohmann::json::array();
     for (const auto& s : rows) {
-        nlohmann::json o{{"kind", s.kind},       {"index", s.index},     {"name", s.name},
-                         {"file", s.file},       {"rows", s.rows},       {"columns", s.columns},
-                         {"floor", s.floor},     {"solution", s.solution}};
+        nlohmann::json o{{"kind", s.kind}, {"index", s.index},     {"name", s.name},   {"file", s.file},
+                         {"rows", s.rows}, {"columns", s.columns}, {"floor", s.floor}, {"solution", s.solution}};
         o["shortest"] = s.shortest ? nlohmann::json(*s.shortest) : nlohmann::json(nullptr);
         o["difficulty"] = std::round(s.difficulty * 10.0) / 10.0;
         arr.push_back(std::move(o));
@@ -80,7 +80,9 @@ Image DifficultyPlot(const std::vector<LevelStats>& rows) {
     const double maxD = d.empty() ? 1.0 : std::max(1.0, *std::max_element(d.begin(), d.end()));
     const double yMax = std::ceil(maxD / 20.0) * 20.0;
     const int n = std::max<int>(1, static_cast<int>(d.size()));
-    auto px = [&](double i) { return left + static_cast<int>(std::lround(i * (w - left - right) / std::max(1, n - 1))); };
+    auto px = [&](double i) {
+        return left + static_cast<int>(std::lround(i * (w - left - right) / std::max(1, n - 1)));
+    };
     auto py = [&](double v) { return h - bottom - static_cast<int>(std::lround(v * (h - top - bottom) / yMax)); };
     for (double v = 0; v <= yMax + 1e-9; v += 20.0) {
         img.Line(left, py(v), w - right, py(v), grid);

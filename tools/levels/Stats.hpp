@@ -1,10 +1,10 @@
 #pragma once
-#include "levels/Image.hpp"
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "levels/Image.hpp"
 
 namespace levels {
 

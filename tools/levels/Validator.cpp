@@ -1,15 +1,15 @@
 #include "levels/Validator.hpp"
 
-#include "levels/BlockGraph.hpp"
-#include "levels/LevelFile.hpp"
-
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "levels/BlockGraph.hpp"
+#include "levels/LevelFile.hpp"
 
 namespace levels {
 
@@ -29,15 +29,16 @@ void CheckNumbering(const fs::path& dir, const std::vector<fs::path>& files, std
     int expected = 0;
     for (const auto& f : files) {
         const auto stem = f.stem().string();
-        const bool digits = stem.size() == 3 && std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits =
+            stem.size() == 3 && std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!digits) {
             faults.push_back({f.string(), "file name must be three digits (its index in the flow), like 007.json"});
             continue;
         }
         const int index = std::stoi(stem);
         if (index != expected)
-            faults.push_back({f.string(), fmt::format("index {} follows a gap: expected {:03}.json in {}", index, expected,
-                                                      dir.string())});
+            faults.push_back({f.string(), fmt::format("index {} follows a gap: expected {:03}.json in {}", index,
+                                                      expected, dir.string())});
         expected = index + 1;
     }
 }
@@ -47,8 +48,10 @@ void CollectFolder(const fs::path& dir, std::vector<fs::path>& out, std::vector<
     std::vector<fs::path> folders;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
-        if (e.is_directory()) folders.push_back(e.path());
-        else if (e.path().extension() == ".json") files.push_back(e.path());
+        if (e.is_directory())
+            folders.push_back(e.path());
+        else if (e.path().extension() == ".json")
+            files.push_back(e.path());
     }
     if (ec) faults.push_back({dir.string(), "cannot be read: " + ec.message()});
     std::sort(files.begin(), files.end());
@@ -58,7 +61,9 @@ void CollectFolder(const fs::path& dir, std::vector<fs::path>& out, std::vector<
     for (const auto& f : folders) CollectFolder(f, out, faults);
 }
 
-bool InUnitRange(const json& v) { return v.is_number() && v.get<double>() >= 0.0 && v.get<double>() <= 1.0; }
+bool InUnitRange(const json& v) {
+    return v.is_number() && v.get<double>() >= 0.0 && v.get<double>() <= 1.0;
+}
 
 // Every cell of a picture level carries a colour, also the empty ones.
 std::string CheckAllColors(const fs::path& path, int rows, int columns) {
@@ -83,9 +88,12 @@ std::vector<fs::path> CollectLevelFiles(const std::vector<fs::path>& args, std::
     std::vector<fs::path> out;
     for (const auto& a : args) {
         std::error_code ec;
-        if (fs::is_directory(a, ec)) CollectFolder(a, out, faults);
-        else if (fs::exists(a, ec)) out.push_back(a);
-        else faults.push_back({a.string(), "no such file or folder"});
+        if (fs::is_directory(a, ec))
+            CollectFolder(a, out, faults);
+        else if (fs::exists(a, ec))
+            out.push_back(a);
+        else
+            faults.push_back({a.string(), "no such file or folder"});
     }
     return out;
 }
@@ -105,15 +113,16 @@ ValidateReport Validate(const std::vector<fs::path>& args) {
             continue;
         }
         const auto& cfg = level.config;
-        if (level.name.empty()) fault("\"name\" is missing or empty");
+        if (level.name.empty())
+            fault("\"name\" is missing or empty");
         else if (auto [it, fresh] = names.emplace(level.name, file); !fresh)
             fault(fmt::format("name \"{}\" is already used by {}", level.name, it->second));
 
         if (level.picture) {
             if (cfg.rows < MIN_PICTURE_SIDE || cfg.rows > MAX_PICTURE_SIDE || cfg.columns < MIN_PICTURE_SIDE ||
                 cfg.columns > MAX_PICTURE_SIDE)
-                fault(fmt::format("picture is {}x{}; each side must be {} to {}", cfg.rows, cfg.columns, MIN_PICTURE_SIDE,
-                                  MAX_PICTURE_SIDE));
+                fault(fmt::format("picture is {}x{}; each side must be {} to {}", cfg.rows, cfg.columns,
+                                  MIN_PICTURE_SIDE, MAX_PICTURE_SIDE));
             if (auto what = CheckAllColors(path, cfg.rows, cfg.columns); !what.empty()) fault(what);
         } else if (cfg.columns > MAX_ORDINARY_COLUMNS || cfg.rows > MAX_ORDINARY_ROWS) {
             fault(fmt::format("board is {} rows x {} columns; at most {} x {} fit a phone", cfg.rows, cfg.columns,

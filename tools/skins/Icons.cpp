@@ -1,10 +1,9 @@
 #include "Icons.hpp"
 
-#include <glm/glm.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
 
 namespace skins {
 
@@ -22,7 +21,9 @@ glm::vec4 Hex(unsigned v, float a = 1.0f) {
     return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
 }
 
-float Circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(glm::vec2 p, glm::vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float r) {
     const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(r);
@@ -73,7 +74,8 @@ engine::Image Draw(const std::vector<Layer>& layers, int size) {
     const float pixel = 2.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const glm::vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f, (static_cast<float>(y) + 0.5f) * pixel - 1.0f);
+            const glm::vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+                              (static_cast<float>(y) + 0.5f) * pixel - 1.0f);
             glm::vec4 out(0.0f);  // premultiplied
             for (const auto& l : layers) {
                 const float cover = std::clamp(0.5f - l.shape(p) / pixel, 0.0f, 1.0f) * l.color.a;
@@ -81,7 +83,8 @@ engine::Image Draw(const std::vector<Layer>& layers, int size) {
             }
             std::uint8_t* o = &img.rgba[static_cast<std::size_t>((y * size + x) * 4)];
             const glm::vec3 rgb = out.a > 0.0f ? glm::vec3(out) / out.a : glm::vec3(0.0f);
-            for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f + 0.5f);
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<std::uint8_t>(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f + 0.5f);
             o[3] = static_cast<std::uint8_t>(std::clamp(out.a, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     return img;
@@ -98,36 +101,110 @@ std::vector<NamedImage> InterfaceIcons(int size) {
                    {[&](glm::vec2 p) { return Polygon(p, starInner); }, gold}});
     add("UiStarEmpty", {{[&](glm::vec2 p) { return Polygon(p, star); }, Hex(0x9a96ad)},
                         {[&](glm::vec2 p) { return Polygon(p, starInner); }, Hex(0xdedbe8)}});
-    add("UiTogglerOn", {{[](glm::vec2 p) { return Box(p, {0, 0}, {0.92f, 0.48f}, 0.48f); }, Hex(0x3fc47a)},
-                        {[](glm::vec2 p) { return Circle(p, {0.44f, 0}, 0.38f); }, white}});
-    add("UiTogglerOff", {{[](glm::vec2 p) { return Box(p, {0, 0}, {0.92f, 0.48f}, 0.48f); }, Hex(0xb9b5c8)},
-                         {[](glm::vec2 p) { return Circle(p, {-0.44f, 0}, 0.38f); }, white}});
-    add("UiCoin", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.9f); }, goldDark},
-                   {[](glm::vec2 p) { return Circle(p, {0, -0.04f}, 0.78f); }, gold},
-                   {[](glm::vec2 p) { return std::abs(Circle(p, {0, -0.04f}, 0.5f)) - 0.07f; }, goldDark}});
+    add("UiTogglerOn", {{[](glm::vec2 p) {
+                             return Box(p, {0, 0}, {0.92f, 0.48f}, 0.48f);
+                         },
+                         Hex(0x3fc47a)},
+                        {[](glm::vec2 p) {
+                             return Circle(p, {0.44f, 0}, 0.38f);
+                         },
+                         white}});
+    add("UiTogglerOff", {{[](glm::vec2 p) {
+                              return Box(p, {0, 0}, {0.92f, 0.48f}, 0.48f);
+                          },
+                          Hex(0xb9b5c8)},
+                         {[](glm::vec2 p) {
+                              return Circle(p, {-0.44f, 0}, 0.38f);
+                          },
+                          white}});
+    add("UiCoin", {{[](glm::vec2 p) {
+                        return Circle(p, {0, 0}, 0.9f);
+                    },
+                    goldDark},
+                   {[](glm::vec2 p) {
+                        return Circle(p, {0, -0.04f}, 0.78f);
+                    },
+                    gold},
+                   {[](glm::vec2 p) {
+                        return std::abs(Circle(p, {0, -0.04f}, 0.5f)) - 0.07f;
+                    },
+                    goldDark}});
     add("UiGear", {{[](glm::vec2 p) { return Gear(p); }, ink}});
-    add("UiShop", {{[](glm::vec2 p) { return std::abs(Circle(p, {0, -0.28f}, 0.32f)) - 0.09f; }, ink},
-                   {[](glm::vec2 p) { return Box(p, {0, 0.28f}, {0.72f, 0.58f}, 0.16f); }, ink},
-                   {[](glm::vec2 p) { return Circle(p, {-0.3f, 0.05f}, 0.08f); }, white},
-                   {[](glm::vec2 p) { return Circle(p, {0.3f, 0.05f}, 0.08f); }, white}});
-    add("UiGallery", {{[](glm::vec2 p) { return Box(p, {0, 0}, {0.86f, 0.7f}, 0.14f); }, ink},
-                      {[](glm::vec2 p) { return Box(p, {0, 0}, {0.7f, 0.54f}, 0.06f); }, white},
-                      {[](glm::vec2 p) { return std::max(Polygon(p, {{-0.7f, 0.54f}, {-0.2f, -0.1f}, {0.25f, 0.54f}}), Box(p, {0, 0}, {0.7f, 0.54f}, 0.06f)); }, ink},
-                      {[](glm::vec2 p) { return std::max(Polygon(p, {{0.0f, 0.54f}, {0.35f, 0.1f}, {0.7f, 0.54f}}), Box(p, {0, 0}, {0.7f, 0.54f}, 0.06f)); }, ink},
-                      {[](glm::vec2 p) { return Circle(p, {0.38f, -0.25f}, 0.13f); }, gold}});
-    add("UiVideo", {{[](glm::vec2 p) { return Box(p, {0, 0}, {0.9f, 0.66f}, 0.22f); }, Hex(0xff5a6e)},
-                    {[](glm::vec2 p) { return Polygon(p, {{-0.26f, -0.36f}, {0.42f, 0.0f}, {-0.26f, 0.36f}}); }, white}});
-    add("UiClose", {{[](glm::vec2 p) { return Circle(p, {0, 0}, 0.9f); }, Hex(0xff5a6e)},
+    add("UiShop", {{[](glm::vec2 p) {
+                        return std::abs(Circle(p, {0, -0.28f}, 0.32f)) - 0.09f;
+                    },
+                    ink},
+                   {[](glm::vec2 p) {
+                        return Box(p, {0, 0.28f}, {0.72f, 0.58f}, 0.16f);
+                    },
+                    ink},
+                   {[](glm::vec2 p) {
+                        return Circle(p, {-0.3f, 0.05f}, 0.08f);
+                    },
+                    white},
+                   {[](glm::vec2 p) {
+                        return Circle(p, {0.3f, 0.05f}, 0.08f);
+                    },
+                    white}});
+    add("UiGallery", {{[](glm::vec2 p) {
+                           return Box(p, {0, 0}, {0.86f, 0.7f}, 0.14f);
+                       },
+                       ink},
+                      {[](glm::vec2 p) {
+                           return Box(p, {0, 0}, {0.7f, 0.54f}, 0.06f);
+                       },
+                       white},
+                      {[](glm::vec2 p) {
+                           return std::max(Polygon(p, {{-0.7f, 0.54f}, {-0.2f, -0.1f}, {0.25f, 0.54f}}),
+                                           Box(p, {0, 0}, {0.7f, 0.54f}, 0.06f));
+                       },
+                       ink},
+                      {[](glm::vec2 p) {
+                           return std::max(Polygon(p, {{0.0f, 0.54f}, {0.35f, 0.1f}, {0.7f, 0.54f}}),
+                                           Box(p, {0, 0}, {0.7f, 0.54f}, 0.06f));
+                       },
+                       ink},
+                      {[](glm::vec2 p) {
+                           return Circle(p, {0.38f, -0.25f}, 0.13f);
+                       },
+                       gold}});
+    add("UiVideo", {{[](glm::vec2 p) {
+                         return Box(p, {0, 0}, {0.9f, 0.66f}, 0.22f);
+                     },
+                     Hex(0xff5a6e)},
+                    {[](glm::vec2 p) {
+                         return Polygon(p, {{-0.26f, -0.36f}, {0.42f, 0.0f}, {-0.26f, 0.36f}});
+                     },
+                     white}});
+    add("UiClose", {{[](glm::vec2 p) {
+                         return Circle(p, {0, 0}, 0.9f);
+                     },
+                     Hex(0xff5a6e)},
                     {[](glm::vec2 p) {
                          return std::min(Segment(p, {-0.38f, -0.38f}, {0.38f, 0.38f}, 0.11f),
                                          Segment(p, {-0.38f, 0.38f}, {0.38f, -0.38f}, 0.11f));
                      },
                      white}});
-    add("UiChest", {{[](glm::vec2 p) { return Box(p, {0, 0.18f}, {0.86f, 0.58f}, 0.12f); }, Hex(0x9a5a2e)},
-                    {[](glm::vec2 p) { return Box(p, {0, -0.42f}, {0.86f, 0.3f}, 0.2f); }, Hex(0xc27a3e)},
-                    {[](glm::vec2 p) { return Box(p, {0, -0.1f}, {0.86f, 0.07f}, 0.0f); }, gold},
-                    {[](glm::vec2 p) { return Box(p, {0, 0.02f}, {0.16f, 0.2f}, 0.06f); }, gold},
-                    {[](glm::vec2 p) { return Circle(p, {0, 0.04f}, 0.05f); }, Hex(0x5a3418)}});
+    add("UiChest", {{[](glm::vec2 p) {
+                         return Box(p, {0, 0.18f}, {0.86f, 0.58f}, 0.12f);
+                     },
+                     Hex(0x9a5a2e)},
+                    {[](glm::vec2 p) {
+                         return Box(p, {0, -0.42f}, {0.86f, 0.3f}, 0.2f);
+                     },
+                     Hex(0xc27a3e)},
+                    {[](glm::vec2 p) {
+                         return Box(p, {0, -0.1f}, {0.86f, 0.07f}, 0.0f);
+                     },
+                     gold},
+                    {[](glm::vec2 p) {
+                         return Box(p, {0, 0.02f}, {0.16f, 0.2f}, 0.06f);
+                     },
+                     gold},
+                    {[](glm::vec2 p) {
+                         return Circle(p, {0, 0.04f}, 0.05f);
+                     },
+                     Hex(0x5a3418)}});
     return icons;
 }
 
@@ -140,7 +217,8 @@ engine::Image GridSilhouette(const std::vector<std::vector<int>>& cells, int siz
         const float cell = 1.9f / static_cast<float>(std::max(rows, columns));
         const glm::vec2 origin(-cell * static_cast<float>(columns) * 0.5f, -cell * static_cast<float>(rows) * 0.5f);
         auto filled = [cells](int r, int c) {
-            return r >= 0 && r < static_cast<int>(cells.size()) && c >= 0 && c < static_cast<int>(cells[static_cast<std::size_t>(r)].size()) &&
+            return r >= 0 && r < static_cast<int>(cells.size()) && c >= 0 &&
+                   c < static_cast<int>(cells[static_cast<std::size_t>(r)].size()) &&
                    cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != 0;
         };
         layers.push_back({[=](glm::vec2 p) {

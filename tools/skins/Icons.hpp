@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/render/ImageFile.hpp"
-
 #include <string>
 #include <vector>
+
+#include "engine/render/ImageFile.hpp"
 
 namespace skins {
 

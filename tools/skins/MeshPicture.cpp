@@ -1,9 +1,8 @@
 #include "MeshPicture.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <vector>
 
@@ -12,7 +11,9 @@ namespace skins {
 namespace {
 constexpr int SUPERSAMPLE = 3;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 engine::Image RenderMesh(const engine::MeshData& mesh, const SlotColors& colors, int size, bool silhouette) {
@@ -41,7 +42,8 @@ engine::Image RenderMesh(const engine::MeshData& mesh, const SlotColors& colors,
     const float extent = std::max(hi.x - lo.x, hi.y - lo.y) * 1.12f;
     const glm::vec2 centre = (lo + hi) * 0.5f;
     auto toPixel = [&](const glm::vec3& p) {
-        return glm::vec3((p.x - centre.x) / extent * big + big * 0.5f, (centre.y - p.y) / extent * big + big * 0.5f, p.z);
+        return glm::vec3((p.x - centre.x) / extent * big + big * 0.5f, (centre.y - p.y) / extent * big + big * 0.5f,
+                         p.z);
     };
 
     std::vector<float> depth(static_cast<std::size_t>(big * big), -std::numeric_limits<float>::max());
@@ -80,7 +82,8 @@ engine::Image RenderMesh(const engine::MeshData& mesh, const SlotColors& colors,
             glm::vec4 sum(0.0f);
             for (int sy = 0; sy < SUPERSAMPLE; ++sy)
                 for (int sx = 0; sx < SUPERSAMPLE; ++sx) {
-                    const glm::vec4& c = color[static_cast<std::size_t>((y * SUPERSAMPLE + sy) * big + x * SUPERSAMPLE + sx)];
+                    const glm::vec4& c =
+                        color[static_cast<std::size_t>((y * SUPERSAMPLE + sy) * big + x * SUPERSAMPLE + sx)];
                     sum += glm::vec4(glm::vec3(c) * c.a, c.a);  // premultiplied while averaging
                 }
             sum /= static_cast<float>(SUPERSAMPLE * SUPERSAMPLE);

@@ -1,8 +1,8 @@
 #pragma once
+#include <array>
+
 #include "engine/render/ImageFile.hpp"
 #include "engine/render/MeshData.hpp"
-
-#include <array>
 
 namespace skins {
 

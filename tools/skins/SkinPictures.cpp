@@ -3,19 +3,17 @@
 // OUTDIR gets sponges_atlas (each skin rendered from its mesh, and its "<mesh>_close"
 // silhouette), closed_atlas (each picture level's "<picture>_close" silhouette) and
 // ui_icons_atlas (the interface icons), each as a .png and a .json description.
-#include "Icons.hpp"
-#include "MeshPicture.hpp"
-
-#include "engine/render/SkinMeshes.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "Icons.hpp"
+#include "MeshPicture.hpp"
+#include "engine/render/SkinMeshes.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -39,7 +37,8 @@ std::optional<json> ReadJson(const fs::path& file) {
 }
 
 glm::vec4 Hex(const std::string& s) {
-    const unsigned v = s.size() == 7 && s[0] == '#' ? static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16)) : 0xffffff;
+    const unsigned v =
+        s.size() == 7 && s[0] == '#' ? static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16)) : 0xffffff;
     return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
 }
 
@@ -85,7 +84,8 @@ int Montage(int argc, char** argv) {
     sheet.rgba.assign(static_cast<std::size_t>(sheet.width * sheet.height * 4), 255);
     for (std::size_t i = 0; i < images.size(); ++i) {
         const auto& img = images[i];
-        const int x0 = gap + static_cast<int>(i) % columns * (w + gap), y0 = gap + static_cast<int>(i) / columns * (h + gap);
+        const int x0 = gap + static_cast<int>(i) % columns * (w + gap),
+                  y0 = gap + static_cast<int>(i) / columns * (h + gap);
         for (int y = 0; y < std::min(h, img.height); ++y)
             std::copy_n(&img.rgba[static_cast<std::size_t>(y * img.width * 4)], std::min(w, img.width) * 4,
                         &sheet.rgba[static_cast<std::size_t>(((y0 + y) * sheet.width + x0) * 4)]);
@@ -98,9 +98,12 @@ int main(int argc, char** argv) {
     fs::path out, assets = "assets", sheet;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--assets" && i + 1 < argc) assets = argv[++i];
-        else if (arg == "--sheet" && i + 1 < argc) sheet = argv[++i];
-        else if (out.empty() && !arg.empty() && arg[0] != '-') out = arg;
+        if (arg == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else if (arg == "--sheet" && i + 1 < argc)
+            sheet = argv[++i];
+        else if (out.empty() && !arg.empty() && arg[0] != '-')
+            out = arg;
         else {
             std::fprintf(stderr, "usage: tumble-skin-pictures OUTDIR [--assets DIR] [--sheet FILE.png]\n");
             return 2;
@@ -113,8 +116,8 @@ int main(int argc, char** argv) {
     const auto catalogue = ReadJson(assets / "skins" / "skins.json");
     if (!presets || !catalogue) return 1;
     const json& look = (*presets)["presets"].at(0);
-    const skins::SlotColors colors{Hex(look.value("top", "")), Hex(look.value("front", "")), Hex(look.value("rightAndRim", "")),
-                                   Hex(look.value("rightAndRim", ""))};
+    const skins::SlotColors colors{Hex(look.value("top", "")), Hex(look.value("front", "")),
+                                   Hex(look.value("rightAndRim", "")), Hex(look.value("rightAndRim", ""))};
     const skins::SlotColors locked{glm::vec4(0.36f, 0.37f, 0.47f, 0.85f), {}, {}, {}};
 
     const auto meshes = engine::meshes::SpongeSkins();
@@ -123,7 +126,8 @@ int main(int argc, char** argv) {
         const std::string mesh = name.get<std::string>();
         auto it = std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m.name == mesh; });
         if (it == meshes.end()) {
-            std::fprintf(stderr, "%s: skin \"%s\" has no mesh\n", (assets / "skins" / "skins.json").c_str(), mesh.c_str());
+            std::fprintf(stderr, "%s: skin \"%s\" has no mesh\n", (assets / "skins" / "skins.json").c_str(),
+                         mesh.c_str());
             return 1;
         }
         skinPictures.push_back({mesh, skins::RenderMesh(it->data, colors, SKIN_PICTURE)});
@@ -139,7 +143,9 @@ int main(int argc, char** argv) {
         const auto level = ReadJson(file);
         if (!level || !level->contains("chunkMatrix")) continue;
         const std::string picture = level->value("name", file.stem().string());
-        gallery.push_back({picture + "_close", skins::GridSilhouette((*level)["chunkMatrix"].get<std::vector<std::vector<int>>>(), GALLERY_PICTURE)});
+        gallery.push_back(
+            {picture + "_close",
+             skins::GridSilhouette((*level)["chunkMatrix"].get<std::vector<std::vector<int>>>(), GALLERY_PICTURE)});
     }
 
     bool ok = WriteAtlas(out, "sponges_atlas", skinPictures, SKIN_PICTURE);
@@ -152,13 +158,14 @@ int main(int argc, char** argv) {
             for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
                 const float a = img.rgba[i + 3] / 255.0f;
                 const float bg[3] = {244, 240, 252};
-                for (int c = 0; c < 3; ++c) img.rgba[i + c] = static_cast<std::uint8_t>(img.rgba[i + c] * a + bg[c] * (1 - a));
+                for (int c = 0; c < 3; ++c)
+                    img.rgba[i + c] = static_cast<std::uint8_t>(img.rgba[i + c] * a + bg[c] * (1 - a));
                 img.rgba[i + 3] = 255;
             }
             ok = engine::WritePng(sheet.string(), img) && ok;
         }
     }
-    std::printf("%zu skin pictures, %zu locked gallery pictures, %zu icons in %s\n", skinPictures.size(), gallery.size(),
-                skins::InterfaceIcons(ICON).size(), out.c_str());
+    std::printf("%zu skin pictures, %zu locked gallery pictures, %zu icons in %s\n", skinPictures.size(),
+                gallery.size(), skins::InterfaceIcons(ICON).size(), out.c_str());
     return ok ? 0 : 1;
 }

@@ -9,18 +9,18 @@
 //                      consent dialog or ads come up over the board meanwhile)
 //   --config-url URL, --data DIR, --lang xx, --ads=fail|slow|none, --gdpr=apply|never|auto
 //                      the publisher kit's choices
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "game/publisher/PublisherKit.hpp"
-
-#include <charconv>
-#include <chrono>
-#include <optional>
-#include <cstdio>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #ifndef TUMBLE_BAKED_DATA
 #define TUMBLE_BAKED_DATA "data"
@@ -39,10 +39,17 @@ int Usage() {
 
 engine::platform::Key KeyFor(char move) {
     switch (move) {
-        case 'R': case 'r': return engine::platform::Key::Right;
-        case 'L': case 'l': return engine::platform::Key::Left;
-        case 'U': case 'u': return engine::platform::Key::Up;
-        default: return engine::platform::Key::Down;
+        case 'R':
+        case 'r':
+            return engine::platform::Key::Right;
+        case 'L':
+        case 'l':
+            return engine::platform::Key::Left;
+        case 'U':
+        case 'u':
+            return engine::platform::Key::Up;
+        default:
+            return engine::platform::Key::Down;
     }
 }
 
@@ -84,8 +91,10 @@ public:
             if (Clock::now() - *holdFrom_ < std::chrono::milliseconds(holdMs_)) return true;
             std::printf("%s\n", game.StateJson().c_str());
             std::fflush(stdout);
-            if (!engine::WritePng(screenshot_, game.ReadFrame())) exitCode = 1;
-            else engine::Log::Infof("screenshot {} ({} draw calls)", screenshot_, game.DrawCalls());
+            if (!engine::WritePng(screenshot_, game.ReadFrame()))
+                exitCode = 1;
+            else
+                engine::Log::Infof("screenshot {} ({} draw calls)", screenshot_, game.DrawCalls());
             return false;
         }
         return true;

@@ -1,5 +1,10 @@
 #include "app/play/PlayApp.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "app/scene/MainScene.hpp"
 #include "app/scene/ProgressContent.hpp"
 #include "app/scene/SimState.hpp"
@@ -13,20 +18,14 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/board/BonusChunk.hpp"
+#include "game/progression/ChunkManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/KitOverlayView.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
-#include "game/progression/ChunkManager.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/sponge/Game.hpp"
-
-#include <glm/gtc/matrix_transform.hpp>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 
 namespace app {
 
@@ -106,8 +105,8 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     swipes_.SetOverUiTest([this](Vec2 p) { return events_.IsPointerOverUi(p); });
     BuildHud();
     // Over the HUD: the banner, the full-screen demo ad and the consent dialog.
-    kitView_ = std::make_unique<game::KitOverlayView>(canvas_.Root(), kit_->Network(),
-                                                      game::PublisherKit::consentDialog());
+    kitView_ =
+        std::make_unique<game::KitOverlayView>(canvas_.Root(), kit_->Network(), game::PublisherKit::consentDialog());
     return true;
 }
 
@@ -156,7 +155,8 @@ void PlayApp::AddAudio() {
     };
     ComponentHandle<AudioSource> rollSource(&chestSource);
     game::CharacterManager::SoundHook() = [rollSource](std::string_view key) {
-        if (auto* s = game::SoundManager::Instance(); s && rollSource) s->PlaySound(rollSource.Get(), key, Vec3(0), false);
+        if (auto* s = game::SoundManager::Instance(); s && rollSource)
+            s->PlaySound(rollSource.Get(), key, Vec3(0), false);
     };
 }
 
@@ -225,7 +225,9 @@ void PlayApp::OnPointer(const platform::PointerEvent& e) {
             events_.PointerDown(e.finger, e.position);
             swipes_.PointerDown(e.finger, e.position);
             break;
-        case platform::PointerEvent::Kind::Move: swipes_.PointerMove(e.finger, e.position); break;
+        case platform::PointerEvent::Kind::Move:
+            swipes_.PointerMove(e.finger, e.position);
+            break;
         case platform::PointerEvent::Kind::Up:
             events_.PointerUp(e.finger, e.position);
             swipes_.PointerUp(e.finger, e.position);
@@ -241,11 +243,20 @@ void PlayApp::OnKey(platform::Key key, bool down) {
     if (!down) return;
     SwipeDirection d = SwipeDirection::None;
     switch (key) {
-        case platform::Key::Left: d = SwipeDirection::Left; break;
-        case platform::Key::Right: d = SwipeDirection::Right; break;
-        case platform::Key::Up: d = SwipeDirection::Up; break;
-        case platform::Key::Down: d = SwipeDirection::Down; break;
-        default: return;
+        case platform::Key::Left:
+            d = SwipeDirection::Left;
+            break;
+        case platform::Key::Right:
+            d = SwipeDirection::Right;
+            break;
+        case platform::Key::Up:
+            d = SwipeDirection::Up;
+            break;
+        case platform::Key::Down:
+            d = SwipeDirection::Down;
+            break;
+        default:
+            return;
     }
     swipes_.KeySwipe(d, {width_ * 0.5f, height_ * 0.5f});
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "app/kit/KitRunner.hpp"
 #include "engine/gesture/SwipeRecognizer.hpp"
 #include "engine/platform/App.hpp"
@@ -10,10 +14,6 @@
 #include "engine/render/SpriteBatch.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiAtlas.hpp"
-
-#include <functional>
-#include <memory>
-#include <string>
 
 namespace game {
 class KitOverlayView;

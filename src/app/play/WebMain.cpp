@@ -1,15 +1,15 @@
 // The game in a browser page: the canvas of web/index.html, driven by the browser's frames.
 // The player's data folder lives in the browser's IndexedDB: it is loaded before the game
 // starts and written back a moment after each change and when the page is hidden.
-#include "app/play/PlayApp.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/platform/Http.hpp"
-#include "engine/platform/LinkOpener.hpp"
-
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "app/play/PlayApp.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/Http.hpp"
+#include "engine/platform/LinkOpener.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string FromPage(const char* name) {
         {
             var name = UTF8ToString($0);
             var v = new URLSearchParams(window.location.search).get(name);
-            if (v === null && name === 'lang') v = navigator.language || "";
+            if (v == = null&& name == = 'lang') v = navigator.language || "";
             stringToUTF8(v || "", $1, $2);
         },
         name, value, sizeof value);
@@ -55,8 +55,7 @@ app::KitOptions KitFromPage() {
         if (url.rfind("http://", 0) == 0 && engine::HttpUrlRefusal(url).empty())
             kit.configUrl = url;
         else
-            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address",
-                                  url);
+            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address", url);
     }
     return kit;
 }
@@ -84,7 +83,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     running->afterFrame = [announced](app::PlayApp&) mutable {
         if (!announced) {
             announced = true;
-            EM_ASM({ if (window.tumble) window.tumble.markReady(); });
+            EM_ASM({
+                if (window.tumble) window.tumble.markReady();
+            });
         }
         return true;
     };
@@ -102,19 +103,24 @@ int main() {
             function save() {
                 if (saving) return;
                 saving = true;
-                FS.syncfs(false, function(err) {
-                    saving = false;
-                    if (err) console.warn('tumbletile: the progress could not be saved (' + err + ')');
-                });
+                FS.syncfs(
+                    false, function(err) {
+                        saving = false;
+                        if (err) console.warn('tumbletile: the progress could not be saved (' + err + ')');
+                    });
             }
             // The settings store writes its file at the end of a frame; copy it out soon after.
             setInterval(save, 2000);
-            document.addEventListener('visibilitychange', function() { if (document.hidden) save(); });
+            document.addEventListener(
+                'visibilitychange', function() {
+                    if (document.hidden) save();
+                });
             window.addEventListener('pagehide', save);
-            FS.syncfs(true, function(err) {
-                if (err) console.warn('tumbletile: the saved progress could not be read (' + err + ')');
-                Module._tumble_start();
-            });
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.warn('tumbletile: the saved progress could not be read (' + err + ')');
+                    Module._tumble_start();
+                });
         },
         SAVE_DIR);
     return 0;

@@ -287,7 +287,8 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     presets._configs = options.presets.empty() ? BuiltInPresets() : options.presets;
     auto& cameras = managers.AddComponent<game::CameraController>();
     cameras.mainCamera = camera.Id();
-    cameras._configs = {{1, 7.0f, -4.3f}, {2, 9.0f, -5.5f}, {3, 11.0f, -6.8f}, {4, 13.0f, -8.0f}, {5, 15.0f, -9.2f}, {8, 22.0f, -13.0f}};
+    cameras._configs = {{1, 7.0f, -4.3f},  {2, 9.0f, -5.5f},  {3, 11.0f, -6.8f},
+                        {4, 13.0f, -8.0f}, {5, 15.0f, -9.2f}, {8, 22.0f, -13.0f}};
     auto& screens = managers.AddComponent<game::GUIScreenManager>();
     screens.advanceDelay = options.advanceDelay;
     managers.AddComponent<game::PlayerInputManager>();

@@ -1,13 +1,12 @@
 #include "app/scene/ProgressContent.hpp"
 
-#include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/FileSystem.hpp"
 
 namespace app {
 
@@ -48,8 +47,8 @@ game::EconomyConfig ParseEconomy(std::string_view text, const std::string& sourc
         const auto it = doc.find(name);
         if (it == doc.end() || !it->is_number_integer() || it->get<std::int64_t>() < 0 ||
             it->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-            engine::Log::Errorf("{}: \"{}\" must be a whole number of coins, 0 or more; using the built-in coin amounts",
-                                source, name);
+            engine::Log::Errorf(
+                "{}: \"{}\" must be a whole number of coins, 0 or more; using the built-in coin amounts", source, name);
             return {};
         }
         *value = it->get<std::int32_t>();
@@ -74,7 +73,8 @@ game::SkinsConfig ParseSkins(std::string_view text, const std::string& source) {
         return fail("\"skins\" must be a list of mesh names");
     if (std::set<std::string>(skins.skins.begin(), skins.skins.end()).size() != skins.skins.size())
         return fail("a skin is listed twice in \"skins\"");
-    if (!StringList(doc, "firstList", skins.priority.firstList) || !StringList(doc, "secondList", skins.priority.secondList))
+    if (!StringList(doc, "firstList", skins.priority.firstList) ||
+        !StringList(doc, "secondList", skins.priority.secondList))
         return fail("\"firstList\" and \"secondList\" must be lists of mesh names");
     const auto def = doc.find("defaultSponge");
     if (def == doc.end() || !def->is_string()) return fail("\"defaultSponge\" must be a mesh name");

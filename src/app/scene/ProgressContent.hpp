@@ -1,13 +1,13 @@
 #pragma once
-#include "app/scene/MainScene.hpp"
-#include "engine/render/SpriteAtlas.hpp"
-#include "game/progress/EconomyConfig.hpp"
-#include "game/progress/SkinsConfig.hpp"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "app/scene/MainScene.hpp"
+#include "engine/render/SpriteAtlas.hpp"
+#include "game/progress/EconomyConfig.hpp"
+#include "game/progress/SkinsConfig.hpp"
 
 namespace app {
 

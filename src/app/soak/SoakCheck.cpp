@@ -1,17 +1,17 @@
 #include "app/soak/SoakCheck.hpp"
 
-#include "engine/core/Log.hpp"
-#include "engine/prefs/Prefs.hpp"
-#include "game/progress/StoredKeys.hpp"
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <set>
 #include <sstream>
+
+#include "engine/core/Log.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "game/progress/StoredKeys.hpp"
 
 namespace app::soak {
 
@@ -37,8 +37,10 @@ ChildReport ParseReport(std::string_view text) {
             report.unknown.push_back(line);
         } else if (what == "bought") {
             std::string mesh;
-            if (words >> mesh) report.bought.push_back(mesh);
-            else report.unknown.push_back(line);
+            if (words >> mesh)
+                report.bought.push_back(mesh);
+            else
+                report.unknown.push_back(line);
         } else if (!what.empty()) {
             report.unknown.push_back(line);
         }
@@ -92,8 +94,7 @@ std::vector<std::string> CheckKill(const StoreSnapshot& before, const StoreSnaps
 
     const bool keepsEarlier = after.owned.size() >= before.owned.size() &&
                               std::equal(before.owned.begin(), before.owned.end(), after.owned.begin());
-    if (!keepsEarlier)
-        faults.push_back(fmt::format("owned skins were lost: {} became {}", before.owned, after.owned));
+    if (!keepsEarlier) faults.push_back(fmt::format("owned skins were lost: {} became {}", before.owned, after.owned));
     if (after.owned.empty() || after.owned.front() != rules.defaultSponge)
         faults.push_back(fmt::format("the owned skins do not start with the default skin: {}", after.owned));
     if (std::set<std::string>(after.owned.begin(), after.owned.end()).size() != after.owned.size())
@@ -111,23 +112,26 @@ std::vector<std::string> CheckKill(const StoreSnapshot& before, const StoreSnaps
             faults.push_back(fmt::format("{} skins were reported bought but {} were stored", reported, gained));
         for (std::size_t i = 0; i < report.bought.size() && before.owned.size() + i < after.owned.size(); ++i)
             if (after.owned[before.owned.size() + i] != report.bought[i])
-                faults.push_back(fmt::format("bought {} but stored {}", report.bought[i], after.owned[before.owned.size() + i]));
+                faults.push_back(
+                    fmt::format("bought {} but stored {}", report.bought[i], after.owned[before.owned.size() + i]));
     }
     for (int spend : report.spends)
-        if (spend != rules.price) faults.push_back(fmt::format("{} coins were spent, a skin costs {}", spend, rules.price));
+        if (spend != rules.price)
+            faults.push_back(fmt::format("{} coins were spent, a skin costs {}", spend, rules.price));
 
     // Buying turns coins into skins: coins plus the price of every skin bought only grow,
     // by what the levels paid. One reward may have been saved but not reported.
     auto wealth = [&](const StoreSnapshot& s) {
-        return static_cast<long long>(s.coins) + static_cast<long long>(rules.price) * static_cast<long long>(s.owned.size() - 1);
+        return static_cast<long long>(s.coins) +
+               static_cast<long long>(rules.price) * static_cast<long long>(s.owned.size() - 1);
     };
     const long long growth = wealth(after) - wealth(before);
     const long long earned = std::accumulate(report.rewards.begin(), report.rewards.end(), 0LL);
     if (growth < earned || growth > earned + rules.maxLevelReward)
-        faults.push_back(fmt::format("coins and skins do not match what was paid: the levels paid {} (+ up to {} unreported) "
-                                     "but coins + skins grew by {} (coins {} -> {}, skins {} -> {})",
-                                     earned, rules.maxLevelReward, growth, before.coins, after.coins, before.owned.size(),
-                                     after.owned.size()));
+        faults.push_back(fmt::format(
+            "coins and skins do not match what was paid: the levels paid {} (+ up to {} unreported) "
+            "but coins + skins grew by {} (coins {} -> {}, skins {} -> {})",
+            earned, rules.maxLevelReward, growth, before.coins, after.coins, before.owned.size(), after.owned.size()));
     for (const auto& line : report.unknown) faults.push_back("the game printed an unexpected line: " + line);
     return faults;
 }

@@ -1,5 +1,12 @@
 #include "app/soak/SoakChild.hpp"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
 #include "app/scene/MainScene.hpp"
 #include "app/scene/Replay.hpp"
 #include "engine/core/Engine.hpp"
@@ -12,13 +19,6 @@
 #include "game/progression/ChunkManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/sponge/Game.hpp"
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
-
-#include <map>
-#include <optional>
 
 namespace app::soak {
 

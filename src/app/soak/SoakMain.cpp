@@ -4,12 +4,6 @@
 // temporary data folder, lets it play stored solutions at simulated time, SIGKILLs it
 // after a random delay, then checks that the store opens, the level number never went
 // back, and the owned skins and coins match what was earned and paid.
-#include "app/scene/MainScene.hpp"
-#include "app/soak/SoakCheck.hpp"
-#include "app/soak/SoakChild.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/Random.hpp"
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <poll.h>
@@ -26,6 +20,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "app/scene/MainScene.hpp"
+#include "app/soak/SoakCheck.hpp"
+#include "app/soak/SoakChild.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -115,14 +115,22 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         try {
-            if (arg == "--child") child = true;
-            else if (arg == "--seed") seed = std::stoull(value());
-            else if (arg == "--price") price = std::stoi(value());
-            else if (arg == "--max-delay-ms") maxDelayMs = std::stoi(value());
-            else if (arg == "--keep") keep = true;
-            else if (arg == "-h" || arg == "--help") return Usage(), 0;
-            else if (kills < 0 && !arg.empty() && arg[0] != '-') kills = std::stoll(arg);
-            else return Usage();
+            if (arg == "--child")
+                child = true;
+            else if (arg == "--seed")
+                seed = std::stoull(value());
+            else if (arg == "--price")
+                price = std::stoi(value());
+            else if (arg == "--max-delay-ms")
+                maxDelayMs = std::stoi(value());
+            else if (arg == "--keep")
+                keep = true;
+            else if (arg == "-h" || arg == "--help")
+                return Usage(), 0;
+            else if (kills < 0 && !arg.empty() && arg[0] != '-')
+                kills = std::stoll(arg);
+            else
+                return Usage();
         } catch (const std::exception&) {
             return Usage();
         }
@@ -208,10 +216,12 @@ int main(int argc, char** argv) {
     }
 
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    std::printf("soak-kill: %lld kills (%lld while starting) in %.1f s, every store sound\n", kills, beforeReady, seconds);
-    std::printf("  %lld players (a new one each time all %zu skins were owned), up to level %d; %lld coins of rewards "
-                "and %lld skins bought reported\n",
-                players, rules.catalogue.size(), topLevel, rewards, buys);
+    std::printf("soak-kill: %lld kills (%lld while starting) in %.1f s, every store sound\n", kills, beforeReady,
+                seconds);
+    std::printf(
+        "  %lld players (a new one each time all %zu skins were owned), up to level %d; %lld coins of rewards "
+        "and %lld skins bought reported\n",
+        players, rules.catalogue.size(), topLevel, rewards, buys);
     if (keep) {
         std::printf("  store kept in %s\n", dataDir.c_str());
     } else {

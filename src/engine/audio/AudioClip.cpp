@@ -1,8 +1,8 @@
 #include "engine/audio/AudioClip.hpp"
 
-#include "engine/core/Log.hpp"
-
 #include <cstring>
+
+#include "engine/core/Log.hpp"
 
 namespace engine {
 

@@ -9,7 +9,9 @@ AudioSource::Output& CurrentOutput() {
 }
 }  // namespace
 
-void AudioSource::SetOutput(Output output) { CurrentOutput() = std::move(output); }
+void AudioSource::SetOutput(Output output) {
+    CurrentOutput() = std::move(output);
+}
 
 void AudioSource::Play() {
     if (!clip) return;

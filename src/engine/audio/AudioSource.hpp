@@ -1,8 +1,8 @@
 #pragma once
+#include <functional>
+
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
-
-#include <functional>
 
 namespace engine {
 

@@ -41,9 +41,15 @@ void SwipeRecognizer::Emit(GesturePhase phase, SwipeDirection direction, const T
         return;
     }
     switch (phase) {
-        case GesturePhase::Start: Gestures::OnSwipeStart().Raise(g); break;
-        case GesturePhase::Swipe: Gestures::OnSwipe().Raise(g); break;
-        case GesturePhase::End: Gestures::OnSwipeEnd().Raise(g); break;
+        case GesturePhase::Start:
+            Gestures::OnSwipeStart().Raise(g);
+            break;
+        case GesturePhase::Swipe:
+            Gestures::OnSwipe().Raise(g);
+            break;
+        case GesturePhase::End:
+            Gestures::OnSwipeEnd().Raise(g);
+            break;
     }
 }
 
@@ -94,10 +100,14 @@ void SwipeRecognizer::KeySwipe(SwipeDirection direction, Vec2 position) {
     g.overUi = false;
     for (GesturePhase phase : {GesturePhase::Start, GesturePhase::Swipe, GesturePhase::End}) {
         g.phase = phase;
-        if (report_) report_(g);
-        else if (phase == GesturePhase::Start) Gestures::OnSwipeStart().Raise(g);
-        else if (phase == GesturePhase::Swipe) Gestures::OnSwipe().Raise(g);
-        else Gestures::OnSwipeEnd().Raise(g);
+        if (report_)
+            report_(g);
+        else if (phase == GesturePhase::Start)
+            Gestures::OnSwipeStart().Raise(g);
+        else if (phase == GesturePhase::Swipe)
+            Gestures::OnSwipe().Raise(g);
+        else
+            Gestures::OnSwipeEnd().Raise(g);
     }
 }
 

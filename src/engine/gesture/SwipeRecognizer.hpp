@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/gesture/Gesture.hpp"
-
 #include <array>
 #include <functional>
+
+#include "engine/gesture/Gesture.hpp"
 
 namespace engine {
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-
 #include <string>
 
 namespace engine::platform {
@@ -10,14 +9,14 @@ enum class Key { Unknown, Left, Right, Up, Down, Escape };
 struct PointerEvent {
     enum class Kind { Down, Move, Up, Cancel };
     Kind kind;
-    int finger;            // 0 for the mouse
-    glm::vec2 position;    // framebuffer pixels, origin top-left
+    int finger;          // 0 for the mouse
+    glm::vec2 position;  // framebuffer pixels, origin top-left
 };
 
 struct FrameInfo {
-    float dt;              // seconds since the previous frame
-    int width, height;     // framebuffer pixels
-    float pixelsPerDp;     // framebuffer pixels per density-independent pixel
+    float dt;           // seconds since the previous frame
+    int width, height;  // framebuffer pixels
+    float pixelsPerDp;  // framebuffer pixels per density-independent pixel
 };
 
 // What a front end implements; the platform layer owns the window or canvas, the GL
@@ -36,7 +35,7 @@ public:
 
 struct WindowConfig {
     std::string title = "Tumbletile";
-    int width = 540;   // logical size in screen coordinates
+    int width = 540;  // logical size in screen coordinates
     int height = 960;
     bool visible = true;
     int targetFps = 60;

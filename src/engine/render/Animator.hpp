@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/core/Component.hpp"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.hpp"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/render/ImageFile.hpp"
 
-#include "engine/core/Log.hpp"
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
+
+#include "engine/core/Log.hpp"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/core/Math.hpp"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Math.hpp"
 
 namespace engine {
 
@@ -13,7 +13,8 @@ namespace engine {
 // Materials are shared: many renderers point at one, and changing it changes them all.
 class Material {
 public:
-    explicit Material(std::string name = {}, std::string shader = "lit") : name_(std::move(name)), shader_(std::move(shader)) {}
+    explicit Material(std::string name = {}, std::string shader = "lit")
+        : name_(std::move(name)), shader_(std::move(shader)) {}
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

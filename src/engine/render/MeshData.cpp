@@ -13,8 +13,7 @@ void MeshData::Append(const MeshData& other) {
 }
 
 glm::vec4 SlotWeights(const glm::vec3& n) {
-    glm::vec4 w(std::max(n.y, 0.0f), std::max(-n.z, 0.0f), std::abs(n.x),
-                std::max(-n.y, 0.0f) + std::max(n.z, 0.0f));
+    glm::vec4 w(std::max(n.y, 0.0f), std::max(-n.z, 0.0f), std::abs(n.x), std::max(-n.y, 0.0f) + std::max(n.z, 0.0f));
     // Squaring sharpens the blend so flat faces stay one clean colour.
     w *= w;
     const float sum = w.x + w.y + w.z + w.w;
@@ -51,8 +50,10 @@ void AddFace(MeshData& mesh, const std::vector<float>& coords, Place place, bool
             const auto b = static_cast<std::uint16_t>(a + 1);
             const auto c = static_cast<std::uint16_t>(a + n);
             const auto d = static_cast<std::uint16_t>(c + 1);
-            if (flip) mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
-            else mesh.indices.insert(mesh.indices.end(), {a, b, c, b, d, c});
+            if (flip)
+                mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+            else
+                mesh.indices.insert(mesh.indices.end(), {a, b, c, b, d, c});
         }
     }
 }
@@ -76,9 +77,12 @@ MeshData BuildBox(const glm::vec3& size, float radius, int segments) {
             const float u = unit[k];
             const float a = std::abs(u);
             const float s = u < 0 ? -1.0f : 1.0f;
-            if (radius <= 0.0f) p[k] = u * half[k];
-            else if (a <= 0.5f) p[k] = u * 2.0f * inner[k];
-            else p[k] = s * (inner[k] + (a - 0.5f) * 2.0f * radius);
+            if (radius <= 0.0f)
+                p[k] = u * half[k];
+            else if (a <= 0.5f)
+                p[k] = u * 2.0f * inner[k];
+            else
+                p[k] = s * (inner[k] + (a - 0.5f) * 2.0f * radius);
         }
         glm::vec3 clamped = glm::clamp(p, -inner, inner);
         glm::vec3 offset = p - clamped;
@@ -92,12 +96,42 @@ MeshData BuildBox(const glm::vec3& size, float radius, int segments) {
         return MeshVertex{p, normal, SlotWeights(normal), Occlusion(p.y, -half.y, normal)};
     };
     MeshData mesh;
-    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, 1.0f, v}, {0, 1, 0}); }, true);
-    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, -1.0f, v}, {0, -1, 0}); }, false);
-    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({1.0f, u, v}, {1, 0, 0}); }, false);
-    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({-1.0f, u, v}, {-1, 0, 0}); }, true);
-    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, v, 1.0f}, {0, 0, 1}); }, false);
-    AddFace(mesh, coords, [&](float u, float v) { return makeVertex({u, v, -1.0f}, {0, 0, -1}); }, true);
+    AddFace(
+        mesh, coords,
+        [&](float u, float v) {
+            return makeVertex({u, 1.0f, v}, {0, 1, 0});
+        },
+        true);
+    AddFace(
+        mesh, coords,
+        [&](float u, float v) {
+            return makeVertex({u, -1.0f, v}, {0, -1, 0});
+        },
+        false);
+    AddFace(
+        mesh, coords,
+        [&](float u, float v) {
+            return makeVertex({1.0f, u, v}, {1, 0, 0});
+        },
+        false);
+    AddFace(
+        mesh, coords,
+        [&](float u, float v) {
+            return makeVertex({-1.0f, u, v}, {-1, 0, 0});
+        },
+        true);
+    AddFace(
+        mesh, coords,
+        [&](float u, float v) {
+            return makeVertex({u, v, 1.0f}, {0, 0, 1});
+        },
+        false);
+    AddFace(
+        mesh, coords,
+        [&](float u, float v) {
+            return makeVertex({u, v, -1.0f}, {0, 0, -1});
+        },
+        true);
     return mesh;
 }
 
@@ -105,7 +139,9 @@ MeshData BuildBox(const glm::vec3& size, float radius, int segments) {
 
 namespace meshes {
 
-MeshData Box(const glm::vec3& size) { return BuildBox(size, 0.0f, 0); }
+MeshData Box(const glm::vec3& size) {
+    return BuildBox(size, 0.0f, 0);
+}
 
 MeshData RoundedBox(const glm::vec3& size, float radius, int segments) {
     return BuildBox(size, radius, segments);
@@ -116,8 +152,8 @@ MeshData FloorQuad(const glm::vec2& size) {
     const glm::vec3 n(0, 1, 0);
     const glm::vec4 w = SlotWeights(n);
     const float x = size.x * 0.5f, z = size.y * 0.5f;
-    mesh.vertices = {{{-x, 0, -z}, n, w, 1.0f}, {{x, 0, -z}, n, w, 1.0f},
-                     {{-x, 0, z}, n, w, 1.0f}, {{x, 0, z}, n, w, 1.0f}};
+    mesh.vertices = {
+        {{-x, 0, -z}, n, w, 1.0f}, {{x, 0, -z}, n, w, 1.0f}, {{-x, 0, z}, n, w, 1.0f}, {{x, 0, z}, n, w, 1.0f}};
     mesh.indices = {0, 2, 1, 1, 2, 3};
     return mesh;
 }

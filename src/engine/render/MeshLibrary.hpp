@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/render/MeshData.hpp"
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/MeshData.hpp"
 
 namespace engine {
 

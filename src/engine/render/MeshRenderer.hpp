@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.hpp"
 #include "engine/render/Material.hpp"
-
-#include <string>
 
 namespace engine {
 

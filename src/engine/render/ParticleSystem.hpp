@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/Component.hpp"
-#include "engine/core/Math.hpp"
-
 #include <cstdint>
 #include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace engine {
 

@@ -34,8 +34,7 @@ void RenderQueue::Finish() {
     sorted_.clear();
     batches_.clear();
     for (const Entry& e : entries_) {
-        if (batches_.empty() || batches_.back().mesh != e.mesh ||
-            batches_.back().transparent != e.transparent) {
+        if (batches_.empty() || batches_.back().mesh != e.mesh || batches_.back().transparent != e.transparent) {
             batches_.push_back({e.mesh, e.transparent, static_cast<std::uint32_t>(sorted_.size()), 0});
         }
         ++batches_.back().count;

@@ -1,13 +1,12 @@
 #include "engine/render/SceneDrawList.hpp"
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Log.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
-
-#include <glm/gtc/matrix_transform.hpp>
-
-#include <cmath>
 
 namespace engine {
 
@@ -77,7 +76,8 @@ void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& qu
             const float alpha = std::max({inst.colors[0].a, inst.colors[1].a, inst.colors[2].a, inst.colors[3].a});
             if (alpha <= 0.01f) continue;  // a cleared tile
             queue.Add(mesh, inst, alpha < 0.99f);
-            if (isSponge_[static_cast<std::size_t>(mesh)]) AddFace(object, inst.model, object.GetComponent<Animator>(), time, queue);
+            if (isSponge_[static_cast<std::size_t>(mesh)])
+                AddFace(object, inst.model, object.GetComponent<Animator>(), time, queue);
         } else if (const auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
             if (p->IsPlaying()) AddParticles(object, *p, time, queue);
         }
@@ -92,8 +92,9 @@ void SceneDrawList::AddFace(const GameObject& object, const glm::mat4& model, co
     const glm::vec3 longAxis = glm::vec3(model * glm::vec4(0, 0, 1, 0));
     const float lying = 1.0f - std::abs(glm::normalize(longAxis).y);
     MeshInstance shadow;
-    shadow.model = glm::scale(glm::translate(glm::mat4(1), {centre.x, 0.02f, centre.z}),
-                              {1.7f + 1.0f * lying * std::abs(longAxis.x), 1, 1.7f + 1.0f * lying * std::abs(longAxis.z)});
+    shadow.model =
+        glm::scale(glm::translate(glm::mat4(1), {centre.x, 0.02f, centre.z}),
+                   {1.7f + 1.0f * lying * std::abs(longAxis.x), 1, 1.7f + 1.0f * lying * std::abs(longAxis.z)});
     for (auto& c : shadow.colors) c = {0.12f, 0.08f, 0.25f, 0.42f};
     queue.Add(shadow_, shadow, true);
 
@@ -113,12 +114,14 @@ void SceneDrawList::AddFace(const GameObject& object, const glm::mat4& model, co
     const Color ink{0.16f, 0.1f, 0.12f, 1.0f};
     for (float side : {-1.0f, 1.0f}) {
         MeshInstance eye;
-        eye.model = glm::scale(glm::translate(model, {0.2f * side, -0.49f, -0.42f}), {1.0f, 1.0f, 1.0f - 0.85f * squeeze});
+        eye.model =
+            glm::scale(glm::translate(model, {0.2f * side, -0.49f, -0.42f}), {1.0f, 1.0f, 1.0f - 0.85f * squeeze});
         for (auto& c : eye.colors) c = ink;
         queue.Add(eye_, eye);
     }
     MeshInstance mouth;
-    mouth.model = glm::scale(glm::translate(model, {0.0f, -0.49f, -0.12f}), {1.0f - 0.3f * mouthOpen, 1.0f, 1.0f + 2.2f * mouthOpen});
+    mouth.model = glm::scale(glm::translate(model, {0.0f, -0.49f, -0.12f}),
+                             {1.0f - 0.3f * mouthOpen, 1.0f, 1.0f + 2.2f * mouthOpen});
     for (auto& c : mouth.colors) c = {0.55f, 0.16f, 0.2f, 1.0f};
     queue.Add(mouth_, mouth);
 }
@@ -145,7 +148,8 @@ void SceneDrawList::AddParticles(const GameObject& object, const ParticleSystem&
             // Falls from above the effect's object (the middle of the view), drifting and tumbling.
             const glm::vec3 start =
                 origin + glm::vec3{(sp - 0.5f) * 9.0f, 5.0f + up * 5.0f, (Hash01(seed, n + 999) - 0.5f) * 7.0f};
-            pos = start + glm::vec3(std::sin(a + t * 3.0f) * 0.6f, -t * (2.2f + up * 1.6f), std::cos(a + t * 2.0f) * 0.4f);
+            pos = start +
+                  glm::vec3(std::sin(a + t * 3.0f) * 0.6f, -t * (2.2f + up * 1.6f), std::cos(a + t * 2.0f) * 0.4f);
             size = 1.0f - std::max(0.0f, k - 0.8f) * 5.0f;
             color = Color(Hue(Hash01(seed, n + 555)), 1.0f);
         } else {
@@ -160,9 +164,9 @@ void SceneDrawList::AddParticles(const GameObject& object, const ParticleSystem&
         MeshInstance inst;
         // Confetti are thin paper flakes; bursts are little cubes.
         const glm::vec3 shape = confetti ? glm::vec3(1.0f, 0.18f, 0.65f) : glm::vec3(1.0f);
-        inst.model = glm::scale(glm::rotate(glm::translate(glm::mat4(1), pos), a + t * 5.0f,
-                                            glm::normalize(glm::vec3(up, 1.0f, sp))),
-                                shape * size);
+        inst.model = glm::scale(
+            glm::rotate(glm::translate(glm::mat4(1), pos), a + t * 5.0f, glm::normalize(glm::vec3(up, 1.0f, sp))),
+            shape * size);
         for (auto& c : inst.colors) c = color;
         queue.Add(particle_, inst);
     }

@@ -1,10 +1,10 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Scene.hpp"
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/render/RenderQueue.hpp"
-
-#include <string>
-#include <vector>
 
 namespace engine {
 

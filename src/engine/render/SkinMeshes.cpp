@@ -1,11 +1,10 @@
 #include "engine/render/SkinMeshes.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::meshes {
 
@@ -42,9 +41,12 @@ using Detail = std::function<float(const SurfacePoint&)>;
 constexpr float DETAIL_SHADE = 0.68f;
 
 void AddTriangleOutward(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c, const glm::vec3& outward) {
-    const glm::vec3 n = glm::cross(m.vertices[b].position - m.vertices[a].position, m.vertices[c].position - m.vertices[a].position);
-    if (glm::dot(n, outward) >= 0.0f) m.indices.insert(m.indices.end(), {a, b, c});
-    else m.indices.insert(m.indices.end(), {a, c, b});
+    const glm::vec3 n =
+        glm::cross(m.vertices[b].position - m.vertices[a].position, m.vertices[c].position - m.vertices[a].position);
+    if (glm::dot(n, outward) >= 0.0f)
+        m.indices.insert(m.indices.end(), {a, b, c});
+    else
+        m.indices.insert(m.indices.end(), {a, c, b});
 }
 
 // A closed surface: the six faces of a rounded box as n x n grids, moved by `shape`.
@@ -83,7 +85,9 @@ MeshData Surface(const glm::vec3& size, float radius, int n, const Shape& shape 
     const int side = n + 1;
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const auto base = static_cast<int>(f) * side * side;
-        auto at = [&](int i, int j) { return shaped[static_cast<std::size_t>(base + std::clamp(j, 0, n) * side + std::clamp(i, 0, n))]; };
+        auto at = [&](int i, int j) {
+            return shaped[static_cast<std::size_t>(base + std::clamp(j, 0, n) * side + std::clamp(i, 0, n))];
+        };
         for (int j = 0; j <= n; ++j)
             for (int i = 0; i <= n; ++i) {
                 const SurfacePoint& sp = points[static_cast<std::size_t>(base + j * side + i)];
@@ -133,14 +137,17 @@ glm::mat4 At(const glm::vec3& position, const glm::vec3& normal = {0, 1, 0}, flo
     glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
     const glm::vec3 up(0, 1, 0);
     const glm::vec3 axis = glm::cross(up, normal);
-    if (glm::length(axis) > 1e-5f) m = glm::rotate(m, std::acos(std::clamp(glm::dot(up, normal), -1.0f, 1.0f)), glm::normalize(axis));
-    else if (normal.y < 0.0f) m = glm::rotate(m, PI, glm::vec3(1, 0, 0));
+    if (glm::length(axis) > 1e-5f)
+        m = glm::rotate(m, std::acos(std::clamp(glm::dot(up, normal), -1.0f, 1.0f)), glm::normalize(axis));
+    else if (normal.y < 0.0f)
+        m = glm::rotate(m, PI, glm::vec3(1, 0, 0));
     return glm::rotate(m, spin, up);
 }
 
 // Deterministic scatter for chips and holes.
 float Hash(int i, int salt) {
-    std::uint32_t x = static_cast<std::uint32_t>(i) * 747796405u + static_cast<std::uint32_t>(salt) * 2891336453u + 12345u;
+    std::uint32_t x =
+        static_cast<std::uint32_t>(i) * 747796405u + static_cast<std::uint32_t>(salt) * 2891336453u + 12345u;
     x ^= x >> 16;
     x *= 0x7feb352du;
     x ^= x >> 15;
@@ -168,9 +175,13 @@ glm::vec3 OnFace(const glm::vec3& face, glm::vec2 uv, float margin) {
 
 const std::array<glm::vec3, 6> FACES{{{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}}};
 
-MeshData Default() { return Surface(BLOCK, 0.24f, 12); }
+MeshData Default() {
+    return Surface(BLOCK, 0.24f, 12);
+}
 
-MeshData Rounded() { return Surface(BLOCK, 0.46f, 16); }
+MeshData Rounded() {
+    return Surface(BLOCK, 0.46f, 16);
+}
 
 MeshData Cubic() {
     // Two crisp cubes with a dark joint between them.
@@ -189,7 +200,8 @@ MeshData Cookie() {
         const glm::vec2 uv(Hash(i, 1) * 1.6f - 0.8f, Hash(i, 2) * 1.6f - 0.8f);
         const float size = 0.13f + 0.07f * Hash(i, 3);
         const glm::vec3 p = OnFace(face, uv, 0.3f) - face * 0.03f;
-        m.Append(Placed(RoundedBox(glm::vec3(size, size * 0.7f, size), size * 0.35f, 2), At(p, face, Hash(i, 4) * PI), &RIM));
+        m.Append(Placed(RoundedBox(glm::vec3(size, size * 0.7f, size), size * 0.35f, 2), At(p, face, Hash(i, 4) * PI),
+                        &RIM));
     }
     return m;
 }
@@ -200,7 +212,8 @@ MeshData Striped() {
         return Smooth(0.45f, 0.52f, t) * (1.0f - Smooth(0.93f, 1.0f, t));
     };
     return Surface(
-        BLOCK, 0.22f, 28, [&](const SurfacePoint& s) { return s.p + s.n * (0.03f * band(s.p.z) * (1.0f - std::abs(s.n.z))); },
+        BLOCK, 0.22f, 28,
+        [&](const SurfacePoint& s) { return s.p + s.n * (0.03f * band(s.p.z) * (1.0f - std::abs(s.n.z))); },
         [&](const SurfacePoint& s) { return band(s.p.z) * (1.0f - std::abs(s.n.z)); });
 }
 
@@ -215,7 +228,8 @@ MeshData Dotted() {
         const std::vector<float> along = k == 2 ? std::vector<float>{} : std::vector<float>{-0.6f, -0.2f, 0.2f, 0.6f};
         for (float a : {-0.2f, 0.2f}) {
             if (k == 2) {
-                for (float b : {-0.2f, 0.2f}) m.Append(Placed(RoundedBox(dot, 0.025f, 2), At(glm::vec3(a, b, face.z * half.z), face), &RIM));
+                for (float b : {-0.2f, 0.2f})
+                    m.Append(Placed(RoundedBox(dot, 0.025f, 2), At(glm::vec3(a, b, face.z * half.z), face), &RIM));
                 continue;
             }
             for (float z : along) {
@@ -281,11 +295,13 @@ MeshData Holes() {
     std::vector<Hole> holes;
     for (int i = 0; i < 26; ++i) {
         const glm::vec3 face = FACES[static_cast<std::size_t>(i % 6)];
-        holes.push_back({OnFace(face, {Hash(i, 7) * 1.5f - 0.75f, Hash(i, 8) * 1.5f - 0.75f}, 0.3f), 0.07f + 0.06f * Hash(i, 9)});
+        holes.push_back(
+            {OnFace(face, {Hash(i, 7) * 1.5f - 0.75f, Hash(i, 8) * 1.5f - 0.75f}, 0.3f), 0.07f + 0.06f * Hash(i, 9)});
     }
     auto depth = [holes](const SurfacePoint& s) {
         float d = 0.0f;
-        for (const auto& h : holes) d = std::max(d, 1.0f - Smooth(h.radius * 0.7f, h.radius, glm::distance(s.p, h.centre)));
+        for (const auto& h : holes)
+            d = std::max(d, 1.0f - Smooth(h.radius * 0.7f, h.radius, glm::distance(s.p, h.centre)));
         return d;
     };
     return Surface(
@@ -331,10 +347,12 @@ MeshData Crystal() {
         const auto base = static_cast<std::uint16_t>(m.vertices.size());
         for (const auto& c : corners) m.vertices.push_back({c, n, Slots(n), Occlusion(c.y, -0.48f, n)});
         for (std::size_t i = 1; i + 1 < corners.size(); ++i)
-            AddTriangleOutward(m, base, static_cast<std::uint16_t>(base + i), static_cast<std::uint16_t>(base + i + 1), n);
+            AddTriangleOutward(m, base, static_cast<std::uint16_t>(base + i), static_cast<std::uint16_t>(base + i + 1),
+                               n);
     };
     for (int r = 0; r < 3; ++r)
-        for (int i = 0; i < sides; ++i) facet({ring(r, i), ring(r, (i + 1) % sides), ring(r + 1, (i + 1) % sides), ring(r + 1, i)});
+        for (int i = 0; i < sides; ++i)
+            facet({ring(r, i), ring(r, (i + 1) % sides), ring(r + 1, (i + 1) % sides), ring(r + 1, i)});
     for (int end : {0, 3}) {
         std::vector<glm::vec3> cap;
         for (int i = 0; i < sides; ++i) cap.push_back(ring(end, i));

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/render/MeshData.hpp"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/MeshData.hpp"
 
 namespace engine::meshes {
 

@@ -1,16 +1,16 @@
 #include "engine/render/SpriteAtlas.hpp"
 
-#include "engine/core/Log.hpp"
-
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Log.hpp"
 
 namespace engine {
 
 bool SpriteAtlas::Load(std::string_view json, const std::string& source) {
     sprites_.clear();
     const auto doc = nlohmann::json::parse(json, nullptr, false);
-    const bool shaped = !doc.is_discarded() && doc.is_object() && doc.contains("sprites") && doc["sprites"].is_object() &&
-                        doc.value("width", 0) > 0 && doc.value("height", 0) > 0;
+    const bool shaped = !doc.is_discarded() && doc.is_object() && doc.contains("sprites") &&
+                        doc["sprites"].is_object() && doc.value("width", 0) > 0 && doc.value("height", 0) > 0;
     if (!shaped) {
         Log::Errorf("{}: expected {{\"image\",\"width\",\"height\",\"sprites\":{{name:{{x,y,w,h}}}}}}", source);
         return false;
@@ -25,7 +25,9 @@ bool SpriteAtlas::Load(std::string_view json, const std::string& source) {
     return true;
 }
 
-void SpriteAtlas::Add(const std::string& spriteName, const Rect& pixels) { sprites_[spriteName] = pixels; }
+void SpriteAtlas::Add(const std::string& spriteName, const Rect& pixels) {
+    sprites_[spriteName] = pixels;
+}
 
 std::optional<Sprite> SpriteAtlas::Find(std::string_view spriteName) const {
     auto it = sprites_.find(spriteName);

@@ -1,19 +1,19 @@
 #pragma once
-#include "engine/render/SpriteBatch.hpp"
-
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/render/SpriteBatch.hpp"
 
 namespace engine {
 
 // One named picture of an atlas: where it sits in the atlas image and its size.
 struct Sprite {
     std::string name;
-    std::string atlas;  // the atlas it belongs to
-    Rect uv;            // 0..1 in the atlas image
-    float w = 0, h = 0; // pixels
+    std::string atlas;   // the atlas it belongs to
+    Rect uv;             // 0..1 in the atlas image
+    float w = 0, h = 0;  // pixels
 };
 
 // Named pictures packed into one image, as described by a JSON file made at build time:

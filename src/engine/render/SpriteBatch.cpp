@@ -27,8 +27,7 @@ void SpriteBatch::AddGradient(const Rect& s, const Rect& uv, const glm::vec4& to
     vertices_[vertices_.size() - 1].color = bottom;
 }
 
-void SpriteBatch::AddSliced(const Rect& s, const Rect& uv, float border, float ubx, float uby,
-                            const glm::vec4& color) {
+void SpriteBatch::AddSliced(const Rect& s, const Rect& uv, float border, float ubx, float uby, const glm::vec4& color) {
     const float b = std::min({border, s.w * 0.5f, s.h * 0.5f});
     const float k = border > 0 ? b / border : 0.0f;
     const float xs[4] = {s.x, s.x + b, s.x + s.w - b, s.x + s.w};

@@ -1,7 +1,6 @@
 #pragma once
-#include <glm/glm.hpp>
-
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {
@@ -23,7 +22,10 @@ struct Rect {
 class SpriteBatch {
 public:
     void Reserve(std::size_t quads);
-    void Clear() { vertices_.clear(); indices_.clear(); }
+    void Clear() {
+        vertices_.clear();
+        indices_.clear();
+    }
     void AddQuad(const Rect& screen, const Rect& uv, const glm::vec4& color, bool distanceField = false);
     // A quad fading from `top` to `bottom` (backgrounds).
     void AddGradient(const Rect& screen, const Rect& uv, const glm::vec4& top, const glm::vec4& bottom);

@@ -74,9 +74,13 @@ UiElement* HitTree(UiElement& e, Vec2 p) {
 
 }  // namespace
 
-void Canvas::Draw(const UiAtlas& atlas, SpriteBatch& batch) const { DrawTree(root_, atlas, scale_, batch); }
+void Canvas::Draw(const UiAtlas& atlas, SpriteBatch& batch) const {
+    DrawTree(root_, atlas, scale_, batch);
+}
 
-UiElement* Canvas::Hit(Vec2 point) { return HitTree(root_, point); }
+UiElement* Canvas::Hit(Vec2 point) {
+    return HitTree(root_, point);
+}
 
 bool EventDispatcher::PointerDown(int finger, Vec2 point) {
     UiElement* hit = canvas_.Hit(point);

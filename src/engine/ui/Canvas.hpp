@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/render/SpriteBatch.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/TextLayout.hpp"
-#include "engine/ui/UiAtlas.hpp"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/SpriteBatch.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/TextLayout.hpp"
+#include "engine/ui/UiAtlas.hpp"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/TextLayout.hpp"
 
-#include "engine/ui/Utf8.hpp"
-
 #include <algorithm>
+
+#include "engine/ui/Utf8.hpp"
 
 namespace engine {
 namespace {
@@ -12,7 +12,9 @@ const Glyph* GlyphOrFallback(const UiAtlas& atlas, char32_t cp) {
     return atlas.FindGlyph(U'?');
 }
 
-float LineHeight(const UiAtlas& atlas) { return atlas.Ascent() - atlas.Descent() + atlas.LineGap(); }
+float LineHeight(const UiAtlas& atlas) {
+    return atlas.Ascent() - atlas.Descent() + atlas.LineGap();
+}
 
 // Width of the line starting at `i` (up to "\n" or the end), at the baked size.
 float LineWidth(const UiAtlas& atlas, std::string_view s, std::size_t i) {
@@ -54,14 +56,15 @@ float FittedTextSize(const UiAtlas& atlas, std::string_view s, const Rect& rect,
     return std::max(size, style.minSize);
 }
 
-void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style,
-              SpriteBatch& batch) {
+void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style, SpriteBatch& batch) {
     const float size = FittedTextSize(atlas, s, rect, style);
     const float k = size / LineHeight(atlas);
     const glm::vec2 m = MeasureText(atlas, s, size);
     float top = rect.y;
-    if (style.valign == TextVAlign::Middle) top = rect.y + (rect.h - m.y) * 0.5f;
-    else if (style.valign == TextVAlign::Bottom) top = rect.y + rect.h - m.y;
+    if (style.valign == TextVAlign::Middle)
+        top = rect.y + (rect.h - m.y) * 0.5f;
+    else if (style.valign == TextVAlign::Bottom)
+        top = rect.y + rect.h - m.y;
     std::size_t i = 0;
     float baseline = top + atlas.Ascent() * k;
     bool lineStart = true;
@@ -71,8 +74,10 @@ void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const 
         if (lineStart) {
             const float w = LineWidth(atlas, s, i) * k;
             pen = rect.x;
-            if (style.align == TextAlign::Center) pen = rect.x + (rect.w - w) * 0.5f;
-            else if (style.align == TextAlign::Right) pen = rect.x + rect.w - w;
+            if (style.align == TextAlign::Center)
+                pen = rect.x + (rect.w - w) * 0.5f;
+            else if (style.align == TextAlign::Right)
+                pen = rect.x + rect.w - w;
             lineStart = false;
             previous = 0;
         }

@@ -1,8 +1,8 @@
 #pragma once
+#include <string_view>
+
 #include "engine/render/SpriteBatch.hpp"
 #include "engine/ui/UiAtlas.hpp"
-
-#include <string_view>
 
 namespace engine {
 

@@ -1,16 +1,17 @@
 #include "engine/ui/UiAtlas.hpp"
 
-#include "engine/core/Log.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/Log.hpp"
 
 namespace engine {
 
 namespace {
-std::uint64_t PairKey(char32_t a, char32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; }
+std::uint64_t PairKey(char32_t a, char32_t b) {
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
 }  // namespace
 
 bool UiAtlas::Load(const std::string& folder) {
@@ -60,7 +61,8 @@ bool UiAtlas::Load(std::string_view text, const Image& image, const std::string&
         glyphs_[g[0].get<char32_t>()] = glyph;
     }
     for (const auto& k : font.value("kerning", nlohmann::json::array()))
-        if (k.is_array() && k.size() == 3) kerning_[PairKey(k[0].get<char32_t>(), k[1].get<char32_t>())] = k[2].get<float>();
+        if (k.is_array() && k.size() == 3)
+            kerning_[PairKey(k[0].get<char32_t>(), k[1].get<char32_t>())] = k[2].get<float>();
     for (const auto& [key, s] : doc["sprites"].items()) {
         SpriteFrame f;
         f.w = s.value("w", 0.0f);

@@ -1,16 +1,16 @@
 #pragma once
-#include "engine/render/ImageFile.hpp"
-#include "engine/render/SpriteBatch.hpp"
-
+#include <map>
 #include <string>
 #include <string_view>
-#include <map>
 #include <unordered_map>
+
+#include "engine/render/ImageFile.hpp"
+#include "engine/render/SpriteBatch.hpp"
 
 namespace engine {
 
 struct Glyph {
-    Rect uv;         // in the atlas, 0..1
+    Rect uv;  // in the atlas, 0..1
     float w = 0, h = 0;
     float xoff = 0, yoff = 0;  // from the pen position on the baseline, at the baked size
     float advance = 0;

@@ -26,8 +26,8 @@ inline char32_t NextCodepoint(std::string_view s, std::size_t& i) {
             return cp;
         }
     } else if ((b0 & 0xF8) == 0xF0 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-        const char32_t cp = (static_cast<char32_t>(b0 & 0x07) << 18) | (bits(i + 1) << 12) | (bits(i + 2) << 6) |
-                            bits(i + 3);
+        const char32_t cp =
+            (static_cast<char32_t>(b0 & 0x07) << 18) | (bits(i + 1) << 12) | (bits(i + 2) << 6) | bits(i + 3);
         if (cp >= 0x10000 && cp <= 0x10FFFF) {
             i += 4;
             return cp;

@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/core/SceneSingleton.hpp"
-#include "engine/render/SpriteAtlas.hpp"
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/core/SceneSingleton.hpp"
+#include "engine/render/SpriteAtlas.hpp"
 
 namespace game {
 

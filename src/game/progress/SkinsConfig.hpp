@@ -1,9 +1,9 @@
 #pragma once
-#include "game/progress/PrioritySponges.hpp"
-#include "game/progress/StoredKeys.hpp"
-
 #include <string>
 #include <vector>
+
+#include "game/progress/PrioritySponges.hpp"
+#include "game/progress/StoredKeys.hpp"
 
 namespace game {
 

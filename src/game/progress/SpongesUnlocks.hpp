@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/render/SpriteAtlas.hpp"
-
 #include <optional>
 #include <string>
+
+#include "engine/render/SpriteAtlas.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/progress/UnlocksManager.hpp"
 
-#include "game/progress/PlayerManager.hpp"
-
 #include <algorithm>
+
+#include "game/progress/PlayerManager.hpp"
 
 namespace game {
 
@@ -25,9 +25,13 @@ std::string UnlocksManager::CurrentSpongeName() const {
     return engine::Engine::Get().GetPrefs().GetString(keys::CURRENT_SPONGE_NAME.name, defaultSponge);
 }
 
-void UnlocksManager::SetCurrentSpongeName(const std::string& name) { WriteStoredString(keys::CURRENT_SPONGE_NAME, name); }
+void UnlocksManager::SetCurrentSpongeName(const std::string& name) {
+    WriteStoredString(keys::CURRENT_SPONGE_NAME, name);
+}
 
-std::int32_t UnlocksManager::ChestOpenedCount() { return ReadStoredInt(keys::CHEST_OPENED_COUNT); }
+std::int32_t UnlocksManager::ChestOpenedCount() {
+    return ReadStoredInt(keys::CHEST_OPENED_COUNT);
+}
 
 void UnlocksManager::SetChestOpenedCount(std::int32_t value) {
     if (value > ChestOpenedCount()) WriteStoredInt(keys::CHEST_OPENED_COUNT, value);
@@ -40,7 +44,9 @@ std::string UnlocksManager::GetCurrentSpongeMesh() const {
     return defaultSponge;
 }
 
-bool UnlocksManager::IsNewSpongesAvailable() { return UnlockedSponges().size() < _spongesUnlocks.size(); }
+bool UnlocksManager::IsNewSpongesAvailable() {
+    return UnlockedSponges().size() < _spongesUnlocks.size();
+}
 
 bool UnlocksManager::Owned(const std::string& name) {
     const auto& owned = UnlockedSponges();

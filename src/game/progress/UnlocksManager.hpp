@@ -1,14 +1,14 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Event.hpp"
 #include "engine/core/SceneSingleton.hpp"
 #include "game/progress/PrioritySponges.hpp"
 #include "game/progress/SpongesUnlocks.hpp"
 #include "game/progress/StoredKeys.hpp"
-
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace game {
 

@@ -10,7 +10,9 @@ engine::Event<bool>& SoundManager::OnSoundOn() {
     return event;
 }
 
-bool SoundManager::IsSoundOn() { return engine::Engine::Get().GetPrefs().GetInt(SOUND_KEY, 1) == 1; }
+bool SoundManager::IsSoundOn() {
+    return engine::Engine::Get().GetPrefs().GetInt(SOUND_KEY, 1) == 1;
+}
 
 void SoundManager::SetIsSoundOn(bool value) {
     auto& prefs = engine::Engine::Get().GetPrefs();
@@ -30,7 +32,9 @@ void SoundManager::Start() {
     }
 }
 
-void SoundManager::RemapReferences(const engine::ObjectRemap& remap) { engine::Remap(remap, buttonClickSourceObject); }
+void SoundManager::RemapReferences(const engine::ObjectRemap& remap) {
+    engine::Remap(remap, buttonClickSourceObject);
+}
 
 void SoundManager::PlaySound(engine::AudioSource* source, std::string_view key, const engine::Vec3& pos,
                              bool changePosition) {
@@ -48,13 +52,16 @@ void SoundManager::PlaySound(engine::AudioSource* source, std::string_view key, 
     auto& random = engine::Engine::Get().GetRandom();
     const auto& list = clips->second;
     source->clip = list[static_cast<std::size_t>(random.Range(0, static_cast<int>(list.size())))];
-    source->pitch = first->pitches.empty()
-                        ? 1.0f
-                        : first->pitches[static_cast<std::size_t>(random.Range(0, static_cast<int>(first->pitches.size())))];
+    source->pitch =
+        first->pitches.empty()
+            ? 1.0f
+            : first->pitches[static_cast<std::size_t>(random.Range(0, static_cast<int>(first->pitches.size())))];
     source->Play();
 }
 
-void SoundManager::PlayButtonClick() { PlaySound(BtnClick(), "btnClick", engine::Vec3(0.0f), false); }
+void SoundManager::PlayButtonClick() {
+    PlaySound(BtnClick(), "btnClick", engine::Vec3(0.0f), false);
+}
 
 engine::AudioSource* SoundManager::BtnClick() {
     if (!btnClick) {

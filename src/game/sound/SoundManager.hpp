@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/audio/AudioSource.hpp"
-#include "engine/core/ComponentHandle.hpp"
-#include "engine/core/Event.hpp"
-#include "engine/core/SceneSingleton.hpp"
-
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/ComponentHandle.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/SceneSingleton.hpp"
 
 namespace game {
 

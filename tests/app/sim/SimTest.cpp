@@ -1,14 +1,14 @@
 // The headless replay is a contract other tools rely on: run the real program.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -61,12 +61,9 @@ TEST_F(SimTest, TheRollingExamplesOnAnOpenBoard) {
         json extents;
         int accepted, refused;
     } cases[] = {
-        {"R", {{2, 3}, {2, 4}}, {1, 2, 1}, 1, 0},
-        {"RR", {{2, 5}}, {1, 1, 2}, 2, 0},
-        {"L", {{2, 1}, {2, 0}}, {1, 2, 1}, 1, 0},
-        {"RU", {{1, 3}, {1, 4}}, {1, 2, 1}, 2, 0},
-        {"D", {{3, 2}, {4, 2}}, {2, 1, 1}, 1, 0},
-        {"RRR", {{2, 5}}, {1, 1, 2}, 2, 1},
+        {"R", {{2, 3}, {2, 4}}, {1, 2, 1}, 1, 0}, {"RR", {{2, 5}}, {1, 1, 2}, 2, 0},
+        {"L", {{2, 1}, {2, 0}}, {1, 2, 1}, 1, 0}, {"RU", {{1, 3}, {1, 4}}, {1, 2, 1}, 2, 0},
+        {"D", {{3, 2}, {4, 2}}, {2, 1, 1}, 1, 0}, {"RRR", {{2, 5}}, {1, 1, 2}, 2, 1},
     };
     for (const auto& c : cases) {
         const SimRun r = Sim(level + " --moves " + c.moves);
@@ -90,7 +87,8 @@ TEST_F(SimTest, TheRollingExamplesOnAnOpenBoard) {
 }
 
 TEST_F(SimTest, TheFileSolutionPlaysToTheEndAndLaterMovesAreNotPlayed) {
-    const std::string done = Write("done.json", R"({"rows":1,"columns":3,"chunkMatrix":[[1,1,1]],"startTile":{"x":0,"y":0},"solution":"R"})");
+    const std::string done = Write(
+        "done.json", R"({"rows":1,"columns":3,"chunkMatrix":[[1,1,1]],"startTile":{"x":0,"y":0},"solution":"R"})");
     EXPECT_EQ(json::parse(Sim(done + " --solution").out)["complete"], true);
     const json d = json::parse(Sim(done + " --moves RLLL").out);
     EXPECT_EQ(d["complete"], true);
@@ -126,7 +124,9 @@ TEST_F(SimTest, FaultsAreReportedInOneLine) {
     const SimRun badMove = Sim(Write("open2.json", OPEN_6X6) + " --moves RX");
     EXPECT_EQ(badMove.status, 2);
 
-    const SimRun wrongStart = Sim(Write("start.json", R"({"rows":1,"columns":2,"chunkMatrix":[[0,1]],"startTile":{"x":0,"y":0}})") + " --moves R");
+    const SimRun wrongStart =
+        Sim(Write("start.json", R"({"rows":1,"columns":2,"chunkMatrix":[[0,1]],"startTile":{"x":0,"y":0}})") +
+            " --moves R");
     EXPECT_EQ(wrongStart.status, 1);
     EXPECT_EQ(json::parse(wrongStart.out), json::parse(R"({"error":"WRONG POSITION FOR CHARACTER !!!"})"));
 

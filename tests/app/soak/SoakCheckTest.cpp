@@ -1,16 +1,18 @@
-#include "app/soak/SoakCheck.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "app/soak/SoakCheck.hpp"
 
 namespace app::soak {
 namespace {
 
 const SoakRules RULES{45, 20, "base", {"base", "a", "b", "c"}};
 
-StoreSnapshot Store(int level, int coins, std::vector<std::string> owned) { return {level, coins, 0, std::move(owned)}; }
+StoreSnapshot Store(int level, int coins, std::vector<std::string> owned) {
+    return {level, coins, 0, std::move(owned)};
+}
 
 TEST(SoakCheckTest, EachWayTheStoreCanDisagreeWithThePlayIsCaught) {
     const StoreSnapshot before = Store(4, 30, {"base", "a"});
@@ -21,7 +23,8 @@ TEST(SoakCheckTest, EachWayTheStoreCanDisagreeWithThePlayIsCaught) {
         const char* fault;  // nullptr: sound
     };
     const Case cases[] = {
-        {"two levels paid and a skin bought", Store(6, 15, {"base", "a", "b"}), "coins 30 45\ncoins 45 60\ncoins 60 15\nbought b\n", nullptr},
+        {"two levels paid and a skin bought", Store(6, 15, {"base", "a", "b"}),
+         "coins 30 45\ncoins 45 60\ncoins 60 15\nbought b\n", nullptr},
         {"a reward saved just before the kill", Store(5, 42, {"base", "a"}), "", nullptr},
         {"a buy saved just before the kill", Store(5, 3, {"base", "a", "c"}), "coins 30 48\n", nullptr},
         {"the level went back", Store(3, 30, {"base", "a"}), "", "level went back"},

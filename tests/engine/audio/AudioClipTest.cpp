@@ -1,10 +1,9 @@
-#include "engine/audio/AudioClip.hpp"
-
-#include "engine/core/Log.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine {
 namespace {

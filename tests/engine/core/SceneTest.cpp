@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/core/ComponentHandle.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneSingleton.hpp"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 using namespace engine;
 
@@ -56,9 +56,9 @@ TEST_F(SceneTest, HooksRunInOrderAcrossFramesAndDestroyIsDeferred) {
     const ObjectId id = o.Id();
     engine.Step(0.016f);
     EXPECT_EQ(scene.Find(id), nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update",
-                                                 "a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable",
-                                                 "a.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update", "a.OnDisable",
+                                        "a.OnEnable", "a.Update", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(SceneTest, InactiveObjectsWakeOnFirstActivationAndChildrenFollowTheParent) {

@@ -1,8 +1,8 @@
-#include "engine/gesture/SwipeRecognizer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/gesture/SwipeRecognizer.hpp"
 
 namespace engine {
 namespace {
@@ -22,11 +22,10 @@ TEST(SwipeRecognizerTest, ClassifiesScreenDeltas) {
         SwipeDirection expected;
     };
     const Case cases[] = {
-        {{30, 0}, SwipeDirection::Right},    {{-30, 4}, SwipeDirection::Left},
-        {{0, -30}, SwipeDirection::Up},      {{5, 30}, SwipeDirection::Down},
-        {{30, -19}, SwipeDirection::Right},  // 32 degrees off the axis still counts as straight
-        {{30, -30}, SwipeDirection::UpRight}, {{-30, 25}, SwipeDirection::DownLeft},
-        {{0, 0}, SwipeDirection::None},
+        {{30, 0}, SwipeDirection::Right},     {{-30, 4}, SwipeDirection::Left},      {{0, -30}, SwipeDirection::Up},
+        {{5, 30}, SwipeDirection::Down},      {{30, -19}, SwipeDirection::Right},  // 32 degrees off the axis still
+                                                                                   // counts as straight
+        {{30, -30}, SwipeDirection::UpRight}, {{-30, 25}, SwipeDirection::DownLeft}, {{0, 0}, SwipeDirection::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SwipeRecognizer::Classify(c.delta, 1.5f), c.expected) << c.delta.x << "," << c.delta.y;
@@ -56,10 +55,11 @@ TEST(SwipeRecognizerTest, LongDragKeepsReportingAndEndsWithTheWholeDirection) {
     r.recognizer.PointerUp(0, {26, -80});    // the last stretch completes another swipe up
     std::vector<std::pair<GesturePhase, SwipeDirection>> got;
     for (auto& g : r.reports) got.emplace_back(g.phase, g.direction);
-    const std::vector<std::pair<GesturePhase, SwipeDirection>> want = {
-        {GesturePhase::Start, SwipeDirection::Up}, {GesturePhase::Swipe, SwipeDirection::Up},
-        {GesturePhase::Swipe, SwipeDirection::Right}, {GesturePhase::Swipe, SwipeDirection::Up},
-        {GesturePhase::End, SwipeDirection::Up}};
+    const std::vector<std::pair<GesturePhase, SwipeDirection>> want = {{GesturePhase::Start, SwipeDirection::Up},
+                                                                       {GesturePhase::Swipe, SwipeDirection::Up},
+                                                                       {GesturePhase::Swipe, SwipeDirection::Right},
+                                                                       {GesturePhase::Swipe, SwipeDirection::Up},
+                                                                       {GesturePhase::End, SwipeDirection::Up}};
     EXPECT_EQ(got, want);
 }
 

@@ -1,6 +1,6 @@
-#include "engine/platform/LinkOpener.hpp"
-
 #include <gtest/gtest.h>
+
+#include "engine/platform/LinkOpener.hpp"
 
 namespace engine::platform {
 namespace {
@@ -13,10 +13,10 @@ TEST(LinkOpenerTest, OnlyPlainWebLinksAreOpened) {
     const Case cases[] = {
         {"https://example.org/page?a=1&b=2", true},
         {"HTTP://example.org", true},
-        {"http://", false},                 // nothing after the scheme
+        {"http://", false},  // nothing after the scheme
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
-        {"--help", false},                   // would be an option of the opener
+        {"--help", false},  // would be an option of the opener
         {"mailto:a@example.org", false},
         {"https://example.org/a b", false},  // a space could split the argument
         {"https://example.org/\n--x", false},

@@ -1,18 +1,18 @@
-#include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
-#include "engine/prefs/Prefs.hpp"
-
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/FileSystem.hpp"
+#include "engine/prefs/Prefs.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -95,7 +95,8 @@ TEST_F(PrefsTest, AKilledWriterNeverLeavesATornStoreAndKeepsAPrefix) {
 
         LogCapture log;
         Prefs p(file);
-        EXPECT_EQ(log.Lines().size(), 0u) << "kill " << kill << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_EQ(log.Lines().size(), 0u)
+            << "kill " << kill << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
         const int n = p.GetInt("n");
         EXPECT_EQ(p.GetInt("n_copy"), n) << "kill " << kill;
         EXPECT_EQ(p.GetString("s", "0"), std::to_string(n)) << "kill " << kill;

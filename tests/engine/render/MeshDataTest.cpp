@@ -1,8 +1,8 @@
-#include "engine/render/MeshData.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/render/MeshData.hpp"
 
 namespace engine {
 namespace {
@@ -38,10 +38,14 @@ TEST(MeshDataTest, FacesTakeTheirMaterialSlotByDirection) {
         int slot = 0;
         for (int k = 1; k < 4; ++k)
             if (v.slotWeights[k] > v.slotWeights[slot]) slot = k;
-        if (v.normal.y > 0.5f) EXPECT_EQ(slot, static_cast<int>(ColorSlot::Top));
-        else if (v.normal.z < -0.5f) EXPECT_EQ(slot, static_cast<int>(ColorSlot::Front));
-        else if (std::abs(v.normal.x) > 0.5f) EXPECT_EQ(slot, static_cast<int>(ColorSlot::Right));
-        else EXPECT_EQ(slot, static_cast<int>(ColorSlot::Rim));
+        if (v.normal.y > 0.5f)
+            EXPECT_EQ(slot, static_cast<int>(ColorSlot::Top));
+        else if (v.normal.z < -0.5f)
+            EXPECT_EQ(slot, static_cast<int>(ColorSlot::Front));
+        else if (std::abs(v.normal.x) > 0.5f)
+            EXPECT_EQ(slot, static_cast<int>(ColorSlot::Right));
+        else
+            EXPECT_EQ(slot, static_cast<int>(ColorSlot::Rim));
     }
 }
 

@@ -1,6 +1,6 @@
-#include "engine/render/RenderQueue.hpp"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/RenderQueue.hpp"
 
 namespace engine {
 namespace {

@@ -1,15 +1,14 @@
-#include "engine/render/SceneDrawList.hpp"
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SceneDrawList.hpp"
 #include "engine/ui/Canvas.hpp"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstddef>
 
 // The sanitizer runtime (the dev build) can report every allocation to a hook.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
@@ -126,7 +125,7 @@ TEST_F(BoardScene, ParticlesFlyOnlyWhileTheirEffectRuns) {
             if (b.mesh == particle) return static_cast<int>(b.count);
         return 0;
     };
-    EXPECT_GT(count(), 0);  // every burst plays when its tile appears
+    EXPECT_GT(count(), 0);                                   // every burst plays when its tile appears
     for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);  // one second: all bursts are over
     Frame();
     EXPECT_EQ(count(), 0);

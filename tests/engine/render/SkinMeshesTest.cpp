@@ -1,10 +1,10 @@
-#include "engine/render/SkinMeshes.hpp"
-
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <set>
+
+#include "engine/render/SkinMeshes.hpp"
 
 namespace engine::meshes {
 namespace {
@@ -54,7 +54,8 @@ TEST(SkinMeshesTest, EverySkinIsASoundBlockOfItsOwn) {
         const double volume = SignedVolume(m);
         EXPECT_GT(volume, 0.9) << "faces point inwards or the body is hollow";
         EXPECT_LT(volume, 2.1);
-        EXPECT_TRUE(shapes.insert({m.vertices.size(), std::lround(volume * 1000.0)}).second) << "the same shape as another skin";
+        EXPECT_TRUE(shapes.insert({m.vertices.size(), std::lround(volume * 1000.0)}).second)
+            << "the same shape as another skin";
     }
 }
 

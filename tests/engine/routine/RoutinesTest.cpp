@@ -1,6 +1,6 @@
-#include "engine/core/Engine.hpp"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/Engine.hpp"
 
 using namespace engine;
 
@@ -21,7 +21,8 @@ TEST_F(RoutinesTest, WaitsCountFromTheNextFrame) {
     bool flag = false;
     routines.WaitSeconds(owner, 0.05f, [&] { ++seconds; });
     routines.WaitFrames(owner, 3, [&] { ++frames; });
-    routines.WaitUntil(owner, [&] { return flag; }, [&] { ++until; });
+    routines.WaitUntil(
+        owner, [&] { return flag; }, [&] { ++until; });
     engine.Step(0.02f);  // the frame they were started in does not count
     engine.Step(0.02f);
     engine.Step(0.02f);
@@ -40,7 +41,8 @@ TEST_F(RoutinesTest, WaitsCountFromTheNextFrame) {
 
 TEST_F(RoutinesTest, DeactivatingOrDestroyingTheOwnerStopsItsRoutines) {
     int acted = 0, stopped = 0;
-    routines.Start(owner, [&](float) { return false; }, [&] { ++stopped; });
+    routines.Start(
+        owner, [&](float) { return false; }, [&] { ++stopped; });
     routines.WaitSeconds(owner, 0.01f, [&] { ++acted; });
     object.SetActive(false);
     EXPECT_EQ(stopped, 1);
@@ -49,7 +51,8 @@ TEST_F(RoutinesTest, DeactivatingOrDestroyingTheOwnerStopsItsRoutines) {
     engine.Step(0.1f);
     EXPECT_EQ(acted, 0) << "a stopped routine does not come back";
 
-    routines.Start(owner, [&](float) { return false; }, [&] { ++stopped; });
+    routines.Start(
+        owner, [&](float) { return false; }, [&] { ++stopped; });
     engine.GetScene().Destroy(object);
     engine.Step(0.1f);
     EXPECT_EQ(stopped, 2);

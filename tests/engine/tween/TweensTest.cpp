@@ -1,10 +1,10 @@
-#include "engine/core/Engine.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "engine/core/Engine.hpp"
 
 // Counts heap allocations so the steady-frame test can prove there are none.
 static std::atomic<long> allocations{0};
@@ -17,9 +17,15 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     ++allocations;
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -39,7 +45,9 @@ protected:
 
 TEST_F(TweensTest, MoveReachesItsTargetAndCallsBackOnce) {
     int started = 0, completed = 0;
-    tweens.Move(object, {4, 0, 0}, 0.5f).SetEase(Ease::OutExpo).SetOnStart([&] { ++started; }).SetOnComplete([&] { ++completed; });
+    tweens.Move(object, {4, 0, 0}, 0.5f).SetEase(Ease::OutExpo).SetOnStart([&] { ++started; }).SetOnComplete([&] {
+        ++completed;
+    });
     Run(0.25f);
     EXPECT_GT(object.Position().x, 2.0f) << "out-expo is past half way at half time";
     EXPECT_LT(object.Position().x, 4.0f);

@@ -1,6 +1,6 @@
-#include "engine/ui/Canvas.hpp"
-
 #include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.hpp"
 
 namespace engine {
 namespace {
@@ -34,7 +34,8 @@ TEST(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
         int w, h;
         float scale;
     };
-    const Case cases[] = {{1080, 1920, 1.0f}, {540, 960, 0.5f}, {2160, 3840, 2.0f}, {1920, 1080, 1.0f}, {1080, 2400, 1.1180340f}};
+    const Case cases[] = {
+        {1080, 1920, 1.0f}, {540, 960, 0.5f}, {2160, 3840, 2.0f}, {1920, 1080, 1.0f}, {1080, 2400, 1.1180340f}};
     for (const Case& c : cases) {
         Canvas canvas;
         canvas.Layout(c.w, c.h);
@@ -83,9 +84,9 @@ TEST_F(ButtonFixture, ReleaseOverThePressedButtonClicks) {
 }
 
 TEST_F(ButtonFixture, OverUiFollowsActiveRaycastTargets) {
-    EXPECT_EQ(canvas.Hit({1000, 60}), button);                  // the child over its panel
+    EXPECT_EQ(canvas.Hit({1000, 60}), button);  // the child over its panel
     EXPECT_EQ(canvas.Hit({100, 60}), canvas.Root().Find("Panel"));
-    EXPECT_FALSE(events.IsPointerOverUi({540, 960}));           // the label is no target
+    EXPECT_FALSE(events.IsPointerOverUi({540, 960}));  // the label is no target
     canvas.Root().Find("Panel")->active = false;
     EXPECT_FALSE(events.IsPointerOverUi({1000, 60}));
     EXPECT_FALSE(events.PointerDown(0, {1000, 60}));

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "engine/ui/TextLayout.hpp"
 #include "engine/ui/Utf8.hpp"
-
-#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -29,10 +29,12 @@ TEST(TextLayoutTest, DecodesUtf8AndReplacesBrokenBytes) {
     const Case cases[] = {
         {"Ab", U"Ab"},
         {"caf\xC3\xA9", U"caf\u00E9"},
-        {"\xE2\x82\xAC" "5", U"\u20AC5"},
+        {"\xE2\x82\xAC"
+         "5",
+         U"\u20AC5"},
         {"\xF0\x9F\x8E\x89", U"\U0001F389"},
-        {"a\xC3", U"a\uFFFD"},          // cut short at the end
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},  // overlong encoding of "/"
+        {"a\xC3", U"a\uFFFD"},                    // cut short at the end
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong encoding of "/"
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate half
     };
     for (const Case& c : cases) {

@@ -33,7 +33,8 @@ TEST_F(ChunkTest, CellsArePlacedAroundTheMiddleOfTheBoard) {
 }
 
 TEST_F(ChunkTest, SizesDefaultToFiveAndAnyNonZeroValueIsFloor) {
-    StartGame({R"({"chunkMatrix":[[1,2,7,-1,0],[0,0,0,0,0],[0,0,0,0,0],[0,0,0,0,0],[0,0,0,0,1]],"startTile":{"x":0,"y":0}})"});
+    StartGame(
+        {R"({"chunkMatrix":[[1,2,7,-1,0],[0,0,0,0,0],[0,0,0,0,0],[0,0,0,0,0],[0,0,0,0,1]],"startTile":{"x":0,"y":0}})"});
     EXPECT_EQ(Board().Rows(), 5);
     EXPECT_EQ(Board().Columns(), 5);
     EXPECT_EQ(Board().ChunkCoinsCount, 5);
@@ -59,7 +60,8 @@ TEST_F(ChunkTest, WallsKeepTheirLookOnlyBehindFloor) {
             return dynamic_cast<EmptyTile*>(Board().TileAt(r, c))->HasCleanMat();
         for (auto* t : Board().BorderTiles()) {
             const auto p = t->CachedTransform().LocalPosition();
-            if (static_cast<int>(p.x - 0.5f) == c && static_cast<int>(-p.z) == r) return dynamic_cast<EmptyTile*>(t)->HasCleanMat();
+            if (static_cast<int>(p.x - 0.5f) == c && static_cast<int>(-p.z) == r)
+                return dynamic_cast<EmptyTile*>(t)->HasCleanMat();
         }
         ADD_FAILURE() << "no cell at " << r << "," << c;
         return false;
@@ -90,14 +92,19 @@ TEST_F(ChunkTest, BadDefinitionsAreLoggedAndNeverBuilt) {
         {"{\"rows\":", "Chunk json is malformed: not valid JSON"},
         {"[1,2]", "Chunk json is malformed: the level must be a JSON object"},
         {R"({"rows":"3","columns":3})", "\"rows\" must be an integer"},
-        {R"({"rows":2,"columns":2,"chunkMatrix":[[1,1]],"startTile":{"x":0,"y":0}})", "\"chunkMatrix\" must be an array of 2 rows"},
-        {R"({"rows":2,"columns":2,"chunkMatrix":[[1,1],[1]],"startTile":{"x":0,"y":0}})", "row 1 must be an array of 2 values"},
-        {R"({"rows":1,"columns":2,"chunkMatrix":[[1,"a"]],"startTile":{"x":0,"y":0}})", "cell (0, 1) must be an integer"},
+        {R"({"rows":2,"columns":2,"chunkMatrix":[[1,1]],"startTile":{"x":0,"y":0}})",
+         "\"chunkMatrix\" must be an array of 2 rows"},
+        {R"({"rows":2,"columns":2,"chunkMatrix":[[1,1],[1]],"startTile":{"x":0,"y":0}})",
+         "row 1 must be an array of 2 values"},
+        {R"({"rows":1,"columns":2,"chunkMatrix":[[1,"a"]],"startTile":{"x":0,"y":0}})",
+         "cell (0, 1) must be an integer"},
         {R"({"rows":1,"columns":2,"chunkMatrix":[[1,1]]})", "\"startTile\" is missing"},
         {R"({"rows":1,"columns":2,"chunkMatrix":[[1,1]],"startTile":{"x":"0","y":0}})", "integer \"x\" and \"y\""},
         {R"({"rows":100000,"columns":100000,"chunkMatrix":[],"startTile":{"x":0,"y":0}})", "must be between 1 and 256"},
-        {R"({"rows":1,"columns":2,"chunkMatrix":[[0,1]],"startTile":{"x":0,"y":0}})", "WRONG POSITION FOR CHARACTER !!!"},
-        {R"({"rows":1,"columns":2,"chunkMatrix":[[1,1]],"startTile":{"x":5,"y":-9}})", "WRONG POSITION FOR CHARACTER !!!"},
+        {R"({"rows":1,"columns":2,"chunkMatrix":[[0,1]],"startTile":{"x":0,"y":0}})",
+         "WRONG POSITION FOR CHARACTER !!!"},
+        {R"({"rows":1,"columns":2,"chunkMatrix":[[1,1]],"startTile":{"x":5,"y":-9}})",
+         "WRONG POSITION FOR CHARACTER !!!"},
     };
     for (auto [json, message] : cases) {
         engine::LogCapture log;

@@ -1,9 +1,9 @@
-#include "game/board/RollRule.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "game/board/RollRule.hpp"
 
 using namespace game;
 
@@ -61,9 +61,11 @@ TEST(RollRuleTest, EveryCellTheBlockWillCoverMustBeFloor) {
     EXPECT_FALSE(RollRule::Roll(holes.View(), std::vector<CurrentTile>{{0, 0}}, {1, 2, 1}, MoveDirection::Right, out));
     EXPECT_TRUE(out.empty());
     // Lying on (2, 2), (2, 3): up needs (1, 2) and (1, 3); one empty cell refuses the whole roll.
-    EXPECT_FALSE(RollRule::Roll(holes.View(), std::vector<CurrentTile>{{2, 2}, {2, 3}}, {1, 2, 1}, MoveDirection::Up, out));
+    EXPECT_FALSE(
+        RollRule::Roll(holes.View(), std::vector<CurrentTile>{{2, 2}, {2, 3}}, {1, 2, 1}, MoveDirection::Up, out));
     // ... and lying on (2, 0), (2, 1) it may go up.
-    EXPECT_TRUE(RollRule::Roll(holes.View(), std::vector<CurrentTile>{{2, 0}, {2, 1}}, {1, 2, 1}, MoveDirection::Up, out));
+    EXPECT_TRUE(
+        RollRule::Roll(holes.View(), std::vector<CurrentTile>{{2, 0}, {2, 1}}, {1, 2, 1}, MoveDirection::Up, out));
     EXPECT_EQ(out, (std::vector<CurrentTile>{{1, 0}, {1, 1}}));
 }
 

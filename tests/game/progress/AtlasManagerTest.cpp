@@ -1,9 +1,8 @@
-#include "game/progress/AtlasManager.hpp"
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-
-#include <gtest/gtest.h>
+#include "game/progress/AtlasManager.hpp"
 
 namespace game {
 namespace {
@@ -18,7 +17,8 @@ TEST(AtlasManagerTest, EachLookupReadsItsOwnAtlasAndLockedPicturesTakeTheCloseNa
     engine::Engine engine;
     auto& atlases = engine.GetScene().CreateObject("Managers").AddComponent<AtlasManager>();
     atlases.uiAtlas = Atlas("ui", R"({"width":64,"height":32,"sprites":{"UiStar":{"x":32,"y":0,"w":32,"h":16}}})");
-    atlases.closedAtlas = Atlas("closed", R"({"width":8,"height":8,"sprites":{"Cat_close":{"x":0,"y":0,"w":8,"h":8}}})");
+    atlases.closedAtlas =
+        Atlas("closed", R"({"width":8,"height":8,"sprites":{"Cat_close":{"x":0,"y":0,"w":8,"h":8}}})");
     atlases.spongesAtlas = Atlas("sponges", R"({"width":8,"height":8,"sprites":{
         "sponge_jelly":{"x":0,"y":0,"w":4,"h":4},"sponge_jelly_close":{"x":4,"y":4,"w":4,"h":4}}})");
 
@@ -71,8 +71,8 @@ TEST(AtlasManagerTest, TheBakedAtlasesHoldEveryPictureTheGameAsksFor) {
     app::MainSceneOptions options = app::DefaultSceneOptions();
     app::LoadAtlases(options, std::filesystem::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked" / "atlases");
     ASSERT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Lines().front().text;
-    for (const char* icon : {"UiStar", "UiStarEmpty", "UiTogglerOn", "UiTogglerOff", "UiCoin", "UiGear", "UiShop", "UiGallery",
-                             "UiVideo", "UiClose", "UiChest"})
+    for (const char* icon : {"UiStar", "UiStarEmpty", "UiTogglerOn", "UiTogglerOff", "UiCoin", "UiGear", "UiShop",
+                             "UiGallery", "UiVideo", "UiClose", "UiChest"})
         EXPECT_TRUE(options.uiAtlas->Find(icon).has_value()) << icon;
     ASSERT_FALSE(options.picture.empty());
     for (const auto& level : options.picture)

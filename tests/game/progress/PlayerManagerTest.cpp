@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+
 #include "engine/core/Log.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
@@ -5,10 +10,6 @@
 #include "game/ui/popups/CollectionPopup.hpp"
 #include "game/ui/popups/VibroController.hpp"
 #include "support/GameFixture.hpp"
-
-#include <filesystem>
-#include <limits>
-#include <unistd.h>
 
 using namespace game;
 using testing_support::GameFixture;
@@ -39,7 +40,8 @@ TEST_F(PlayerManagerTest, AFreshInstallReadsTheDefaultsOfEveryKey) {
     EXPECT_TRUE(VibroController::IsVibroOn());
     EXPECT_EQ(ReadStoredInt(keys::SOUND_ON), 1);
     EXPECT_EQ(ReadStoredString(keys::CURRENT_SPONGE_NAME), keys::DEFAULT_SPONGE);
-    for (const auto& key : keys::ALL) EXPECT_FALSE(Engine().GetPrefs().HasKey(key.name)) << "nothing written yet: " << key.name;
+    for (const auto& key : keys::ALL)
+        EXPECT_FALSE(Engine().GetPrefs().HasKey(key.name)) << "nothing written yet: " << key.name;
 }
 
 TEST_F(PlayerManagerTest, TheBalanceAnnouncesRealChangesAndSaturates) {
@@ -54,8 +56,8 @@ TEST_F(PlayerManagerTest, TheBalanceAnnouncesRealChangesAndSaturates) {
     PlayerManager::AddCoins(1000);
     PlayerManager::SetCoins(-50);
     PlayerManager::OnCoinsChanged().Unsubscribe(token);
-    const std::vector<std::pair<int, int>> expected{{0, 25}, {25, std::numeric_limits<std::int32_t>::max()},
-                                                   {std::numeric_limits<std::int32_t>::max(), 0}};
+    const std::vector<std::pair<int, int>> expected{
+        {0, 25}, {25, std::numeric_limits<std::int32_t>::max()}, {std::numeric_limits<std::int32_t>::max(), 0}};
     EXPECT_EQ(changes, expected);
 }
 

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
 #include "app/scene/MainScene.hpp"
 #include "app/scene/ProgressContent.hpp"
 #include "engine/core/Engine.hpp"
@@ -8,10 +12,6 @@
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "support/GameFixture.hpp"
-
-#include <gtest/gtest.h>
-
-#include <set>
 
 namespace {
 

@@ -1,17 +1,15 @@
-#include "game/progress/UnlocksManager.hpp"
-
-#include "engine/core/Engine.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/prefs/Prefs.hpp"
-#include "game/progress/PlayerManager.hpp"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <set>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "game/progress/PlayerManager.hpp"
+#include "game/progress/UnlocksManager.hpp"
 
 namespace game {
 namespace {

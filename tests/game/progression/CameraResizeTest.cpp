@@ -1,8 +1,7 @@
-#include "game/progression/CameraResize.hpp"
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.hpp"
-
-#include <gtest/gtest.h>
+#include "game/progression/CameraResize.hpp"
 
 namespace game {
 namespace {
@@ -18,10 +17,9 @@ struct ResizeCase {
 
 TEST(CameraResizeTest, KeepsTheDesignWidthOrHeight) {
     const ResizeCase cases[] = {
-        {true, 0, 0.5f, 5.0f, 1.5f, {0, 10, -5}},
-        {true, 0, 0.75f, 5.0f, 1.0f, {0, 10, -5}},
-        {true, 1, 0.5f, 5.0f, 1.5f, {0, 9.5f, -5}},      // the top edge stays at 10 + 1
-        {false, 1, 0.5f, 1.0f, 1.0f, {0.25f, 10, -5}},   // the right edge stays at 0.75
+        {true, 0, 0.5f, 5.0f, 1.5f, {0, 10, -5}},      {true, 0, 0.75f, 5.0f, 1.0f, {0, 10, -5}},
+        {true, 1, 0.5f, 5.0f, 1.5f, {0, 9.5f, -5}},     // the top edge stays at 10 + 1
+        {false, 1, 0.5f, 1.0f, 1.0f, {0.25f, 10, -5}},  // the right edge stays at 0.75
         {false, 0, 0.5f, 1.0f, 1.0f, {0, 10, -5}},
     };
     for (const ResizeCase& c : cases) {

@@ -1,11 +1,11 @@
+#include <map>
+
 #include "engine/core/Log.hpp"
 #include "game/board/BonusChunk.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "support/GameFixture.hpp"
-
-#include <map>
 
 using namespace game;
 using testing_support::GameFixture;
@@ -35,7 +35,9 @@ protected:
         engine->LoadScene("Main");
         Frames(1);
     }
-    static std::vector<std::string> Levels(int n) { return std::vector<std::string>(static_cast<std::size_t>(n), Level({"S#"})); }
+    static std::vector<std::string> Levels(int n) {
+        return std::vector<std::string>(static_cast<std::size_t>(n), Level({"S#"}));
+    }
 };
 
 TEST_F(ChunkManagerTest, AFreshInstallStartsAtLevelOneWithTheFirstFlowEntry) {
@@ -119,16 +121,20 @@ TEST_F(ChunkManagerTest, PictureLevelsComeAfterEveryNthLevelUntilAllAreWon) {
         played.push_back(Playing() + "@" + std::to_string(ChunkManager::CurrentPlayerLevel()));
         Win();
     }
-    const std::vector<std::string> expected{"Level 0@1", "Level 1@2", "Level 2@3", "Picture 0@4", "Level 3@4",
-                                            "Level 4@5", "Level 5@6", "Picture 1@7", "Level 6@7", "Level 7@8",
-                                            "Level 8@9", "Level 9@10"};
+    const std::vector<std::string> expected{"Level 0@1", "Level 1@2", "Level 2@3", "Picture 0@4",
+                                            "Level 3@4", "Level 4@5", "Level 5@6", "Picture 1@7",
+                                            "Level 6@7", "Level 7@8", "Level 8@9", "Level 9@10"};
     EXPECT_EQ(played, expected) << "after level 9 every picture is won, so level 10 follows at once";
     EXPECT_EQ(PlayerManager::Instance()->UnlockedBonuses(), (std::vector<std::string>{"Picture 0", "Picture 1"}));
     const auto& events = PublisherKit::trackedEvents();
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("level_started", 0) == 0; }),
-              11) << "picture levels report no start";
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("level_failed", 0) == 0; }),
-              10) << "skipping a picture reports no failure";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("level_started", 0) == 0; }),
+              11)
+        << "picture levels report no start";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("level_failed", 0) == 0; }),
+              10)
+        << "skipping a picture reports no failure";
 }
 
 TEST_F(ChunkManagerTest, APeriodOfZeroMeansNoPictures) {
@@ -156,7 +162,8 @@ TEST_F(ChunkManagerTest, APictureBoardPaysFortyAndPaintsItsOwnColours) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->FinalChunkCoins(), 40);
     auto* start = board->TileAt(0, 0)->tileRender.Get();
-    EXPECT_EQ(start->material, Flow().GetMaterialForColor({0.0f, 0.5f, 1.0f, 1.0f})) << "the start cell shows its colour";
+    EXPECT_EQ(start->material, Flow().GetMaterialForColor({0.0f, 0.5f, 1.0f, 1.0f}))
+        << "the start cell shows its colour";
     EXPECT_FALSE(board->TrackLevelComplete());
 }
 

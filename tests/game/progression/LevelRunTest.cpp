@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
 #include "app/scene/Replay.hpp"
 #include "engine/gesture/Gesture.hpp"
 #include "game/board/Chunk.hpp"
@@ -6,9 +10,6 @@
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sponge/Game.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 using namespace game;
 
@@ -46,7 +47,8 @@ TEST(LevelRunTest, TheShippedFlowPlaysLevelAfterLevel) {
         ASSERT_TRUE(chunk->Completed()) << chunk->LevelName() << " with " << solution;
         coins += chunk->FinalChunkCoins();
         EXPECT_EQ(PlayerManager::Coins(), coins);
-        for (int i = 0; i < 60 && ChunkManager::Instance()->CurrentChunk() == chunk; ++i) engine.Step(app::Replay::FRAME);
+        for (int i = 0; i < 60 && ChunkManager::Instance()->CurrentChunk() == chunk; ++i)
+            engine.Step(app::Replay::FRAME);
         EXPECT_NE(ChunkManager::Instance()->CurrentChunk(), chunk) << "the next board follows";
         if (!picture && level % 5 != 0) {
             EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), level + 1);

@@ -1,14 +1,13 @@
-#include "game/progression/PresetManager.hpp"
+#include <gtest/gtest.h>
+
+#include <set>
 
 #include "app/scene/MainScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "game/progression/ChunkManager.hpp"
+#include "game/progression/PresetManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "support/GameFixture.hpp"
-
-#include <gtest/gtest.h>
-
-#include <set>
 
 namespace game {
 namespace {
@@ -56,7 +55,8 @@ TEST_F(PresetFixture, APresetWritesItsColoursIntoTheThreeSharedMaterials) {
     EXPECT_EQ(p.particlesMat->GetColor("_TopColor"), cfg.particlesStart);
     const auto& tile = *p.paintTileMat;
     EXPECT_EQ(tile.GetColor("_TopColor"), cfg.tileColorTop);
-    for (const char* prop : {"_FrontColor", "_RightColor", "_RimColor"}) EXPECT_EQ(tile.GetColor(prop), cfg.tileColorOther) << prop;
+    for (const char* prop : {"_FrontColor", "_RightColor", "_RimColor"})
+        EXPECT_EQ(tile.GetColor(prop), cfg.tileColorOther) << prop;
     EXPECT_EQ(raised, (std::vector<float>{0.9f}));
 }
 
@@ -110,7 +110,8 @@ TEST(PresetSceneTest, EachNewLevelWearsAnotherPresetOnTheSharedMaterials) {
     engine::Engine engine;
     PublisherKit::ResetForTests();
     app::MainSceneOptions options;
-    for (int i = 0; i < 3; ++i) options.ordinary.push_back({"L" + std::to_string(i), "", testing_support::Level({"S#"}), false});
+    for (int i = 0; i < 3; ++i)
+        options.ordinary.push_back({"L" + std::to_string(i), "", testing_support::Level({"S#"}), false});
     options.presets = {Preset(0.1f), Preset(0.2f), Preset(0.3f)};
     options.advanceDelay = 0.1f;
     PublisherKit::gameConfig().flowJson = "[0,1,2]";
@@ -122,7 +123,8 @@ TEST(PresetSceneTest, EachNewLevelWearsAnotherPresetOnTheSharedMaterials) {
     step(2);
     auto* presets = PresetManager::Instance();
     ASSERT_NE(presets, nullptr);
-    EXPECT_EQ(presets->characterMat->GetColor("_FrontColor"), Preset(0.1f).frontColor) << "the first preset to start with";
+    EXPECT_EQ(presets->characterMat->GetColor("_FrontColor"), Preset(0.1f).frontColor)
+        << "the first preset to start with";
     engine::Color previous = presets->characterMat->GetColor("_FrontColor");
     for (int level = 1; level <= 4; ++level) {
         ChunkManager::Instance()->CompleteLevelOnSkip();

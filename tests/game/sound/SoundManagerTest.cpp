@@ -1,11 +1,10 @@
-#include "game/sound/SoundManager.hpp"
-
-#include "engine/core/Engine.hpp"
-#include "engine/core/Log.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "game/sound/SoundManager.hpp"
 
 namespace game {
 namespace {

@@ -33,7 +33,7 @@ TEST_F(CharacterManagerTest, RollsSpeedUpAndTheCooldownAlwaysOutlastsTheRoll) {
         float cooldown;
     };
     // Right, right, right, a refused left at the far end, then right again... from the far end.
-    const Step steps[] = {{'R', true, 0.15f, 0.25f}, {'R', true, 0.14f, 0.2f}, {'R', true, 0.14f, 0.16f},
+    const Step steps[] = {{'R', true, 0.15f, 0.25f}, {'R', true, 0.14f, 0.2f},  {'R', true, 0.14f, 0.16f},
                           {'R', true, 0.14f, 0.16f}, {'R', false, 0.0f, 0.16f}, {'L', true, 0.15f, 0.25f}};
     for (const auto& s : steps) {
         Play(std::string(1, s.move));

@@ -1,24 +1,34 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "engine/core/Log.hpp"
-#include "engine/platform/App.hpp"
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/App.hpp"
 
 namespace engine::platform {
 namespace {
 
 Key MapKey(int key) {
     switch (key) {
-        case GLFW_KEY_LEFT: case GLFW_KEY_A: return Key::Left;
-        case GLFW_KEY_RIGHT: case GLFW_KEY_D: return Key::Right;
-        case GLFW_KEY_UP: case GLFW_KEY_W: return Key::Up;
-        case GLFW_KEY_DOWN: case GLFW_KEY_S: return Key::Down;
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        default: return Key::Unknown;
+        case GLFW_KEY_LEFT:
+        case GLFW_KEY_A:
+            return Key::Left;
+        case GLFW_KEY_RIGHT:
+        case GLFW_KEY_D:
+            return Key::Right;
+        case GLFW_KEY_UP:
+        case GLFW_KEY_W:
+            return Key::Up;
+        case GLFW_KEY_DOWN:
+        case GLFW_KEY_S:
+            return Key::Down;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -85,8 +95,8 @@ int RunApp(IApp& app, const WindowConfig& config) {
         double x = 0, y = 0;
         glfwGetCursorPos(w, &x, &y);
         s->mouseDown = action == GLFW_PRESS;
-        s->app->OnPointer({s->mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
-                           CursorInPixels(w, x, y)});
+        s->app->OnPointer(
+            {s->mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0, CursorInPixels(w, x, y)});
     });
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
         auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));

@@ -1,12 +1,12 @@
-#include "engine/core/Log.hpp"
-#include "engine/platform/Haptics.hpp"
-#include "engine/platform/LinkOpener.hpp"
-
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <string>
 #include <thread>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/LinkOpener.hpp"
 
 extern char** environ;
 
@@ -17,8 +17,7 @@ void PlayHaptic(HapticPattern pattern) {
     if (logged) return;
     logged = true;
     static const char* NAMES[] = {"light impact", "medium impact", "selection", "success"};
-    Log::Infof("haptics: no vibration motor here, ignoring patterns (first: {})",
-               NAMES[static_cast<int>(pattern)]);
+    Log::Infof("haptics: no vibration motor here, ignoring patterns (first: {})", NAMES[static_cast<int>(pattern)]);
 }
 
 bool OpenLink(std::string_view url) {

@@ -1,12 +1,12 @@
 #include "engine/platform/gles/GlesRenderer.hpp"
 
-#include "engine/core/Log.hpp"
-
 #include <GLES3/gl3.h>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.hpp"
 
 namespace engine::platform {
 namespace {
@@ -164,7 +164,9 @@ unsigned Link(const char* vs, const char* fs) {
     return program;
 }
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
@@ -212,7 +214,8 @@ bool GlesRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, distanceField)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          Offset(offsetof(SpriteVertex, distanceField)));
     glBindVertexArray(0);
 
     // A 1x1 white atlas until a real one arrives, so plain quads draw.
@@ -326,8 +329,7 @@ void GlesRenderer::DrawQueue(const RenderQueue& queue, const glm::mat4& viewProj
         for (int c = 0; c < 4; ++c)
             glVertexAttribPointer(static_cast<GLuint>(8 + c), 4, GL_FLOAT, GL_FALSE, stride,
                                   Offset(base + offsetof(MeshInstance, colors) + sizeof(glm::vec4) * c));
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
     glBindVertexArray(0);

@@ -1,12 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
 #include "engine/render/MeshData.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/SpriteBatch.hpp"
-
-#include <glm/glm.hpp>
-
-#include <cstdint>
-#include <vector>
 
 namespace engine::platform {
 

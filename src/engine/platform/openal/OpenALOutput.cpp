@@ -1,12 +1,12 @@
 #include "engine/platform/openal/OpenALOutput.hpp"
 
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <unordered_map>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 
 namespace engine::platform {
 
@@ -43,7 +43,9 @@ OpenALOutput::~OpenALOutput() {
     alcCloseDevice(state_->device);
 }
 
-bool OpenALOutput::Ok() const { return state_->context != nullptr; }
+bool OpenALOutput::Ok() const {
+    return state_->context != nullptr;
+}
 
 void OpenALOutput::Install() {
     if (!Ok()) return;

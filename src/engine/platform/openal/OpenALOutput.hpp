@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/audio/AudioSource.hpp"
-
 #include <memory>
+
+#include "engine/audio/AudioSource.hpp"
 
 namespace engine::platform {
 

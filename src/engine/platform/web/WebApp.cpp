@@ -1,10 +1,10 @@
-#include "engine/core/Log.hpp"
-#include "engine/platform/App.hpp"
-
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/App.hpp"
 
 namespace engine::platform {
 namespace {
@@ -26,10 +26,10 @@ void ResumeAudioOnGesture() {
     if (page.audioResumed) return;
     page.audioResumed = true;
     EM_ASM({
-        if (typeof AL !== 'undefined' && AL.contexts) {
+        if (typeof AL != = 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
+                if (c&& c.audioCtx&& c.audioCtx.state != = 'running') c.audioCtx.resume();
             }
         }
     });
@@ -50,14 +50,18 @@ void ResizeCanvas() {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     PointerEvent::Kind kind = PointerEvent::Kind::Move;
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) kind = PointerEvent::Kind::Down;
-    else if (type == EMSCRIPTEN_EVENT_TOUCHEND) kind = PointerEvent::Kind::Up;
-    else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) kind = PointerEvent::Kind::Cancel;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+        kind = PointerEvent::Kind::Down;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+        kind = PointerEvent::Kind::Up;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
+        kind = PointerEvent::Kind::Cancel;
     if (kind == PointerEvent::Kind::Up) ResumeAudioOnGesture();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        page.app->OnPointer({kind, static_cast<int>(t.identifier),
+        page.app->OnPointer({kind,
+                             static_cast<int>(t.identifier),
                              {static_cast<float>(t.targetX) * page.dpr, static_cast<float>(t.targetY) * page.dpr}});
     }
     return EM_TRUE;  // no page scrolling, no synthetic mouse events
@@ -78,8 +82,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
         if (!page.mouseDown) return EM_FALSE;
         kind = PointerEvent::Kind::Move;
     }
-    page.app->OnPointer({kind, 0,
-                         {static_cast<float>(e->targetX) * page.dpr, static_cast<float>(e->targetY) * page.dpr}});
+    page.app->OnPointer(
+        {kind, 0, {static_cast<float>(e->targetX) * page.dpr, static_cast<float>(e->targetY) * page.dpr}});
     return EM_TRUE;
 }
 
@@ -87,11 +91,16 @@ EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (e->repeat) return EM_TRUE;
     const std::string_view code = e->code;
     Key key = Key::Unknown;
-    if (code == "ArrowLeft" || code == "KeyA") key = Key::Left;
-    else if (code == "ArrowRight" || code == "KeyD") key = Key::Right;
-    else if (code == "ArrowUp" || code == "KeyW") key = Key::Up;
-    else if (code == "ArrowDown" || code == "KeyS") key = Key::Down;
-    else if (code == "Escape") key = Key::Escape;
+    if (code == "ArrowLeft" || code == "KeyA")
+        key = Key::Left;
+    else if (code == "ArrowRight" || code == "KeyD")
+        key = Key::Right;
+    else if (code == "ArrowUp" || code == "KeyW")
+        key = Key::Up;
+    else if (code == "ArrowDown" || code == "KeyS")
+        key = Key::Down;
+    else if (code == "Escape")
+        key = Key::Escape;
     if (key == Key::Unknown) return EM_FALSE;
     ResumeAudioOnGesture();
     page.app->OnKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
@@ -124,7 +133,9 @@ int RunApp(IApp& app, const WindowConfig&) {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(CANVAS, &attrs);
     if (ctx <= 0) {
         Log::Error("this browser has no WebGL2");
-        EM_ASM({ if (window.tumbleShowError) window.tumbleShowError('This browser has no WebGL2.'); });
+        EM_ASM({
+            if (window.tumbleShowError) window.tumbleShowError('This browser has no WebGL2.');
+        });
         return 1;
     }
     emscripten_webgl_make_context_current(ctx);

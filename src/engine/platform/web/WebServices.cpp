@@ -1,19 +1,35 @@
-#include "engine/core/Log.hpp"
-#include "engine/platform/Haptics.hpp"
-#include "engine/platform/LinkOpener.hpp"
-
 #include <emscripten.h>
 
 #include <string>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/LinkOpener.hpp"
 
 namespace engine::platform {
 
 void PlayHaptic(HapticPattern pattern) {
     switch (pattern) {
-        case HapticPattern::LightImpact: EM_ASM({ if (navigator.vibrate) navigator.vibrate(12); }); break;
-        case HapticPattern::MediumImpact: EM_ASM({ if (navigator.vibrate) navigator.vibrate(25); }); break;
-        case HapticPattern::Selection: EM_ASM({ if (navigator.vibrate) navigator.vibrate(6); }); break;
-        case HapticPattern::Success: EM_ASM({ if (navigator.vibrate) navigator.vibrate([20, 60, 30]); }); break;
+        case HapticPattern::LightImpact:
+            EM_ASM({
+                if (navigator.vibrate) navigator.vibrate(12);
+            });
+            break;
+        case HapticPattern::MediumImpact:
+            EM_ASM({
+                if (navigator.vibrate) navigator.vibrate(25);
+            });
+            break;
+        case HapticPattern::Selection:
+            EM_ASM({
+                if (navigator.vibrate) navigator.vibrate(6);
+            });
+            break;
+        case HapticPattern::Success:
+            EM_ASM({
+                if (navigator.vibrate) navigator.vibrate([ 20, 60, 30 ]);
+            });
+            break;
     }
 }
 
