@@ -8,19 +8,25 @@ namespace engine {
 
 // Turns pointer and key input into the gesture layer's swipe reports.
 //
-// A finger that travels `minDistanceDp` from where it went down starts a swipe: a Start
-// and a Swipe report with the direction of that travel. Each further stretch of the same
-// length reports another Swipe (so a long drag keeps rolling), and lifting the finger ends
-// the swipe with an End report in the direction of the whole drag. Distances are in
-// density-independent pixels, so a swipe is the same length of finger on every screen.
+// One stroke of a finger (or one drag of the mouse) is one swipe, whatever its length or
+// speed: a Start and a single Swipe report once the stroke's direction is known, and an
+// End report when the finger lifts. A new swipe needs the finger to lift first.
+//
+// The direction is that of the stroke's chord (from where the finger went down to where it
+// is now), so a curved thumb arc counts in its dominant direction. The swipe is reported
+// as soon as the chord is `minDistanceDp` long and lies within `clearAngleDegrees` of an
+// axis; a chord further off the axis waits for `sureDistanceDp` of travel or for the lift,
+// and then counts along its dominant axis unless it lies within `diagonalDeadZoneDegrees`
+// of a diagonal, which is reported as a diagonal. Distances are in density-independent
+// pixels, so a swipe is the same length of finger on every screen.
 // A key press is a whole swipe at once: Start, Swipe and End.
 class SwipeRecognizer {
 public:
     struct Settings {
         float minDistanceDp = 22.0f;
-        // A move counts as straight when its long side is this many times its short
-        // side (about 34 degrees off the axis); otherwise it is a diagonal.
-        float straightRatio = 1.5f;
+        float sureDistanceDp = 66.0f;
+        float clearAngleDegrees = 30.0f;
+        float diagonalDeadZoneDegrees = 8.0f;
     };
 
     using Report = std::function<void(const Gesture&)>;
@@ -40,19 +46,24 @@ public:
     void PointerCancel(int finger);
     void KeySwipe(SwipeDirection direction, Vec2 position);
 
-    static SwipeDirection Classify(Vec2 delta, float straightRatio);
+    // The direction of a screen delta (y grows downwards) by its dominant axis; a delta
+    // within `deadZoneDegrees` of a diagonal is that diagonal; a zero delta is None.
+    static SwipeDirection Classify(Vec2 delta, float deadZoneDegrees);
+    // Degrees between a delta and the nearest screen axis, 0 .. 45.
+    static float DegreesOffAxis(Vec2 delta);
 
 private:
     struct Track {
         bool down = false;
-        bool swiping = false;
+        bool reported = false;  // this stroke's one swipe is out
         bool overUi = false;
         int id = 0;
-        Vec2 start{0}, anchor{0};
+        Vec2 start{0};
     };
     Track* Find(int finger);
     int IndexOf(const Track& track) const;
     void Emit(GesturePhase phase, SwipeDirection direction, const Track& track, Vec2 position);
+    void ReportSwipe(Track& track, SwipeDirection direction, Vec2 position);
 
     Settings settings_;
     float pixelsPerDp_ = 1.0f;
