@@ -18,6 +18,10 @@ struct PageState {
     bool audioResumed = false;
     float dpr = 1;
     int width = 0, height = 0;
+    // The canvas's place on the page (CSS pixels) and its pixels per CSS pixel: every
+    // pointer position is turned into canvas pixels from the page's client coordinates.
+    double canvasLeft = 0, canvasTop = 0;
+    float scaleX = 1, scaleY = 1;
 };
 PageState page;
 
@@ -25,14 +29,16 @@ PageState page;
 void ResumeAudioOnGesture() {
     if (page.audioResumed) return;
     page.audioResumed = true;
+    // clang-format off
     EM_ASM({
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL !== 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state != = 'running') c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
             }
         }
     });
+    // clang-format on
 }
 
 void ResizeCanvas() {
@@ -46,6 +52,16 @@ void ResizeCanvas() {
         page.height = h;
         emscripten_set_canvas_element_size(CANVAS, w, h);
     }
+    page.canvasLeft = EM_ASM_DOUBLE({ return document.getElementById('canvas').getBoundingClientRect().left; });
+    page.canvasTop = EM_ASM_DOUBLE({ return document.getElementById('canvas').getBoundingClientRect().top; });
+    page.scaleX = cssW > 0 ? static_cast<float>(page.width / cssW) : page.dpr;
+    page.scaleY = cssH > 0 ? static_cast<float>(page.height / cssH) : page.dpr;
+}
+
+// A point in the page's client coordinates (CSS pixels), in canvas pixels.
+glm::vec2 CanvasPoint(long clientX, long clientY) {
+    return {static_cast<float>(static_cast<double>(clientX) - page.canvasLeft) * page.scaleX,
+            static_cast<float>(static_cast<double>(clientY) - page.canvasTop) * page.scaleY};
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
@@ -57,12 +73,11 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
         kind = PointerEvent::Kind::Cancel;
     if (kind == PointerEvent::Kind::Up) ResumeAudioOnGesture();
+    if (kind == PointerEvent::Kind::Down) ResizeCanvas();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        page.app->OnPointer({kind,
-                             static_cast<int>(t.identifier),
-                             {static_cast<float>(t.targetX) * page.dpr, static_cast<float>(t.targetY) * page.dpr}});
+        page.app->OnPointer({kind, static_cast<int>(t.identifier), CanvasPoint(t.clientX, t.clientY)});
     }
     return EM_TRUE;  // no page scrolling, no synthetic mouse events
 }
@@ -71,6 +86,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     PointerEvent::Kind kind;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        ResizeCanvas();  // the page may have moved the canvas since the last frame
         page.mouseDown = true;
         kind = PointerEvent::Kind::Down;
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
@@ -82,8 +98,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
         if (!page.mouseDown) return EM_FALSE;
         kind = PointerEvent::Kind::Move;
     }
-    page.app->OnPointer(
-        {kind, 0, {static_cast<float>(e->targetX) * page.dpr, static_cast<float>(e->targetY) * page.dpr}});
+    // Down comes from the canvas, moves and the release from the whole window (a drag may
+    // leave the canvas): all of them are placed by their client coordinates.
+    page.app->OnPointer({kind, 0, CanvasPoint(e->clientX, e->clientY)});
     return EM_TRUE;
 }
 
@@ -141,6 +158,9 @@ int RunApp(IApp& app, const WindowConfig&) {
     emscripten_webgl_make_context_current(ctx);
     if (!app.OnInit(page.width, page.height, page.dpr)) return 1;
 
+    // The canvas fills the page, so touches anywhere on it count. Listeners on the canvas
+    // (not the window, whose touch listeners browsers make passive) may cancel the page's
+    // scrolling and the mouse events a tap would otherwise fake.
     emscripten_set_touchstart_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchmove_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchend_callback(CANVAS, nullptr, EM_FALSE, OnTouch);
