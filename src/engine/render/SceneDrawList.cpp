@@ -98,8 +98,8 @@ void SceneDrawList::AddFace(const GameObject& object, const glm::mat4& model, co
     for (auto& c : shadow.colors) c = {0.12f, 0.08f, 0.25f, 0.42f};
     queue.Add(shadow_, shadow, true);
 
-    // The face sits on the block's local -y side, near its top end (local -z). A fresh
-    // trigger squeezes the eyes shut and opens the mouth for a moment; idle faces blink.
+    // A fresh trigger squeezes the eyes shut and opens the mouth for a moment; idle faces
+    // blink.
     float since = animator ? static_cast<float>(time - animator->StateStartedAt()) : 10.0f;
     const bool idle = !animator || animator->State() == "Idle";
     float squeeze = 0.0f, mouthOpen = 0.0f;
@@ -112,18 +112,36 @@ void SceneDrawList::AddFace(const GameObject& object, const glm::mat4& model, co
         if (blink < 0.12f) squeeze = std::sin(blink / 0.12f * 3.14159f);
     }
     const Color ink{0.16f, 0.1f, 0.12f, 1.0f};
+    const SpongeFace face = FaceOf(model);
+    const float eyesUp = 0.12f + 0.3f * face.tall, mouthUp = -0.14f + 0.26f * face.tall;
     for (float side : {-1.0f, 1.0f}) {
         MeshInstance eye;
-        eye.model =
-            glm::scale(glm::translate(model, {0.2f * side, -0.49f, -0.42f}), {1.0f, 1.0f, 1.0f - 0.85f * squeeze});
+        eye.model = glm::scale(glm::translate(face.frame, {0.2f * side, -0.49f, -eyesUp}),
+                               {1.0f, 1.0f, 1.0f - 0.85f * squeeze});
         for (auto& c : eye.colors) c = ink;
         queue.Add(eye_, eye);
     }
     MeshInstance mouth;
-    mouth.model = glm::scale(glm::translate(model, {0.0f, -0.49f, -0.12f}),
+    mouth.model = glm::scale(glm::translate(face.frame, {0.0f, -0.49f, -mouthUp}),
                              {1.0f - 0.3f * mouthOpen, 1.0f, 1.0f + 2.2f * mouthOpen});
     for (auto& c : mouth.colors) c = {0.55f, 0.16f, 0.2f, 1.0f};
     queue.Add(mouth_, mouth);
+}
+
+SceneDrawList::SpongeFace SceneDrawList::FaceOf(const glm::mat4& model) {
+    const float scale = glm::length(glm::vec3(model[0]));
+    // The block's half extents along each world axis, from its rotated half sizes.
+    const glm::vec3 half{0.5f, 0.5f, 1.0f};
+    glm::vec3 extent(0.0f);
+    for (int axis = 0; axis < 3; ++axis) extent += glm::abs(glm::vec3(model[axis])) * half[axis];
+    const glm::vec3 centre(model[3]);
+    SpongeFace face;
+    // Standing-block axes: x right, y away from the viewer, z down; the origin half a cube
+    // behind the side facing the viewer, so the features sit on that side.
+    face.frame = glm::mat4(glm::vec4(scale, 0, 0, 0), glm::vec4(0, 0, scale, 0), glm::vec4(0, -scale, 0, 0),
+                           glm::vec4(centre.x, centre.y, centre.z - extent.z + 0.5f * scale, 1.0f));
+    face.tall = glm::clamp(2.0f * extent.y / std::max(scale, 1e-6f) - 1.0f, 0.0f, 1.0f);
+    return face;
 }
 
 void SceneDrawList::AddParticles(const GameObject& object, const ParticleSystem& effect, double time,

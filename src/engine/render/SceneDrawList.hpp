@@ -21,6 +21,16 @@ public:
 
     void Collect(const Scene& scene, double time, RenderQueue& queue);
 
+    // Where a sponge placed by `model` (a 1 x 1 x 2 block along its local z) wears its face:
+    // always on the side facing the viewer (world -z) and upright, however the block has
+    // rolled. `frame` has the face on its -y side and its up along -z, as the standing
+    // block's own axes; `tall` is 1 while the block stands and 0 while it lies.
+    struct SpongeFace {
+        glm::mat4 frame;
+        float tall;
+    };
+    static SpongeFace FaceOf(const glm::mat4& model);
+
     int UnknownMeshCount() const { return unknownMeshes_; }
 
 private:

@@ -1,5 +1,8 @@
 #include "engine/core/Haptics.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/MeshLibrary.hpp"
+#include "engine/render/RenderQueue.hpp"
+#include "engine/render/SceneDrawList.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
@@ -98,6 +101,45 @@ TEST_F(CharacterManagerTest, HapticsFollowTheVibrationSwitch) {
     engine::Haptics::ResetCounts();
     Play("RL");
     EXPECT_EQ(engine::Haptics::PlayedCount(engine::HapticPattern::LightImpact), 0);
+}
+
+TEST_F(CharacterManagerTest, TheFaceStaysUprightOnTheViewersSideAfterAnyRolls) {
+    const char* sequences[] = {"", "R", "RR", "L", "LL", "U", "UU", "D", "DD", "RD", "DR", "URDL", "RRDDLLUU", "DRUL"};
+    engine::MeshLibrary library = engine::MeshLibrary::Standard();
+    engine::SceneDrawList drawList(library);
+    engine::RenderQueue queue;
+    for (const char* moves : sequences) {
+        StartGame({Level({"#########", "#########", "#########", "#########", "####S####", "#########", "#########",
+                          "#########", "#########"})});
+        Play(moves);
+        const glm::mat4 model = Scene().Find(Sponge()._sponges[0].spongeObject)->LocalToWorldMatrix();
+        // The block's world box, from its eight corners.
+        engine::Vec3 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 p =
+                model * glm::vec4((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 1.0f : -1.0f, 1);
+            lo = glm::min(lo, engine::Vec3(p));
+            hi = glm::max(hi, engine::Vec3(p));
+        }
+        queue.Clear();
+        drawList.Collect(Scene(), 0.0, queue);
+        queue.Finish();
+        std::vector<engine::Vec3> eyes, mouths;
+        for (const auto& b : queue.Batches()) {
+            auto& into = b.mesh == library.Find("face_eye") ? eyes : mouths;
+            if (b.mesh != library.Find("face_eye") && b.mesh != library.Find("face_mouth")) continue;
+            for (std::uint32_t i = 0; i < b.count; ++i) into.emplace_back(queue.Instances()[b.first + i].model[3]);
+        }
+        ASSERT_EQ(eyes.size(), 2u) << moves;
+        ASSERT_EQ(mouths.size(), 1u) << moves;
+        for (const engine::Vec3& f : {eyes[0], eyes[1], mouths[0]}) {
+            EXPECT_NEAR(f.z, lo.z, 0.05f) << moves << ": on the side facing the viewer";
+            EXPECT_TRUE(f.x > lo.x && f.x < hi.x && f.y > lo.y && f.y < hi.y) << moves << ": on the block";
+        }
+        EXPECT_NEAR(eyes[0].y, eyes[1].y, 1e-4f) << moves << ": level eyes";
+        EXPECT_GT(eyes[0].y, mouths[0].y + 0.1f) << moves << ": the eyes above the mouth";
+        EXPECT_NEAR(std::abs(eyes[0].x - eyes[1].x), 0.4f, 1e-4f) << moves << ": side by side";
+    }
 }
 
 TEST_F(CharacterManagerTest, PictureLevelsShowOnlyThePictureSponge) {
