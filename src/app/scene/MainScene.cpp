@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileSystem.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/board/BonusChunk.hpp"
@@ -20,6 +21,7 @@
 #include "game/progress/StoredKeys.hpp"
 #include "game/progress/UnlocksManager.hpp"
 #include "game/progression/CameraController.hpp"
+#include "game/progression/CameraResize.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
@@ -229,6 +231,10 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     GameObject& camera = scene.CreateObject("MainCamera");
     camera.SetPosition({0.0f, 11.0f, -7.0f});
     camera.SetEulerAngles({58.0f, 0.0f, 0.0f});
+    auto& lens = camera.AddComponent<engine::Camera>();
+    auto& resize = camera.AddComponent<game::CameraResize>();
+    resize.MainCamera = &lens;
+    resize.fitFrame = true;
 
     // The sponge: the manager's object is the roll pivot and carries the sponge root.
     GameObject& characterObject = scene.CreateObject("CharacterManager");
@@ -287,8 +293,8 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     presets._configs = options.presets.empty() ? BuiltInPresets() : options.presets;
     auto& cameras = managers.AddComponent<game::CameraController>();
     cameras.mainCamera = camera.Id();
-    cameras._configs = {{1, 7.0f, -4.3f},  {2, 9.0f, -5.5f},  {3, 11.0f, -6.8f},
-                        {4, 13.0f, -8.0f}, {5, 15.0f, -9.2f}, {8, 22.0f, -13.0f}};
+    cameras._configs = {{1, 11.1f, -4.2f}, {2, 14.4f, -5.1f}, {3, 17.8f, -6.1f}, {4, 21.1f, -7.1f},
+                        {5, 24.5f, -8.0f}, {6, 27.9f, -9.0f}, {7, 31.2f, -10.0f}};
     auto& screens = managers.AddComponent<game::GUIScreenManager>();
     screens.advanceDelay = options.advanceDelay;
     managers.AddComponent<game::PlayerInputManager>();

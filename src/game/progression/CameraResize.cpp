@@ -1,5 +1,8 @@
 #include "game/progression/CameraResize.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.hpp"
 
 namespace game {
@@ -9,21 +12,88 @@ engine::Event<engine::Camera&>& CameraResize::OnCameraResized() {
     return event;
 }
 
+void CameraResize::SetScreen(engine::Vec2 size, const engine::Rect& area) {
+    const bool same =
+        size == screen && area.x == playArea.x && area.y == playArea.y && area.w == playArea.w && area.h == playArea.h;
+    if (same) return;
+    screen = size;
+    playArea = area;
+    if (engine::Camera* camera = MainCamera.Get(); camera && size.x > 0 && size.y > 0) camera->aspect = size.x / size.y;
+    if (started) Adapt();
+}
+
+void CameraResize::SetFrame(const engine::Vec3& min, const engine::Vec3& max) {
+    frameMin = glm::min(min, max);
+    frameMax = glm::max(min, max);
+    hasFrame = true;
+    if (started) Adapt();
+}
+
 void CameraResize::Start() {
+    started = true;
+    if (engine::Camera* camera = MainCamera.Get()) CameraPos = camera->Owner().Position();
+    Adapt();
+}
+
+void CameraResize::Update(float) {
+    // Someone else moved the camera (the camera table) or changed its screen's shape.
+    engine::Camera* camera = MainCamera.Get();
+    if (!camera) return;
+    const engine::GameObject& object = camera->Owner();
+    if (object.Position() != adaptedAt || object.Rotation() != adaptedRotation || camera->aspect != adaptedAspect)
+        Adapt();
+}
+
+void CameraResize::Adapt() {
     engine::Camera* camera = MainCamera.Get();
     if (!camera) return;
     engine::GameObject& object = camera->Owner();
-    CameraPos = object.Position();
-    engine::Vec3 position = CameraPos;
-    if (maintainWidth) {
-        camera->orthographicSize = defaultWidth / camera->aspect;
-        position.y = CameraPos.y + (defaultHeight - camera->orthographicSize) * static_cast<float>(adaptPosition);
+    if (object.Position() != adaptedAt) CameraPos = object.Position();
+    if (camera->orthographic || !fitFrame) {
+        engine::Vec3 position = CameraPos;
+        if (maintainWidth) {
+            camera->orthographicSize = defaultWidth / camera->aspect;
+            position.y = CameraPos.y + (defaultHeight - camera->orthographicSize) * static_cast<float>(adaptPosition);
+        } else {
+            position.x = CameraPos.x +
+                         (defaultWidth - camera->orthographicSize * camera->aspect) * static_cast<float>(adaptPosition);
+        }
+        object.SetPosition(position);
     } else {
-        position.x = CameraPos.x +
-                     (defaultWidth - camera->orthographicSize * camera->aspect) * static_cast<float>(adaptPosition);
+        FitFrame(*camera);
     }
-    object.SetPosition(position);
+    adaptedAt = object.Position();
+    adaptedRotation = object.Rotation();
+    adaptedAspect = camera->aspect;
     OnCameraResized().Raise(*camera);
+}
+
+void CameraResize::FitFrame(engine::Camera& camera) {
+    if (!hasFrame || screen.x <= 0 || screen.y <= 0) return;
+    const float margin = frameMargin * std::min(playArea.w, playArea.h);
+    const float areaW = playArea.w - 2.0f * margin, areaH = playArea.h - 2.0f * margin;
+    if (areaW <= 0 || areaH <= 0) return;
+    // The frame's corners as directions from the camera (x / depth, y / depth): a lens only
+    // scales and moves these, so the fit is exact.
+    const glm::mat4 view = camera.ViewMatrix();
+    engine::Vec2 lo{1e9f}, hi{-1e9f};
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 corner{(i & 1) ? frameMax.x : frameMin.x, (i & 2) ? frameMax.y : frameMin.y,
+                                  (i & 4) ? frameMax.z : frameMin.z};
+        const glm::vec4 p = view * glm::vec4(corner, 1.0f);
+        const float depth = std::max(p.z, camera.nearClip);
+        const engine::Vec2 slope{p.x / depth, p.y / depth};
+        lo = glm::min(lo, slope);
+        hi = glm::max(hi, slope);
+    }
+    const engine::Vec2 span = glm::max(hi - lo, engine::Vec2(1e-4f));
+    // Pixels per unit of slope, the same across and up.
+    const float k = std::min(areaW / span.x, areaH / span.y);
+    const engine::Vec2 mid = (lo + hi) * 0.5f;
+    const float centreX = playArea.x + playArea.w * 0.5f, centreY = playArea.y + playArea.h * 0.5f;
+    camera.aspect = screen.x / screen.y;
+    camera.fieldOfView = glm::degrees(2.0f * std::atan(screen.y / (2.0f * k)));
+    camera.lensShift = {2.0f * (centreX - k * mid.x) / screen.x - 1.0f, 1.0f - 2.0f * (centreY + k * mid.y) / screen.y};
 }
 
 }  // namespace game

@@ -1,15 +1,26 @@
 #pragma once
+#include <array>
+
 #include "engine/core/ComponentHandle.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/SpriteBatch.hpp"
 
 namespace game {
 
-// Adapts a camera once, when it starts, so the design width (or height) stays visible
-// on any aspect ratio.
+// Adapts a camera to the screen, and again whenever the screen changes shape (windows and
+// browser pages do).
+//
+// An orthographic camera keeps its design width (or height) visible on any aspect ratio.
+// A perspective camera with `fitFrame` keeps a box of the world, the frame (the board and
+// the sponge standing on any of its cells), in sight: its lens is zoomed and shifted so the
+// frame's picture fills the play area (the screen between the top interface and the
+// bottom banner) up to a margin, centred in it. The camera's place is not touched.
 class CameraResize : public engine::ComponentOf<CameraResize> {
 public:
+    CameraResize() { ReceiveUpdates(); }
+
     static engine::Event<engine::Camera&>& OnCameraResized();
 
     engine::ComponentHandle<engine::Camera> MainCamera;
@@ -18,10 +29,37 @@ public:
     float defaultWidth = 0.75f;
     float defaultHeight = 1.0f;
     engine::Vec3 CameraPos{0.0f};
+    bool fitFrame = false;
+    // Kept free around the frame on each side, as a fraction of the play area's shorter side.
+    float frameMargin = 0.04f;
+
+    // The screen in pixels and the part of it the frame may fill. Adapts at once when either
+    // changed.
+    void SetScreen(engine::Vec2 size, const engine::Rect& playArea);
+    // The world box kept in sight; adapts at once.
+    void SetFrame(const engine::Vec3& min, const engine::Vec3& max);
+    void Adapt();
+
+    engine::Vec2 ScreenSize() const { return screen; }
+    const engine::Rect& PlayArea() const { return playArea; }
 
 protected:
     void Start() override;
+    void Update(float dt) override;
     void RemapReferences(const engine::ObjectRemap& remap) override { MainCamera.Remap(remap); }
+
+private:
+    void FitFrame(engine::Camera& camera);
+
+    engine::Vec2 screen{0.0f};
+    engine::Rect playArea;
+    engine::Vec3 frameMin{0.0f}, frameMax{0.0f};
+    bool hasFrame = false;
+    bool started = false;
+    // The camera's placement and shape when it was last adapted, to see them changed by others.
+    engine::Vec3 adaptedAt{0.0f};
+    engine::Quat adaptedRotation = engine::IDENTITY_ROTATION;
+    float adaptedAspect = 0.0f;
 };
 
 }  // namespace game

@@ -117,8 +117,7 @@ Chunk* ChunkManager::BuildBoard(engine::ObjectId templateId) {
 }
 
 void ChunkManager::TellCameraBoardWidth(const Chunk& board) {
-    if (auto* camera = CameraController::Instance())
-        camera->SetConfigForNextChunk(static_cast<int>(static_cast<float>(board.Columns()) * 0.5f));
+    if (auto* camera = CameraController::Instance()) camera->FrameChunk(board);
 }
 
 void ChunkManager::BuildFallbackBoard() {
