@@ -1,0 +1,30 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.hpp"
+#include "engine/render/SpriteBatch.hpp"
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+// Where the board may be drawn: the screen between the bottom of the top interface and
+// the top of the banner, across the whole width.
+engine::Rect PlayArea(engine::Vec2 screen, float interfaceBottom, float bannerTop);
+
+// Tells the scene camera's CameraResize the screen and its play area (pixels), so the
+// board stays framed when the screen changes shape.
+void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& playArea);
+
+// The board and the sponge as they are drawn, for tests and tools:
+// {"boardRect": [x, y, w, h], "blockRect": [...], "playRect": [...]}, in screen pixels
+// divided by `pixelsPerUnit` (CSS pixels on a page); the board's rect spans its four floor
+// corners, the block's its eight corners. Rects are [0, 0, 0, 0] when there is no board.
+nlohmann::ordered_json CameraState(engine::Scene& scene, engine::Vec2 screen, float pixelsPerUnit);
+
+// The rect of a world box's eight corners on the screen (pixels).
+engine::Rect ProjectedBox(engine::Scene& scene, engine::Vec2 screen, const engine::Vec3& min, const engine::Vec3& max);
+
+}  // namespace app
