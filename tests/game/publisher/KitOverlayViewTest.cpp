@@ -54,20 +54,20 @@ struct ViewFixture {
 
 TEST(KitOverlayViewTest, ConsentButtonsWorkOnlyAsTheTickBoxAllows) {
     ViewFixture f;
-    EXPECT_FALSE(f.Shown("KitConsent"));
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
     f.dialog.ShowPopup();
-    ASSERT_TRUE(f.Shown("KitConsent"));
-    EXPECT_EQ(f.canvas.Root().Find("KitConsent/Panel/Title")->text, "gdpr_popup_title");
-    f.Tap("KitConsent/Panel/Ok");
+    ASSERT_TRUE(f.Shown("ConsentDialog"));
+    EXPECT_EQ(f.canvas.Root().Find("ConsentDialog/Panel/Title")->text, "gdpr_popup_title");
+    f.Tap("ConsentDialog/Panel/Ok");
     EXPECT_EQ(f.grants, 0);
-    f.Tap("KitConsent/Panel/AcceptLabel");
+    f.Tap("ConsentDialog/Panel/AcceptLabel");
     EXPECT_TRUE(f.dialog.wasAccepted);
-    f.Tap("KitConsent/Panel/Tick");
+    f.Tap("ConsentDialog/Panel/Tick");
     EXPECT_FALSE(f.dialog.wasAccepted);
-    f.Tap("KitConsent/Panel/Tick");
-    f.Tap("KitConsent/Panel/Ok");
+    f.Tap("ConsentDialog/Panel/Tick");
+    f.Tap("ConsentDialog/Panel/Ok");
     EXPECT_EQ(f.grants, 1);
-    EXPECT_FALSE(f.Shown("KitConsent"));
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
 }
 
 TEST(KitOverlayViewTest, AdOverlayCountsDownAndClosesFromItsButton) {
