@@ -72,8 +72,7 @@ app::KitOptions KitFromPage() {
         if (url->rfind("http://", 0) == 0 && engine::HttpUrlRefusal(*url).empty())
             kit.configUrl = *url;
         else
-            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address",
-                                  *url);
+            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address", *url);
     }
     return kit;
 }

@@ -21,10 +21,10 @@ public:
         double initLatency = 0.2;  // seconds from initialise to initialised
         double adSeconds = 5.0;    // countdown of a full-screen ad
         Failure failure = Failure::None;
-        bool rewardAfterClose = false;  // report the reward only after the close (some networks do)
-        double rewardDelay = 0.0;       // with rewardAfterClose: seconds after the close
+        bool rewardAfterClose = false;    // report the reward only after the close (some networks do)
+        double rewardDelay = 0.0;         // with rewardAfterClose: seconds after the close
         bool closesBeforeReward = false;  // a rewarded video closes itself half-way, unrewarded
-        bool silent = false;  // ads show, but nothing about them is reported (shown, reward, close)
+        bool silent = false;              // ads show, but nothing about them is reported (shown, reward, close)
         Gdpr gdpr = Gdpr::Auto;
         std::string language;  // two-letter device language
         std::string region;    // two-letter device region, may be empty

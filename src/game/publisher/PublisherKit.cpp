@@ -55,9 +55,8 @@ struct KitCore {
             std::filesystem::create_directories(h.dataDir, ec);
         }
         if (h.device) device = *h.device;
-        ads.setConsentDialogOpener([this](bool afterWithdrawal) {
-            afterWithdrawal ? dialog.ShowClosablePopup() : dialog.ShowPopup();
-        });
+        ads.setConsentDialogOpener(
+            [this](bool afterWithdrawal) { afterWithdrawal ? dialog.ShowClosablePopup() : dialog.ShowPopup(); });
         ads.setNetworkProbe([this] { return !remote.fetchFoundNoNetwork(); });
     }
 

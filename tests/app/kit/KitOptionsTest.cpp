@@ -9,14 +9,9 @@
 namespace {
 
 TEST(KitOptionsTest, TakesItsOwnOptionsInBothFormsAndLeavesTheRest) {
-    std::vector<std::string> args{"play",         "--ads=slow",
-                                  "--level",      "3",
-                                  "--config-url", "http://127.0.0.1:8000/",
-                                  "--gdpr=apply", "--lang",
-                                  "de_AT",        "--data=/tmp/x",
-                                  "--seed",       "42",
-                                  "--kit-hang",   "--ad-seconds=2.5",
-                                  "--autoplay",   "R"};
+    std::vector<std::string> args{
+        "play",  "--ads=slow",    "--level", "3",  "--config-url", "http://127.0.0.1:8000/", "--gdpr=apply", "--lang",
+        "de_AT", "--data=/tmp/x", "--seed",  "42", "--kit-hang",   "--ad-seconds=2.5",       "--autoplay",   "R"};
     const auto o = app::KitOptions::Take(args);
     EXPECT_EQ(args, (std::vector<std::string>{"play", "--level", "3", "--autoplay", "R"}));
     EXPECT_EQ(o.ads, "slow");

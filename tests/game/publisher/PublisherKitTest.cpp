@@ -364,9 +364,9 @@ TEST_F(PublisherKitTest, DialogAfterAWithdrawalClosesWithConsentWithdrawnAndNeve
     PublisherKit::revokeGdprConsent();
     ASSERT_TRUE(dialog.active());
     EXPECT_TRUE(dialog.closable());
-    dialog.ClickAccept();                // ticked, then a second withdrawal while it is up
+    dialog.ClickAccept();  // ticked, then a second withdrawal while it is up
     PublisherKit::revokeGdprConsent();
-    EXPECT_TRUE(dialog.wasAccepted);     // not shown afresh over itself
+    EXPECT_TRUE(dialog.wasAccepted);  // not shown afresh over itself
     EXPECT_EQ(Count("gdpr_revoke_consent"), 1);
     dialog.ClickClose();
     EXPECT_FALSE(dialog.active());

@@ -29,7 +29,7 @@ void ResumeAudioOnGesture() {
         if (typeof AL != 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state != 'running') c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state != 'running') c.audioCtx.resume();
             }
         }
     });
