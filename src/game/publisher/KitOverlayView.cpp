@@ -141,8 +141,9 @@ KitOverlayView::KitOverlayView(UiElement& root, DemoAdNetwork& network, ConsentD
     Image(ok, "panel", ToVec(ConsentDialog::colorNotAccepted));
     Text(ok, 64, kWhite);
     ok.onClick = [this] { dialog_.ClickOk(); };
-    // Only after a withdrawal: closes the dialog and leaves consent withdrawn.
-    UiElement& closeButton = Box(consent_, "closeButton", 400, 280, 120, 120);
+    // Only after a withdrawal: closes the dialog and leaves consent withdrawn. It sits on the
+    // panel's top right corner, clear of the title.
+    UiElement& closeButton = Box(consent_, "closeButton", 440, 200, 120, 120);
     Image(closeButton, "circle", {0.9f, 0.91f, 0.94f, 1});
     Text(closeButton, 64, kInk).text = "X";
     closeButton.onClick = [this] { dialog_.ClickClose(); };
