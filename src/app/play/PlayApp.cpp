@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/play/Framing.hpp"
 #include "app/play/StateHook.hpp"
 #include "app/scene/MainScene.hpp"
 #include "app/scene/ProgressContent.hpp"
@@ -37,8 +38,6 @@ namespace {
 constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
 constexpr glm::vec4 SKY_TOP{0.47f, 0.74f, 0.97f, 1.0f};
 constexpr glm::vec4 SKY_BOTTOM{0.80f, 0.91f, 0.99f, 1.0f};
-// The view is laid out for a 9:16 portrait screen; narrower screens keep its width.
-constexpr float DESIGN_ASPECT = 9.0f / 16.0f;
 constexpr float DESIGN_FOV_DEGREES = 62.0f;
 
 double NowMs() {
@@ -263,25 +262,12 @@ void PlayApp::OnKey(platform::Key key, bool down) {
 }
 
 glm::mat4 PlayApp::CameraMatrix(float aspect) const {
-    glm::mat4 view = glm::lookAtLH(glm::vec3(0, 11, -7), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
-    float fov = DESIGN_FOV_DEGREES, nearClip = 0.3f, farClip = 200.0f;
     GameObject* object = engine_->GetScene().FindRoot("MainCamera");
-    Camera* camera = object ? object->GetComponent<Camera>() : nullptr;
-    if (object) view = glm::inverse(object->LocalToWorldMatrix());
-    if (camera) {
-        nearClip = camera->nearClip;
-        farClip = camera->farClip;
-        if (camera->orthographic) {
-            const float h = camera->orthographicSize, w = h * aspect;
-            return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip) * view;
-        }
-        fov = camera->fieldOfView;
-    }
-    // Keep the design's horizontal field on narrower screens; wider ones keep its height.
-    const float designHalf = std::tan(glm::radians(fov) * 0.5f);
-    const float half = aspect < DESIGN_ASPECT ? designHalf * DESIGN_ASPECT / aspect : designHalf;
-    const glm::mat4 proj = glm::perspectiveLH_NO(2.0f * std::atan(half), aspect, nearClip, farClip);
-    return proj * view;
+    // The scene's camera fits its own lens to the screen (CameraResize).
+    if (Camera* camera = object ? object->GetComponent<Camera>() : nullptr)
+        return camera->ProjectionMatrix() * camera->ViewMatrix();
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0, 11, -7), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+    return glm::perspectiveLH_NO(glm::radians(DESIGN_FOV_DEGREES), aspect, 0.3f, 200.0f) * view;
 }
 
 bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
@@ -289,9 +275,13 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     width_ = frame.width;
     height_ = frame.height;
     swipes_.SetPixelsPerDp(frame.pixelsPerDp);
-    // A camera adapting itself at start (CameraResize) must see the real screen.
-    if (GameObject* object = engine_->GetScene().FindRoot("MainCamera"))
-        if (auto* camera = object->GetComponent<Camera>()) camera->aspect = static_cast<float>(width_) / height_;
+    pixelsPerDp_ = frame.pixelsPerDp;
+    // The board is framed between the top bar and the banner, on every screen shape.
+    canvas_.Layout(width_, height_);
+    const Rect& bar = canvas_.Root().Find("TopBar")->ScreenRect();
+    const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+    FrameBoard(engine_->GetScene(), screen,
+               PlayArea(screen, bar.y + bar.h, canvas_.Root().Find("KitBanner")->ScreenRect().y));
     kit_->Update(frame.dt);
     WatchKit();
     engine_->Step(frame.dt);
@@ -348,7 +338,7 @@ bool PlayApp::IsSettled() const {
 }
 
 std::string PlayApp::StateJson() const {
-    return StateHookJson({kitDoneMs_});
+    return StateHookJson({kitDoneMs_, {static_cast<float>(width_), static_cast<float>(height_)}, pixelsPerDp_});
 }
 
 Image PlayApp::ReadFrame() const {

@@ -94,6 +94,7 @@ private:
     int shownLevel_ = -1;
     bool shownBonus_ = false;
     int width_ = 0, height_ = 0;
+    float pixelsPerDp_ = 1.0f;
     double createdAt_ = 0, firstFrameMs_ = -1, kitDoneMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
     long frames_ = 0, steadyFrames_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/play/Framing.hpp"
 #include "app/scene/SimState.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Links.hpp"
@@ -60,6 +61,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["level"] = game::ChunkManager::CurrentPlayerLevel();
     state["kitDoneMs"] = facts.kitDoneMs;
     state["consentShown"] = game::PublisherKit::consentDialog().active();
+    state["camera"] = CameraState(engine::Engine::Get().GetScene(), facts.screen, facts.pixelsPerUnit);
     state["progress"] = ProgressState();
     const auto& url = engine::Links::LastOpenedUrl();
     state["lastOpenedUrl"] = url ? nlohmann::ordered_json(*url) : nlohmann::ordered_json(nullptr);

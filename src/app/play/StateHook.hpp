@@ -2,12 +2,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Math.hpp"
+
 namespace app {
 
 // What the read-only state hooks report (window.tumble.state() on the web, the file of
 // tumble-play --state-file on the desktop), beyond what is read from the running game.
 struct StateHookFacts {
-    double kitDoneMs = -1;  // from the app's start to the frame that saw the kit reach Done; -1 before
+    double kitDoneMs = -1;       // from the app's start to the frame that saw the kit reach Done; -1 before
+    engine::Vec2 screen{0.0f};   // the screen in pixels, for "camera"
+    float pixelsPerUnit = 1.0f;  // screen pixels per unit of the "camera" rects (CSS pixels on a page)
 };
 
 // The player's stored progress as the game sees it: coins, level, owned skins, the skin on
@@ -16,8 +20,8 @@ struct StateHookFacts {
 nlohmann::ordered_json ProgressState();
 
 // The whole state as one JSON text: the board (as `tumble sim` prints it, while a board
-// exists) with "level", "kitDoneMs" and "consentShown", then "progress" and
-// "lastOpenedUrl". "{}" while no engine runs.
+// exists) with "level", "kitDoneMs", "consentShown" and "camera" (app::CameraState), then
+// "progress" and "lastOpenedUrl". "{}" while no engine runs.
 std::string StateHookJson(const StateHookFacts& facts);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/play/Framing.hpp"
 #include "app/play/StateHook.hpp"
 #include "engine/core/Links.hpp"
 #include "game/progress/PlayerManager.hpp"
@@ -56,6 +57,30 @@ TEST_F(StateHookTest, ReportsTheBoardTheStoredProgressAndTheLastLink) {
         "ownedSkins": ["sponge_default", "sponge_melon"], "currentSkin": "sponge_melon", "wonPictures": ["cat"],
         "chestOpenedCount": 2, "sound": false, "vibro": false, "newPicture": true})"));
     EXPECT_EQ(s["lastOpenedUrl"], "https://example.org/rate");
+}
+
+// The camera's rects, in the hook's units (two screen pixels each here): the board and the
+// sponge standing on it lie in the play area, the board centred in it.
+TEST_F(StateHookTest, TheCameraRectsPlaceTheBoardAndTheSpongeInThePlayArea) {
+    StartGame({Level({"S#####", "######", "######", "######", "######", "######", "######"})});
+    const engine::Vec2 screen{780, 1688};
+    app::FrameBoard(Scene(), screen, app::PlayArea(screen, 300, 1500));
+    Frames(1);
+    const auto state = nlohmann::json::parse(app::StateHookJson({-1, screen, 2.0f}));
+    const auto& camera = state["camera"];
+    const auto rect = [&](const char* name) { return camera[name].get<std::vector<float>>(); };
+    const auto area = rect("playRect"), board = rect("boardRect"), block = rect("blockRect");
+    EXPECT_EQ(area, (std::vector<float>{0, 150, 390, 600}));
+    for (const auto& r : {board, block}) {
+        EXPECT_GE(r[0], area[0]);
+        EXPECT_GE(r[1], area[1]);
+        EXPECT_LE(r[0] + r[2], area[0] + area[2]);
+        EXPECT_LE(r[1] + r[3], area[1] + area[3]);
+        EXPECT_GT(r[2] * r[3], 0.0f);
+    }
+    EXPECT_NEAR(board[0] + board[2] * 0.5f, 195.0f, 0.5f);
+    EXPECT_GT(board[2], 0.8f * area[2]);  // six columns across a portrait screen
+    EXPECT_LT(block[1], board[1] + 0.2f * board[3]) << "the sponge starts on the far row";
 }
 
 // Outside "Main" (no managers) the lists come from the store, read without the managers'
