@@ -285,6 +285,11 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     kit_->Update(frame.dt);
     WatchKit();
     engine_->Step(frame.dt);
+    if (frames_ == 0 && options_.picture > 0) {
+        auto* flow = game::ChunkManager::Instance();
+        if (!flow || !flow->ShowBonusChunk(options_.picture - 1))
+            Log::Errorf("picture {}: there is no such picture level; playing the level", options_.picture);
+    }
     CelebrateWins();
 
     queue_.Clear();

@@ -50,6 +50,13 @@ int LevelFromPage() {
     return static_cast<int>(app::WholeNumberOption("?level", *text, 1, 2147483647).value_or(0));
 }
 
+// ?picture=N starts on picture level N, like --picture on the desktop.
+int PictureFromPage() {
+    const auto text = FromPage("picture");
+    if (!text) return 0;
+    return static_cast<int>(app::WholeNumberOption("?picture", *text, 1, 100000).value_or(0));
+}
+
 // The page's address shapes the kit as the desktop's flags do: ?ads=MODE, ?gdpr=apply|never|auto,
 // ?lang=xx (else navigator.language), ?seed=N, ?ad-seconds=S, ?kit-hang=1. A configuration
 // service from the address is taken only on this machine (plain http to a loopback host, for
@@ -92,6 +99,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_stats_json() {
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     app::PlayOptions options;
     options.level = LevelFromPage();
+    options.picture = PictureFromPage();
     options.dataDirectory = "/data";
     options.kit = KitFromPage();
     // Every link the game opens passes the engine's record on its way to a new tab.

@@ -212,6 +212,23 @@ bool ChunkManager::GenerateRandomBonusChunk() {
     return false;
 }
 
+bool ChunkManager::ShowBonusChunk(int index) {
+    const auto& pictures = BonusFlow();
+    if (index < 0 || index >= static_cast<int>(pictures.size())) return false;
+    Chunk* previous = CurrentChunk();
+    Chunk* board = BuildBoard(pictures[static_cast<std::size_t>(index)]);
+    if (!board) {
+        currentChunk = previous;
+        return false;
+    }
+    if (previous) {
+        previous->CancelTweens();
+        GetScene().Destroy(previous->Owner());
+    }
+    TellCameraBoardWidth(*board);
+    return true;
+}
+
 void ChunkManager::GenerateNextChunk() {
     bool hadBoard = false;
     bool wasBonus = false;

@@ -64,6 +64,10 @@ public:
     void GenerateRandomChunk();
     void GenerateNextChunk();
     bool GenerateRandomBonusChunk();
+    // For trying and testing: the board becomes picture `index` (from 0) of the picture flow,
+    // won or not; the level number stays. False, and the board unchanged, when there is no
+    // such picture or it cannot be built.
+    bool ShowBonusChunk(int index);
     void CompleteLevelOnSkip();
     engine::MaterialPtr GetMaterialForColor(const engine::Color& nextColor);
 

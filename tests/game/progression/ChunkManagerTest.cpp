@@ -137,6 +137,18 @@ TEST_F(ChunkManagerTest, PictureLevelsComeAfterEveryNthLevelUntilAllAreWon) {
         << "skipping a picture reports no failure";
 }
 
+TEST_F(ChunkManagerTest, AnyPictureCanBeShownForTryingWithoutTouchingTheLevel) {
+    StartGame(Levels(3), {PictureLevel({"S#"}), PictureLevel({"S##"})}, 3);
+    EXPECT_TRUE(Flow().ShowBonusChunk(1));
+    Frames(1);
+    EXPECT_EQ(Playing(), "Picture 1");
+    EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 1);
+    EXPECT_EQ(Scene().FindRoot("Level 0"), nullptr) << "the board it replaced is gone";
+    EXPECT_FALSE(Flow().ShowBonusChunk(2));
+    EXPECT_FALSE(Flow().ShowBonusChunk(-1));
+    EXPECT_EQ(Playing(), "Picture 1");
+}
+
 TEST_F(ChunkManagerTest, APeriodOfZeroMeansNoPictures) {
     StartGame(Levels(3), {PictureLevel({"S#"})}, 0);
     for (int i = 0; i < 3; ++i) {
