@@ -84,9 +84,10 @@ async function openPage(context, level, query = '') {
   return page;
 }
 const state = (page) => page.evaluate(() => window.tumble.state());
-// Waits until no roll is turning and a new swipe would be taken.
+// Waits until no roll is turning and a new swipe would be taken (in the game's time, which
+// runs slower than the clock on a busy machine).
 async function settle(page) {
-  await page.waitForTimeout(420);
+  await page.waitForFunction(() => window.tumble.state().settled === true, null, { timeout: 10000, polling: 50 });
 }
 
 // Sends `step(i)` for i = 1..steps spread over `ms`; the browser takes them in order, as
@@ -189,16 +190,19 @@ async function touches() {
   await context.close();
 }
 
-// Framing: the board and the sponge inside the play area on every page shape, and the
-// board using most of it. The page is resized under a running game: the framing follows.
+// Framing: the board and the sponge inside the play area on pages of several shapes, and the
+// board using most of it (every level on every shape is the framing unit test's). The page
+// is resized under a running game: the framing follows.
 async function framing(level) {
-  const shapes = [[390, 844], [360, 640], [412, 915], [844, 390], [1280, 800]];
+  const shapes = [[360, 640], [844, 390], [1280, 800]];
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: 'en-US' });
   const page = await openPage(context, level);
   const fills = [];
   for (const [w, h] of shapes) {
     await page.setViewportSize({ width: w, height: h });
-    await page.waitForTimeout(150);
+    // The game sees the new size on its next frame.
+    await page.waitForFunction((width) => Math.abs(window.tumble.state().camera.playRect[2] - width) < 1, w,
+      { timeout: 10000, polling: 50 });
     const { camera } = await state(page);
     const [px, py, pw, ph] = camera.playRect, [bx, by, bw, bh] = camera.boardRect, [kx, ky, kw, kh] = camera.blockRect;
     const inside = (x, y, rw, rh) => x >= px - 1 && y >= py - 1 && x + rw <= px + pw + 1 && y + rh <= py + ph + 1;
@@ -231,13 +235,19 @@ async function screenshots() {
 }
 
 try {
-  // Apart from one another, so they run side by side.
+  // Three pages at a time, side by side: they share nothing.
   await Promise.all([
-    mouse({ width: 1280, height: 800 }, 1, [['R', 150, 900], ['L', 150, 900], ['D', 80, 120], ['U', 80, 120]]),
-    // A dense landscape page: pointer positions are scaled as well.
-    mouse({ width: 844, height: 390 }, 2, [['R', 150, 900], ['L', 80, 120]]),
     touches(),
-    (async () => { for (const level of [41, 163, 192]) await framing(level); })(),
+    (async () => {
+      await mouse({ width: 1280, height: 800 }, 1, [['R', 150, 900], ['L', 150, 900], ['D', 80, 120], ['U', 80, 120]]);
+      await framing(41);
+      await framing(163);
+    })(),
+    (async () => {
+      // A dense landscape page: pointer positions are scaled as well.
+      await mouse({ width: 844, height: 390 }, 2, [['R', 150, 900], ['L', 80, 120]]);
+      await framing(192);
+    })(),
   ]);
   if (shots) await screenshots();
 } finally {

@@ -5,6 +5,7 @@
 #include "app/play/Framing.hpp"
 #include "app/scene/SimState.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Links.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
@@ -13,6 +14,8 @@
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
+#include "game/sponge/CharacterManager.hpp"
+#include "game/sponge/Game.hpp"
 #include "game/ui/popups/CollectionPopup.hpp"
 #include "game/ui/popups/VibroController.hpp"
 
@@ -31,6 +34,14 @@ std::vector<std::string> StoredList(const game::StoredKey& key, std::vector<std:
         list.push_back(v.get<std::string>());
     }
     return list;
+}
+
+// A new swipe would be taken and no roll is turning.
+bool Settled() {
+    engine::GameObject* object = engine::Engine::Get().GetScene().FindRoot("Game");
+    const auto* game = object ? object->GetComponent<game::Game>() : nullptr;
+    const auto* sponge = game::CharacterManager::Instance();
+    return game && game->CanSwipe() && !(sponge && sponge->IsRolling());
 }
 
 }  // namespace
@@ -61,6 +72,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["level"] = game::ChunkManager::CurrentPlayerLevel();
     state["kitDoneMs"] = facts.kitDoneMs;
     state["consentShown"] = game::PublisherKit::consentDialog().active();
+    state["settled"] = Settled();
     state["camera"] = CameraState(engine::Engine::Get().GetScene(), facts.screen, facts.pixelsPerUnit);
     state["progress"] = ProgressState();
     const auto& url = engine::Links::LastOpenedUrl();

@@ -20,7 +20,8 @@ struct StateHookFacts {
 nlohmann::ordered_json ProgressState();
 
 // The whole state as one JSON text: the board (as `tumble sim` prints it, while a board
-// exists) with "level", "kitDoneMs", "consentShown" and "camera" (app::CameraState), then
+// exists) with "level", "kitDoneMs", "consentShown", "settled" (a new swipe would be taken and
+// no roll is turning) and "camera" (app::CameraState), then
 // "progress" and "lastOpenedUrl". "{}" while no engine runs.
 std::string StateHookJson(const StateHookFacts& facts);
 

@@ -39,6 +39,12 @@ TEST_F(StateHookTest, ReportsTheBoardTheStoredProgressAndTheLastLink) {
     EXPECT_EQ(s["level"], 1);
     EXPECT_EQ(s["kitDoneMs"], 812);
     EXPECT_EQ(s["consentShown"], false);
+    EXPECT_EQ(s["settled"], true);
+    Swipe(engine::SwipeDirection::Right);
+    EXPECT_EQ(State()["settled"], false) << "rolling";
+    Seconds(0.5f);
+    EXPECT_EQ(State()["settled"], true);
+    s = State(812);
     EXPECT_EQ(s["progress"], nlohmann::json::parse(R"({"coins": 0, "level": 1, "ownedSkins": ["sponge_default"],
         "currentSkin": "sponge_default", "wonPictures": [], "chestOpenedCount": 0, "sound": true, "vibro": true,
         "newPicture": false})"));
