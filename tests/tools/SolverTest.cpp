@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(SmallBoards, KnownShortest,
                                            Case{"Towers", {"##...##", "##...##", "S######"}, 8},
                                            Case{"Spur", {"...#...", "...#...", "S######"}, 6},
                                            Case{"Room", {"#####", "##.##", "#####", "S####"}, 14}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Solver, RoomMatchesBruteForce) {
     // Where the bounds prune hardest: the heuristic must never cut a shortest tour.

@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"truncated", false, "embedded", 200, 75, false}, Fault{"huge", true, "cached", 1, 2, false},
                       Fault{"redirect", true, "cached", 1, 2, false}, Fault{"late", true, "cached", 1, 2, false},
                       Fault{"silent", false, "embedded", 200, 75, false}),
-    [](const ::testing::TestParamInfo<Fault>& info) {
-        return std::string(info.param.name) + (info.param.seedCache ? "_withCache" : "_noCache");
+    [](const ::testing::TestParamInfo<Fault>& p) {
+        return std::string(p.param.name) + (p.param.seedCache ? "_withCache" : "_noCache");
     });
 
 TEST(KitCheckCommandTest, NoServiceGoesStraightToDone) {
