@@ -44,6 +44,11 @@ struct Case {
     int shortest;
 };
 
+// Failure messages name the board, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KnownShortest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KnownShortest, ProvesTheShortestLengthAndItsMovesPaintTheBoard) {
