@@ -4,9 +4,9 @@
 #include <map>
 #include <utility>
 
-#include "LevelFixtures.hpp"
 #include "levels/BlockGraph.hpp"
 #include "levels/Solver.hpp"
+#include "support/LevelFixtures.hpp"
 
 namespace levels {
 namespace {

@@ -9,8 +9,8 @@
 #include <random>
 #include <sstream>
 
-#include "FaultServer.hpp"
 #include "game/publisher/KitSettings.hpp"
+#include "support/FaultServer.hpp"
 
 namespace {
 
