@@ -258,7 +258,7 @@ void PlayApp::OnKey(platform::Key key, bool down) {
         default:
             return;
     }
-    swipes_.KeySwipe(d, {width_ * 0.5f, height_ * 0.5f});
+    swipes_.KeySwipe(d, {static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f});
 }
 
 glm::mat4 PlayApp::CameraMatrix(float aspect) const {
