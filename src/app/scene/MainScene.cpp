@@ -294,8 +294,10 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     presets._configs = options.presets.empty() ? BuiltInPresets() : options.presets;
     auto& cameras = managers.AddComponent<game::CameraController>();
     cameras.mainCamera = camera.Id();
-    cameras._configs = {{1, 11.1f, -4.2f}, {2, 14.4f, -5.1f}, {3, 17.8f, -6.1f}, {4, 21.1f, -7.1f},
-                        {5, 24.5f, -8.0f}, {6, 27.9f, -9.0f}, {7, 31.2f, -10.0f}};
+    // One row per fit size: the camera 8 + 3.5 x fit units from the floor 1 unit in front of
+    // the origin, 66 degrees above it; its lens is fitted to the screen (CameraResize).
+    cameras._configs = {{1, 10.5f, -5.7f},  {2, 13.7f, -7.1f},  {3, 16.9f, -8.5f}, {4, 20.1f, -9.9f},
+                        {5, 23.3f, -11.4f}, {6, 26.5f, -12.8f}, {7, 29.7f, -14.2f}};
     auto& screens = managers.AddComponent<game::GUIScreenManager>();
     screens.advanceDelay = options.advanceDelay;
     managers.AddComponent<game::PlayerInputManager>();

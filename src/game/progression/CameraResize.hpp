@@ -31,7 +31,7 @@ public:
     engine::Vec3 CameraPos{0.0f};
     bool fitFrame = false;
     // Kept free around the frame on each side, as a fraction of the play area's shorter side.
-    float frameMargin = 0.04f;
+    float frameMargin = 0.03f;
 
     // The screen in pixels and the part of it the frame may fill. Adapts at once when either
     // changed.
