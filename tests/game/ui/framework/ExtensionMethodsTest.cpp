@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "game/ui/framework/ExtensionMethods.hpp"
-#include "support/KitFixture.hpp"
+#include "support/TestKit.hpp"
 
 using game::ExtensionMethods;
 
@@ -52,10 +52,13 @@ TEST(ExtensionMethodsTest, NumberFormatGroupsWithoutTheLocale) {
     EXPECT_EQ(game::FormatNumber(1e21, 0), "1,000,000,000,000,000,000,000");
 }
 
-class TranslateTest : public testing_support::KitFixture {};
+class TranslateTest : public ::testing::Test {
+protected:
+    testing_support::TestKit kit;
+};
 
 TEST_F(TranslateTest, KitTextWithValuesAndLineFeedsOrTheFallback) {
-    StartKit(R"({"game_messages": [
+    kit.StartKit(R"({"game_messages": [
         {"code": "lvlText", "text_en": "LEVEL", "text_de": "STUFE"},
         {"code": "done", "text_en": "LEVEL {1}\\nCOMPLETE!"},
         {"code": "fmt", "text_en": "{0} %s %n {} {1}"}]})",

@@ -1,6 +1,4 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,12 +8,14 @@
 
 namespace testing_support {
 
-// A publisher kit started on a configuration document of the test's own, with the demo
+// A publisher kit for a test: started on a configuration document of the test's own, with the demo
 // ad network and a clock that moves only with KitStep.
-class KitFixture : public ::testing::Test {
-protected:
-    KitFixture();
-    ~KitFixture() override;
+class TestKit {
+public:
+    TestKit();
+    ~TestKit();
+    TestKit(const TestKit&) = delete;
+    TestKit& operator=(const TestKit&) = delete;
 
     // Starts the kit with this document as its built-in configuration.
     void StartKit(const std::string& document = "{}", const std::string& language = "en",

@@ -1,4 +1,4 @@
-#include "support/KitFixture.hpp"
+#include "support/TestKit.hpp"
 
 #include <fstream>
 #include <random>
@@ -9,20 +9,20 @@
 
 namespace testing_support {
 
-KitFixture::KitFixture() {
+TestKit::TestKit() {
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / ("tumble-ui-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir / "builtin");
     game::PublisherKit::ResetForTests();
 }
 
-KitFixture::~KitFixture() {
+TestKit::~TestKit() {
     game::PublisherKit::ResetForTests();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
 
-game::DemoAdNetwork::Settings KitFixture::QuickAds() {
+game::DemoAdNetwork::Settings TestKit::QuickAds() {
     game::DemoAdNetwork::Settings s;
     s.gdpr = game::DemoAdNetwork::Gdpr::Never;
     s.initLatency = 0.1;
@@ -31,7 +31,7 @@ game::DemoAdNetwork::Settings KitFixture::QuickAds() {
     return s;
 }
 
-void KitFixture::StartKit(const std::string& document, const std::string& language, game::DemoAdNetwork::Settings ads) {
+void TestKit::StartKit(const std::string& document, const std::string& language, game::DemoAdNetwork::Settings ads) {
     std::ofstream(dir / "builtin" / "remote_config_ui_1.0.json", std::ios::binary) << document;
     network = std::make_unique<game::DemoAdNetwork>(ads);
     game::KitHost host;
@@ -46,7 +46,7 @@ void KitFixture::StartKit(const std::string& document, const std::string& langua
     game::PublisherKitApp::Start(host);
 }
 
-void KitFixture::KitStep(double seconds) {
+void TestKit::KitStep(double seconds) {
     const double dt = 1.0 / 60.0;
     for (double t = 0; t < seconds - 1e-9; t += dt) {
         clock.Advance(dt);

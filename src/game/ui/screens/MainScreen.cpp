@@ -1,0 +1,167 @@
+#include "game/ui/screens/MainScreen.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/board/BonusChunk.hpp"
+#include "game/progression/ChunkManager.hpp"
+#include "game/publisher/PublisherKit.hpp"
+#include "game/sound/SoundManager.hpp"
+#include "game/ui/framework/ExtensionMethods.hpp"
+#include "game/ui/framework/GUIPopupManager.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
+
+namespace game {
+
+namespace {
+void PlayClick() {
+    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+}
+void OpenPopup(PopupId id) {
+    PlayClick();
+    if (auto* popups = GUIPopupManager::Instance()) popups->ShowPopupWithId(id);
+}
+}  // namespace
+
+engine::GameObject* MainScreen::SkipRoot() const {
+    return GetScene().Find(skipRoot);
+}
+
+void MainScreen::OnEnable() {
+    levelToken = ChunkManager::OnLevelChanged().Subscribe([this] { OnLevelChanged(); });
+}
+
+void MainScreen::OnDisable() {
+    ChunkManager::OnLevelChanged().Unsubscribe(levelToken);
+    levelToken = 0;
+}
+
+void MainScreen::RemapReferences(const engine::ObjectRemap& remap) {
+    currentLevel.Remap(remap);
+    engine::Remap(remap, skipRoot);
+}
+
+void MainScreen::Show(bool immediately, Action action) {
+    auto& tweens = engine::Engine::Get().GetTweens();
+    if (engine::GameObject* root = SkipRoot()) {
+        // Also drops a 10-second check still pending from an earlier show.
+        tweens.Cancel(*root);
+        root->SetActive(false);
+    }
+    // A new showing is a new board: an answer still owed for the old one no longer counts.
+    skipPending = false;
+    ++skipRequest;
+    GUIScreen::Show(immediately, std::move(action));
+    OnLevelChanged();
+    if (engine::GameObject* root = SkipRoot()) {
+        engine::ComponentHandle<MainScreen> self(this);
+        tweens.DelayedCall(root, SKIP_DELAY, [self] {
+            if (MainScreen* screen = self.Get(); screen && !screen->CheckSkipBtn()) screen->CheckSkipWithRoutine();
+        });
+    }
+}
+
+void MainScreen::Hide(bool immediately, Action action) {
+    GUIScreen::Hide(immediately, std::move(action));
+    engine::Engine::Get().GetRoutines().Stop(checkSkipRoutine);
+    checkSkipRoutine = {};
+}
+
+void MainScreen::OnLevelChanged() {
+    engine::Text* label = currentLevel.Get();
+    if (!label) return;
+    auto* flow = ChunkManager::Instance();
+    if (flow && dynamic_cast<BonusChunk*>(flow->CurrentChunk())) {
+        label->text = ExtensionMethods::Translate("BONUS LEVEL!", "bonusLvlText");
+    } else {
+        label->text =
+            ExtensionMethods::Translate("LEVEL", "lvlText") + " " + std::to_string(ChunkManager::CurrentPlayerLevel());
+    }
+}
+
+bool MainScreen::CheckSkipBtn() {
+    engine::GameObject* root = SkipRoot();
+    if (!root) return false;
+    auto& tweens = engine::Engine::Get().GetTweens();
+    tweens.Cancel(*root);
+    auto* flow = ChunkManager::Instance();
+    Chunk* board = flow ? flow->CurrentChunk() : nullptr;
+    const bool offer = !skipPending && board && !board->Completed() &&
+                       PublisherKit::isRewardedAvailable(std::string(SKIP_PLACE));
+    if (!offer) {
+        root->SetActive(false);
+        return false;
+    }
+    root->SetLocalScale(engine::Vec3(0.0f));
+    root->SetActive(true);
+    tweens.Scale(*root, engine::Vec3(1.0f), SKIP_POP_SECONDS).SetEase(engine::Ease::OutBack);
+    return true;
+}
+
+void MainScreen::CheckSkipWithRoutine() {
+    auto& routines = engine::Engine::Get().GetRoutines();
+    routines.Stop(checkSkipRoutine);
+    checkSkipRoutine = {};
+    // A poll belongs to the screen: none starts while the screen is inactive.
+    if (!IsActiveAndEnabled()) return;
+    checkSkipRoutine = routines.Start(*this, [this, firstFrame = true, waited = 0.0f](float dt) mutable {
+        if (firstFrame) {
+            firstFrame = false;
+        } else {
+            waited += dt;
+            if (waited < SKIP_POLL) return false;
+        }
+        waited = 0.0f;
+        return CheckSkipBtn();
+    });
+}
+
+void MainScreen::OnSkipClick() {
+    PlayClick();
+    if (skipPending) return;  // a double tap asks once
+    auto* flow = ChunkManager::Instance();
+    Chunk* board = flow ? flow->CurrentChunk() : nullptr;
+    if (!board || board->Completed()) return;
+    skipPending = true;
+    skipBoard = board->OwnerId();
+    const std::uint32_t request = ++skipRequest;
+    if (engine::GameObject* root = SkipRoot()) {
+        engine::Engine::Get().GetTweens().Cancel(*root);
+        root->SetActive(false);
+    }
+    engine::Engine::Get().GetRoutines().Stop(checkSkipRoutine);
+    checkSkipRoutine = {};
+    engine::ComponentHandle<MainScreen> self(this);
+    PublisherKit::showRewarded(std::string(SKIP_PLACE), [self, request](bool rewarded) {
+        if (!engine::Engine::TryGet()) return;
+        if (MainScreen* screen = self.Get()) screen->OnSkipAnswer(request, rewarded);
+    });
+}
+
+void MainScreen::OnSkipAnswer(std::uint32_t request, bool rewarded) {
+    if (request != skipRequest || !skipPending) return;  // an answer for an earlier showing
+    skipPending = false;
+    if (rewarded) {
+        auto* flow = ChunkManager::Instance();
+        Chunk* board = flow ? flow->CurrentChunk() : nullptr;
+        const bool sameBoard = board && board->OwnerId() == skipBoard && !board->Completed();
+        const bool shown = IsActiveAndEnabled() && GUIScreenManager::CurrentScreenId == ScreenId::Main;
+        if (sameBoard && shown) flow->CompleteLevelOnSkip();
+        return;
+    }
+    if (!CheckSkipBtn()) CheckSkipWithRoutine();
+}
+
+void MainScreen::OpenGallery() {
+    OpenPopup(PopupId::CollectionPopup);
+}
+
+void MainScreen::OpenShop() {
+    OpenPopup(PopupId::ShopPopup);
+}
+
+void MainScreen::ShowOptionsClicked() {
+    OpenPopup(PopupId::SettingsPopup);
+}
+
+}  // namespace game
