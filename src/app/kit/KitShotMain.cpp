@@ -58,7 +58,7 @@ public:
         batch_.Clear();
         canvas_.Draw(atlas_, batch_);
         renderer_.DrawSprites(batch_, frame.width, frame.height);
-        engine::Image image;
+        engine::Bitmap image;
         image.width = frame.width;
         image.height = frame.height;
         renderer_.ReadPixels(frame.width, frame.height, image.rgba);

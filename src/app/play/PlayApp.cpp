@@ -356,8 +356,8 @@ std::string PlayApp::StateJson() const {
     return state.dump();
 }
 
-Image PlayApp::ReadFrame() const {
-    Image image;
+Bitmap PlayApp::ReadFrame() const {
+    Bitmap image;
     image.width = width_;
     image.height = height_;
     renderer_.ReadPixels(width_, height_, image.rgba);

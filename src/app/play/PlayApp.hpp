@@ -52,7 +52,7 @@ public:
     // Runs after each frame is drawn (before it is shown); false stops the game.
     std::function<bool(PlayApp&)> afterFrame;
 
-    engine::Image ReadFrame() const;
+    engine::Bitmap ReadFrame() const;
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
