@@ -117,6 +117,7 @@ void GUIPopupManager::HideAllPopups() {
             popup->Owner().SetActive(false);
         }
     }
+    ++completionSerial;
     engine::Engine::Get().GetRoutines().Stop(completion);
     completion = {};
     currentPopup.Reset();
@@ -130,6 +131,7 @@ void GUIPopupManager::HideAllPopups() {
 
 void GUIPopupManager::StartCompletion(float seconds, bool hide) {
     auto& routines = engine::Engine::Get().GetRoutines();
+    const std::uint32_t serial = ++completionSerial;  // the replaced completion is not abandoned
     routines.Stop(completion);
     completion = routines.Start(
         *this,
@@ -143,7 +145,9 @@ void GUIPopupManager::StartCompletion(float seconds, bool hide) {
                 isInTransition = false;
             return true;
         },
-        [this] { AbandonMove(); });
+        [this, serial] {
+            if (serial == completionSerial) AbandonMove();
+        });
 }
 
 void GUIPopupManager::FinishHide() {

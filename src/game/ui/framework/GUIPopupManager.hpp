@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -91,6 +92,7 @@ private:
     bool isInTransition = false;
     bool hiding = false;
     engine::RoutineHandle completion;
+    std::uint32_t completionSerial = 0;
     std::optional<PopupId> closingAfterFade;  // its OnPopupClosed waits for the fade-out
 };
 

@@ -17,4 +17,8 @@ void LocalizeWhenEnabled::OnEnable() {
     text->text = ExtensionMethods::Translate(text->text, key);
 }
 
+void LocalizeWhenEnabled::RemapReferences(const engine::ObjectRemap& remap) {
+    textField.Remap(remap);
+}
+
 }  // namespace game

@@ -20,7 +20,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void RemapReferences(const engine::ObjectRemap& remap) override { textField.Remap(remap); }
+    void RemapReferences(const engine::ObjectRemap& remap) override;
 };
 
 }  // namespace game

@@ -21,3 +21,11 @@ void SoundsController::SoundChangeClicked() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void SoundsController::RemapReferences(const engine::ObjectRemap& remap) {
+    _image.Remap(remap);
+}
+
+}  // namespace game

@@ -34,3 +34,11 @@ void VibroController::OnVibroChangeClick() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void VibroController::RemapReferences(const engine::ObjectRemap& remap) {
+    _image.Remap(remap);
+}
+
+}  // namespace game

@@ -27,7 +27,7 @@ public:
 
 protected:
     void OnEnable() override { CheckIcon(); }
-    void RemapReferences(const engine::ObjectRemap& remap) override { _image.Remap(remap); }
+    void RemapReferences(const engine::ObjectRemap& remap) override;
 };
 
 }  // namespace game

@@ -47,4 +47,8 @@ void CongratScreen::ClaimButtonClicked() {
     if (flow) flow->GenerateNextChunk();
 }
 
+void CongratScreen::RemapReferences(const engine::ObjectRemap& remap) {
+    levelCompleteText.Remap(remap);
+}
+
 }  // namespace game

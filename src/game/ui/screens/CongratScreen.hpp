@@ -28,7 +28,7 @@ public:
     void ClaimButtonClicked();
 
 protected:
-    void RemapReferences(const engine::ObjectRemap& remap) override { levelCompleteText.Remap(remap); }
+    void RemapReferences(const engine::ObjectRemap& remap) override;
 
 private:
     bool isClaimClicked = false;

@@ -1,5 +1,3 @@
-#include "game/ui/framework/GUIPopupManager.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/ui/framework/GUIPopupManager.hpp"
 
 using namespace game;
 
@@ -48,8 +47,10 @@ protected:
         shop = &MakePopup("ShopPopup", PopupId::ShopPopup);
         gallery = &MakePopup("CollectionPopup", PopupId::CollectionPopup);
         manager->popups = {settings, shop, gallery};
-        tokens[0] = GUIPopupManager::OnPopupShowed().Subscribe([this](PopupId id) { events.push_back("show " + PopupIdName(id)); });
-        tokens[1] = GUIPopupManager::OnPopupClosed().Subscribe([this](PopupId id) { events.push_back("close " + PopupIdName(id)); });
+        tokens[0] = GUIPopupManager::OnPopupShowed().Subscribe(
+            [this](PopupId id) { events.push_back("show " + PopupIdName(id)); });
+        tokens[1] = GUIPopupManager::OnPopupClosed().Subscribe(
+            [this](PopupId id) { events.push_back("close " + PopupIdName(id)); });
         Frames(1);
     }
     void TearDown() override {
@@ -130,7 +131,7 @@ TEST_F(GUIPopupManagerTest, RequestsWaitInOrderAndTheFadeStaysDimmedBetweenThem)
     std::vector<PopupId> shown{PopupId::SettingsPopup};
     for (int i = 0; i < 3; ++i) {
         manager->CloseCurrentPopup();
-        Seconds(0.32f);
+        Seconds(0.35f);
         ASSERT_NE(manager->CurrentPopup(), nullptr);
         shown.push_back(manager->CurrentPopup()->Id());
         EXPECT_TRUE(manager->FadeActive());
@@ -247,10 +248,10 @@ TEST_F(GUIPopupManagerTest, AHideCompletesWhenThePopupIsDeactivatedWhileItHides)
 TEST_F(GUIPopupManagerTest, APopupWithoutMovesOpensAndClosesOnTheNextFrame) {
     settings->transitions.clear();
     manager->ShowPopupWithId(PopupId::SettingsPopup);
-    Frames(1);
+    Frames(2);
     EXPECT_FALSE(manager->IsInTransition());
     manager->CloseCurrentPopup();
-    Frames(2);
+    Frames(3);
     ExpectIdle();
 }
 

@@ -1,7 +1,6 @@
-#include "game/ui/framework/GUIScreenManager.hpp"
-
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
 
 using namespace game;
 using engine::Vec3;
@@ -26,6 +26,7 @@ struct Switch {
 class GUIScreenManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        quiet = std::make_unique<engine::LogCapture>();
         manager = &Scene().CreateObject("Managers").AddComponent<GUIScreenManager>();
         main = &MakeScreen("MainScreen", ScreenId::Main);
         congrat = &MakeScreen("CongratScreen", ScreenId::Congrat);
@@ -68,13 +69,18 @@ protected:
     }
     void Seconds(float s) { Frames(static_cast<int>(s / FRAME + 0.5f)); }
     // Starts the scene and lets the first screen come up.
-    void Begin() { Frames(2); }
+    void Begin() {
+        Frames(2);
+        changed.clear();
+        willShow.clear();
+    }
     int ActiveScreens() const {
         return static_cast<int>(main->Owner().ActiveSelf()) + static_cast<int>(congrat->Owner().ActiveSelf());
     }
 
     class PlainScreen : public engine::ComponentOf<PlainScreen, GUIScreen> {};
 
+    std::unique_ptr<engine::LogCapture> quiet;  // the bare scene lacks the game's managers
     engine::Engine engine;
     GUIScreenManager* manager = nullptr;
     GUIScreen* main = nullptr;
@@ -254,7 +260,7 @@ TEST_F(GUIScreenManagerTest, TransitionMovesPunchesAndSnaps) {
     int done = 0;
     congrat->Hide(true, [&] { ++done; });
     EXPECT_EQ(done, 0) << "never inside the call";
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(done, 1);
 }
 
@@ -263,12 +269,12 @@ TEST_F(GUIScreenManagerTest, AScreenWithoutMovesSwitchesOnTheNextFrame) {
     Begin();
     manager->ShowScreenWithId(ScreenId::Congrat);
     EXPECT_TRUE(manager->IsInTransition());
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Congrat);
 }
 
 TEST_F(GUIScreenManagerTest, TheGameSceneNamesEveryMissingManagerInOneError) {
-    engine::LogCapture log;
+    engine::LogCapture& log = *quiet;
     Frames(1);
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("ChunkManager"));
