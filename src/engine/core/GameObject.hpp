@@ -30,6 +30,8 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyPending() const { return destroyPending_; }
+    // Kept when another scene is loaded (Scene::KeepAcrossLoads).
+    bool KeptAcrossLoads() const { return keptAcrossLoads_; }
 
     // Transform. Local values are relative to the parent; world values to the scene.
     const Vec3& LocalPosition() const { return localPosition_; }
@@ -105,6 +107,7 @@ private:
     Vec3 localScale_{1.0f};
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool keptAcrossLoads_ = false;
     std::uint32_t tweenEpoch_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/FrontLayer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 
@@ -55,11 +56,23 @@ int SceneDrawList::MeshId(const std::string& name) {
 }
 
 void SceneDrawList::Collect(const Scene& scene, double time, RenderQueue& queue) {
+    front_ = nullptr;
     for (const GameObject* root : scene.Roots()) Visit(*root, time, queue);
 }
 
-void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& queue) {
+void SceneDrawList::Collect(const Scene& scene, double time, RenderQueue& world, RenderQueue& front) {
+    front_ = &front;
+    for (const GameObject* root : scene.Roots()) Visit(*root, time, world);
+    front_ = nullptr;
+}
+
+void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& target) {
     if (!object.ActiveSelf() || object.IsDestroyPending()) return;
+    RenderQueue* queuePtr = &target;
+    if (front_)
+        for (const auto& component : object.Components())
+            if (dynamic_cast<const FrontLayer*>(component.get())) queuePtr = front_;
+    RenderQueue& queue = *queuePtr;
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
         if (const auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {

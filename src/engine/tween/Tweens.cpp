@@ -152,6 +152,18 @@ void Tweens::Cancel(TweenRef tween) {
     }
 }
 
+void Tweens::DropOrphans() {
+    for (std::uint32_t i : active_) {
+        TweenData& t = pool_[i];
+        if (!t.alive) continue;
+        GameObject* target = nullptr;
+        if (!t.target.IsNone() && TargetValid(t, target)) continue;
+        t.alive = false;  // released at the next advance
+        t.onStart = nullptr;
+        t.onComplete = nullptr;
+    }
+}
+
 bool Tweens::IsTweening(const GameObject& target) const {
     for (std::uint32_t i : active_) {
         const TweenData& t = pool_[i];

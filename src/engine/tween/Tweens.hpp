@@ -103,6 +103,11 @@ public:
     bool IsTweening(const GameObject& target) const;
     std::size_t ActiveCount() const { return active_.size(); }
 
+    // After a scene change: drops every tween whose target object is gone, and every tween
+    // that belongs to no object (its callbacks may reach into the old scene). None of their
+    // callbacks run. Safe to call from inside a tween's callback.
+    void DropOrphans();
+
     void Reserve(std::size_t count);
     void Advance(float dt, float unscaledDt);
 

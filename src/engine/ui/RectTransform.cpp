@@ -83,12 +83,18 @@ Frame RootFrame(const GameObject& top) {
 Frame FrameOf(const GameObject& object) {
     std::array<const GameObject*, MAX_DEPTH> chain{};
     std::size_t n = 0;
+    bool underCanvas = false;
     for (const GameObject* o = &object; o && n < MAX_DEPTH; o = o->Parent()) {
         chain[n++] = o;
-        if (o->GetComponent<UiCanvas>()) break;
+        if (o->GetComponent<UiCanvas>()) {
+            underCanvas = true;
+            break;
+        }
     }
+    // The canvas's own object fills the screen; without a canvas the top object is laid
+    // out in the reference rectangle like any other.
     Frame f = RootFrame(*chain[n - 1]);
-    for (std::size_t i = n - 1; i-- > 0;) {
+    for (std::size_t i = underCanvas ? n - 1 : n; i-- > 0;) {
         if (const auto* rt = chain[i]->GetComponent<RectTransform>()) {
             Frame next;
             rt->Resolve(f.matrix, f.size, next.matrix, next.size);

@@ -21,6 +21,8 @@ namespace {
 bool TakesTaps(const RectTransform& rt) {
     if (const Image* image = rt.GetImage(); image && image->Enabled() && image->raycastTarget) return true;
     if (const Text* text = rt.GetText(); text && text->Enabled() && text->raycastTarget) return true;
+    // A scroll view takes drags that start between its cells.
+    if (const ScrollRect* scroll = rt.GetScrollRect(); scroll && scroll->Enabled()) return true;
     return false;
 }
 

@@ -28,7 +28,7 @@ struct UiWidget {
 // Routes pointers to the interface of a scene, top-down over every active canvas.
 //
 // The one hit test serves taps and the swipes' "over an interface element" test: the
-// topmost raycast target under the point (an image, or a text that asks), skipping
+// topmost raycast target under the point (an image, a text that asks, a scroll view), skipping
 // inactive objects, subtrees under a CanvasGroup with blocksRaycasts false and parts
 // clipped away by a RectMask. A finger that goes down on a button presses it; lifting it
 // over the same button clicks; moving it past a scroll view's drag threshold turns the
