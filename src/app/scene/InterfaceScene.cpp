@@ -29,11 +29,13 @@ using engine::Vec3;
 
 namespace {
 
-// The reference layout is 1080 x 1920; these keep the top safe area and the banner free.
-constexpr float SAFE_TOP = 0.08f * 1920.0f;     // 154
-constexpr float BANNER = 0.10f * 1920.0f;       // 192
+// Fractions of the screen's height kept free: the top safe area and the banner at the bottom.
+// Elements hang from these lines, so the band holds on every screen height.
+constexpr float SAFE_TOP = 0.08f;
+constexpr float BANNER_TOP = 0.90f;
 constexpr float MARGIN = 36.0f;
 constexpr float TRANSITION_SECONDS = 0.3f;
+constexpr float BUTTON_EDGE = 12.0f;
 
 const Color INK{0.20f, 0.26f, 0.42f, 1.0f};
 const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
@@ -41,6 +43,7 @@ const Color PANEL{1.0f, 1.0f, 1.0f, 0.94f};
 const Color ACCENT{0.30f, 0.62f, 0.98f, 1.0f};
 const Color GOLD{1.0f, 0.76f, 0.20f, 1.0f};
 const Color GREEN{0.33f, 0.78f, 0.45f, 1.0f};
+const Color EDGE{0.74f, 0.81f, 0.92f, 1.0f};
 
 GameObject& Element(engine::Scene& scene, const std::string& name, GameObject& parent) {
     GameObject& o = scene.CreateObject(name, &parent);
@@ -52,9 +55,12 @@ engine::RectTransform& Rect(GameObject& o) {
     return *o.GetComponent<engine::RectTransform>();
 }
 
+// Portrait phones: the layout keeps the reference width, the height follows the screen.
 GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortOrder) {
     GameObject& o = scene.CreateObject(name);
-    o.AddComponent<engine::UiCanvas>().sortOrder = sortOrder;
+    auto& canvas = o.AddComponent<engine::UiCanvas>();
+    canvas.sortOrder = sortOrder;
+    canvas.match = 0.0f;
     return o;
 }
 
@@ -79,15 +85,29 @@ GameObject& Label(engine::Scene& scene, const std::string& name, GameObject& par
     return o;
 }
 
+Color Darker(const Color& c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+// A button's face sits on a darker edge that shows below it, so it reads as raised.
+GameObject& Face(engine::Scene& scene, GameObject& button, const std::string& sprite, const Color& color) {
+    GameObject& face = Element(scene, "face", button);
+    Rect(face).Stretch({0.0f, -BUTTON_EDGE * 0.5f});
+    Rect(face).anchoredPosition = {0.0f, -BUTTON_EDGE * 0.5f, 0.0f};
+    AddImage(face, sprite, color, false);
+    return face;
+}
+
 // A round button: a white disc with a tinted icon over it.
 GameObject& RoundButton(engine::Scene& scene, const std::string& name, GameObject& parent, const std::string& icon,
                         const Color& iconColor, float size) {
     GameObject& o = Element(scene, name, parent);
     Rect(o).sizeDelta = {size, size};
-    AddImage(o, "circle", WHITE, true);
+    AddImage(o, "circle", EDGE, true);
     o.AddComponent<engine::Button>();
-    GameObject& glyph = Element(scene, "icon", o);
-    Rect(glyph).Stretch({-size * 0.22f, -size * 0.22f});
+    GameObject& face = Face(scene, o, "circle", WHITE);
+    GameObject& glyph = Element(scene, "icon", face);
+    Rect(glyph).Stretch({-size * 0.21f, -size * 0.21f});
     AddImage(glyph, icon, iconColor, false);
     return o;
 }
@@ -97,11 +117,12 @@ GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject
                        const Color& color, Vec2 size) {
     GameObject& o = Element(scene, name, parent);
     Rect(o).sizeDelta = size;
-    AddImage(o, "panel", color, true);
+    AddImage(o, "panel", Darker(color, 0.78f), true);
     o.AddComponent<engine::Button>();
-    GameObject& label = Element(scene, "label", o);
-    Rect(label).Stretch({-40.0f, -20.0f});
-    AddText(label, caption, size.y * 0.5f, WHITE);
+    GameObject& face = Face(scene, o, "panel", color);
+    GameObject& label = Element(scene, "label", face);
+    Rect(label).Stretch({-24.0f, -10.0f});
+    AddText(label, caption, size.y * 0.48f, WHITE);
     return o;
 }
 
@@ -134,43 +155,42 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
 
     // The level label, centred at the top under the safe area.
     GameObject& panel = Element(scene, "levelPanel", root);
-    Rect(panel).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, SAFE_TOP + MARGIN, 0.0f}, {560.0f, 140.0f});
+    Rect(panel).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN, 0.0f}, {480.0f, 140.0f});
     AddImage(panel, "panel", PANEL, false);
     GameObject& level = Label(scene, "currentLevel", root, "LEVEL 1", 72.0f, INK);
-    Rect(level).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, SAFE_TOP + MARGIN + 15.0f, 0.0f},
-                    {500.0f, 110.0f});
+    Rect(level).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f, 0.0f}, {440.0f, 110.0f});
     screen.currentLevel = level.GetComponent<engine::Text>();
 
     // Settings at the top right, the skip offer at the top left.
     GameObject& settings = RoundButton(scene, "settingsButton", root, "gear", INK, 150.0f);
-    Rect(settings).Set({1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}, {-MARGIN, SAFE_TOP + MARGIN, 0.0f},
-                       {150.0f, 150.0f});
+    Rect(settings).Set({1.0f, SAFE_TOP}, {1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN, 0.0f}, {150.0f, 150.0f});
     Bind(settings, "ShowOptionsClicked", screen, &game::MainScreen::ShowOptionsClicked);
 
     GameObject& skip = Element(scene, "skipRoot", root);
-    Rect(skip).Set({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f},
-                   {MARGIN + 110.0f, SAFE_TOP + MARGIN + 75.0f, 0.0f}, {220.0f, 150.0f});
-    AddImage(skip, "panel", GOLD, true);
+    // Its pivot is its middle: it pops in from there.
+    Rect(skip).Set({0.0f, SAFE_TOP}, {0.0f, SAFE_TOP}, {0.5f, 0.5f}, {MARGIN + 110.0f, MARGIN + 75.0f, 0.0f},
+                   {220.0f, 150.0f});
+    AddImage(skip, "panel", Darker(GOLD, 0.8f), true);
     skip.AddComponent<engine::Button>();
-    GameObject& skipIcon = Element(scene, "icon", skip);
-    Rect(skipIcon).Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f, 0.0f}, {84.0f, 84.0f});
-    AddImage(skipIcon, "video", WHITE, false);
-    GameObject& skipLabel = Label(scene, "label", skip, "SKIP", 52.0f, WHITE);
-    Rect(skipLabel).Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {46.0f, 0.0f, 0.0f}, {-110.0f, -20.0f});
+    GameObject& skipFace = Face(scene, skip, "panel", GOLD);
+    GameObject& skipIcon = Element(scene, "icon", skipFace);
+    Rect(skipIcon).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 10.0f, 0.0f}, {76.0f, 76.0f});
+    AddImage(skipIcon, "skip", WHITE, false);
+    GameObject& skipLabel = Label(scene, "label", skipFace, "SKIP", 50.0f, WHITE);
+    Rect(skipLabel).Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f, 0.0f}, {-20.0f, 50.0f});
     Bind(skip, "OnSkipClick", screen, &game::MainScreen::OnSkipClick);
     skip.SetActive(false);
     screen.skipRoot = skip.Id();
 
     // The gallery and the shop at the bottom corners, over the banner.
-    const float bottom = -(BANNER + MARGIN);
     GameObject& gallery = RoundButton(scene, "galleryButton", root, "gallery", ACCENT, 170.0f);
-    Rect(gallery).Set({0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {MARGIN, bottom, 0.0f}, {170.0f, 170.0f});
+    Rect(gallery).Set({0.0f, BANNER_TOP}, {0.0f, BANNER_TOP}, {0.0f, 1.0f}, {MARGIN, -MARGIN, 0.0f}, {170.0f, 170.0f});
     Bind(gallery, "OpenGallery", screen, &game::MainScreen::OpenGallery);
     GameObject& shop = RoundButton(scene, "shopButton", root, "shop", ACCENT, 170.0f);
-    Rect(shop).Set({1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-MARGIN, bottom, 0.0f}, {170.0f, 170.0f});
+    Rect(shop).Set({1.0f, BANNER_TOP}, {1.0f, BANNER_TOP}, {1.0f, 1.0f}, {-MARGIN, -MARGIN, 0.0f}, {170.0f, 170.0f});
     Bind(shop, "OpenShop", screen, &game::MainScreen::OpenShop);
 
-    const float up = -(SAFE_TOP + 400.0f), down = BANNER + 400.0f;
+    const float up = -600.0f, down = 600.0f;  // off the screen
     screen.transitions = {Slide(panel, {0.0f, up, 0.0f}), Slide(level, {0.0f, up, 0.0f}),
                           Slide(settings, {0.0f, up, 0.0f}), Slide(gallery, {0.0f, down, 0.0f}),
                           Slide(shop, {0.0f, down, 0.0f})};
@@ -186,15 +206,15 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
     screen.autoClaimAfter = options.congratAutoClaim;
 
     GameObject& title = Label(scene, "levelCompleteText", root, "LEVEL 1\nCOMPLETE!", 110.0f, WHITE);
-    Rect(title).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, SAFE_TOP + 160.0f, 0.0f}, {960.0f, 300.0f});
+    Rect(title).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, 160.0f, 0.0f}, {960.0f, 300.0f});
     screen.levelCompleteText = title.GetComponent<engine::Text>();
 
     GameObject& claim = TextButton(scene, "claimButton", root, "CLAIM", GREEN, {560.0f, 170.0f});
-    Rect(claim).Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -(BANNER + 220.0f), 0.0f}, {560.0f, 170.0f});
+    Rect(claim).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -220.0f, 0.0f}, {560.0f, 170.0f});
     Bind(claim, "ClaimButtonClicked", screen, &game::CongratScreen::ClaimButtonClicked);
 
-    screen.transitions = {Slide(title, {0.0f, -(SAFE_TOP + 700.0f), 0.0f}, engine::Ease::OutBack),
-                          Slide(claim, {0.0f, BANNER + 600.0f, 0.0f}, engine::Ease::OutBack)};
+    screen.transitions = {Slide(title, {0.0f, -900.0f, 0.0f}, engine::Ease::OutBack),
+                          Slide(claim, {0.0f, 800.0f, 0.0f}, engine::Ease::OutBack)};
     root.SetActive(false);
     return screen;
 }
@@ -228,17 +248,15 @@ GameObject& CloseButton(engine::Scene& scene, GameObject& root, Vec2 panelSize) 
 game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas) {
     GameObject& root = PopupRoot(scene, canvas, "SettingsPopup");
     auto& popup = root.AddComponent<game::SettingsPopup>();
-    const Vec2 size{860.0f, 940.0f};
+    const Vec2 size{860.0f, 820.0f};
     PopupPanel(scene, root, size);
     GameObject& title = Label(scene, "title", root, "SETTINGS", 84.0f, INK);
-    Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -size.y * 0.5f + 110.0f, 0.0f},
-                    {600.0f, 110.0f});
+    Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -size.y * 0.5f + 110.0f, 0.0f}, {600.0f, 110.0f});
 
     auto row = [&](const std::string& labelName, const std::string& caption, float y) {
         GameObject& label = Label(scene, labelName, root, caption, 60.0f, INK);
         label.GetComponent<engine::Text>()->style.align = engine::TextAlign::Left;
-        Rect(label).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-size.x * 0.5f + 70.0f, y, 0.0f},
-                        {420.0f, 100.0f});
+        Rect(label).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-size.x * 0.5f + 70.0f, y, 0.0f}, {420.0f, 100.0f});
         return &label;
     };
     auto toggle = [&](const std::string& name, float y) -> GameObject& {
@@ -248,21 +266,21 @@ game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas
         o.AddComponent<engine::Button>();
         return o;
     };
-    row("soundLabel", "SOUND", -170.0f);
-    GameObject& sound = toggle("soundToggle", -170.0f);
+    row("soundLabel", "SOUND", -120.0f);
+    GameObject& sound = toggle("soundToggle", -120.0f);
     auto& sounds = sound.AddComponent<game::SoundsController>();
     sounds._image = sound.GetComponent<engine::Image>();
     Bind(sound, "SoundChangeClicked", sounds, &game::SoundsController::SoundChangeClicked);
 
-    row("vibroLabel", "VIBRATION", 0.0f);
-    GameObject& vibro = toggle("vibroToggle", 0.0f);
+    row("vibroLabel", "VIBRATION", 40.0f);
+    GameObject& vibro = toggle("vibroToggle", 40.0f);
     auto& vibros = vibro.AddComponent<game::VibroController>();
     vibros._image = vibro.GetComponent<engine::Image>();
     Bind(vibro, "OnVibroChangeClick", vibros, &game::VibroController::OnVibroChangeClick);
 
-    GameObject* privacyLabel = row("privacyLabel", "PRIVACY", 170.0f);
+    GameObject* privacyLabel = row("privacyLabel", "PRIVACY", 200.0f);
     GameObject& privacy = TextButton(scene, "privacyButton", root, "MANAGE", ACCENT, {260.0f, 110.0f});
-    Rect(privacy).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}, {size.x * 0.5f - 70.0f, 170.0f, 0.0f},
+    Rect(privacy).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}, {size.x * 0.5f - 70.0f, 200.0f, 0.0f},
                       {260.0f, 110.0f});
     Bind(privacy, "ShowGDRP", popup, &game::SettingsPopup::ShowGDRP);
     popup._gdprRoots = {privacyLabel->Id(), privacy.Id()};
@@ -332,6 +350,28 @@ void BuildLoadingScene(engine::Scene& scene) {
     fill.type = engine::ImageType::Filled;
     fill.SetFillAmount(0.0f);
     root.AddComponent<game::LoadingScreen>().loading = &fill;
+}
+
+nlohmann::ordered_json InterfaceState(const engine::Scene& scene) {
+    nlohmann::ordered_json ui;
+    ui["scene"] = scene.Name();
+    auto* screens = game::GUIScreenManager::Instance();
+    ui["screen"] = screens ? game::ScreenIdName(game::GUIScreenManager::CurrentScreenId) : "None";
+    ui["inTransition"] = screens && screens->IsInTransition();
+    auto screenQueue = nlohmann::ordered_json::array();
+    if (screens)
+        for (game::ScreenId id : screens->ScreensQueue()) screenQueue.push_back(game::ScreenIdName(id));
+    ui["screenQueue"] = screenQueue;
+    auto* popups = game::GUIPopupManager::Instance();
+    game::GUIPopup* current = popups ? popups->CurrentPopup() : nullptr;
+    ui["popup"] = current ? nlohmann::ordered_json(game::PopupIdName(current->Id())) : nlohmann::ordered_json();
+    auto popupQueue = nlohmann::ordered_json::array();
+    if (popups)
+        for (const auto& entry : popups->PopupsQueue()) popupQueue.push_back(game::PopupIdName(entry.popupId));
+    ui["popupQueue"] = popupQueue;
+    ui["allowMove"] = game::GUIPopupManager::AllowMove();
+    ui["fadeActive"] = popups && popups->FadeActive();
+    return ui;
 }
 
 }  // namespace app

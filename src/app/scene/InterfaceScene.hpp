@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Scene.hpp"
 
 namespace app {
@@ -20,5 +22,10 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options = {});
 // The start-up scene "Loading": one canvas with the loading screen and its bar
 // (LoadingScreen/loading).
 void BuildLoadingScene(engine::Scene& scene);
+
+// What tools and tests read of the interface: {"scene","screen","inTransition",
+// "screenQueue","popup","popupQueue","allowMove","fadeActive"}; screen "None" and popup
+// null when there is none.
+nlohmann::ordered_json InterfaceState(const engine::Scene& scene);
 
 }  // namespace app

@@ -48,8 +48,21 @@ TEST_F(InterfaceSceneTest, EveryNamedElementIsThereAndBound) {
     EXPECT_EQ(GUIScreenManager::Instance()->screens.size(), 2u);
     EXPECT_EQ(GUIPopupManager::Instance()->popups.size(), 3u);
     EXPECT_FALSE(GUIPopupManager::Instance()->FadeActive());
-    EXPECT_TRUE(GUIScreenManager::MissingManagers().empty() ||
-                GUIScreenManager::MissingManagers() == std::vector<std::string_view>{"PlayerInputManager"});
+    EXPECT_TRUE(GUIScreenManager::MissingManagers().empty());
+}
+
+TEST_F(InterfaceSceneTest, ToolsReadTheInterfaceState) {
+    StartInterface({.ordinary = {Level({"S##"})}});
+    Run(0.5f);
+    ASSERT_TRUE(Tap("MainScreen/settingsButton"));
+    GUIPopupManager::Instance()->ShowPopupWithId(PopupId::ShopPopup);
+    EXPECT_EQ(app::InterfaceState(Scene()).dump(),
+              R"({"scene":"Main","screen":"Main","inTransition":false,"screenQueue":[],"popup":"SettingsPopup",)"
+              R"("popupQueue":["ShopPopup"],"allowMove":false,"fadeActive":true})");
+    GUIPopupManager::Instance()->HideAllPopups();
+    const auto idle = app::InterfaceState(Scene());
+    EXPECT_TRUE(idle["popup"].is_null());
+    EXPECT_TRUE(idle["allowMove"].get<bool>());
 }
 
 TEST_F(InterfaceSceneTest, NothingSitsUnderTheSafeAreaOrTheBanner) {

@@ -29,7 +29,9 @@ public:
     static TweensManager* CachedTweenManager();
 
     virtual void Show(const PopupArgsPtr& args, bool immediately = false, Action action = {});
-    virtual void Hide(bool immediately = false, Action action = {}) { HideAndShow(false, immediately, std::move(action)); }
+    virtual void Hide(bool immediately = false, Action action = {}) {
+        HideAndShow(false, immediately, std::move(action));
+    }
 
     void HideAndShow(bool show, bool immediately, Action action = {});
     // Waits `time` seconds of game time, then runs the action; dropped when the popup's

@@ -25,8 +25,12 @@ public:
     // The live tweens manager (looked up at each use, so it never dangles).
     static TweensManager* CachedTweenManager();
 
-    virtual void Show(bool immediately = false, Action action = {}) { HideAndShow(true, immediately, std::move(action)); }
-    virtual void Hide(bool immediately = false, Action action = {}) { HideAndShow(false, immediately, std::move(action)); }
+    virtual void Show(bool immediately = false, Action action = {}) {
+        HideAndShow(true, immediately, std::move(action));
+    }
+    virtual void Hide(bool immediately = false, Action action = {}) {
+        HideAndShow(false, immediately, std::move(action));
+    }
     // Forced switches run only these base moves.
     virtual void ForceShow(bool immediately = false, Action action = {}) {
         HideAndShow(true, immediately, std::move(action));

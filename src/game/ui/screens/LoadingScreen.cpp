@@ -19,8 +19,10 @@ void LoadingScreen::Start() {
         switch (step) {
             case Step::First:
                 SetFill();
-                if (PublisherKit::isInitialized()) step = Step::Load;  // still one frame before the load
-                else step = Step::Waiting;
+                if (PublisherKit::isInitialized())
+                    step = Step::Load;  // still one frame before the load
+                else
+                    step = Step::Waiting;
                 return false;
             case Step::Waiting:
                 waited += dt;

@@ -86,8 +86,8 @@ bool MainScreen::CheckSkipBtn() {
     tweens.Cancel(*root);
     auto* flow = ChunkManager::Instance();
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
-    const bool offer = !skipPending && board && !board->Completed() &&
-                       PublisherKit::isRewardedAvailable(std::string(SKIP_PLACE));
+    const bool offer =
+        !skipPending && board && !board->Completed() && PublisherKit::isRewardedAvailable(std::string(SKIP_PLACE));
     if (!offer) {
         root->SetActive(false);
         return false;

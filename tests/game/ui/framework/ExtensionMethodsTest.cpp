@@ -62,7 +62,7 @@ TEST_F(TranslateTest, KitTextWithValuesAndLineFeedsOrTheFallback) {
         {"code": "lvlText", "text_en": "LEVEL", "text_de": "STUFE"},
         {"code": "done", "text_en": "LEVEL {1}\\nCOMPLETE!"},
         {"code": "fmt", "text_en": "{0} %s %n {} {1}"}]})",
-             "de");
+                 "de");
     EXPECT_EQ(ExtensionMethods::Translate("LEVEL", "lvlText"), "STUFE");
     EXPECT_EQ(ExtensionMethods::Translate("x", "done", std::string("7")), "LEVEL 7\nCOMPLETE!");
     EXPECT_EQ(ExtensionMethods::Translate("x", "fmt", std::string("v")), "{0} %s %n {} v")
