@@ -14,6 +14,11 @@
 namespace game {
 
 namespace {
+// Made once: the poll asks with it every half second.
+const std::string& SkipPlace() {
+    static const std::string place(MainScreen::SKIP_PLACE);
+    return place;
+}
 void PlayClick() {
     if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
 }
@@ -87,7 +92,7 @@ bool MainScreen::CheckSkipBtn() {
     auto* flow = ChunkManager::Instance();
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
     const bool offer =
-        !skipPending && board && !board->Completed() && PublisherKit::isRewardedAvailable(std::string(SKIP_PLACE));
+        !skipPending && board && !board->Completed() && PublisherKit::isRewardedAvailable(SkipPlace());
     if (!offer) {
         root->SetActive(false);
         return false;
@@ -132,7 +137,7 @@ void MainScreen::OnSkipClick() {
     engine::Engine::Get().GetRoutines().Stop(checkSkipRoutine);
     checkSkipRoutine = {};
     engine::ComponentHandle<MainScreen> self(this);
-    PublisherKit::showRewarded(std::string(SKIP_PLACE), [self, request](bool rewarded) {
+    PublisherKit::showRewarded(SkipPlace(), [self, request](bool rewarded) {
         if (!engine::Engine::TryGet()) return;
         if (MainScreen* screen = self.Get()) screen->OnSkipAnswer(request, rewarded);
     });
