@@ -26,10 +26,10 @@ void ResumeAudioOnGesture() {
     if (page.audioResumed) return;
     page.audioResumed = true;
     EM_ASM({
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL != 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state != = 'running') c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state != 'running') c.audioCtx.resume();
             }
         }
     });
