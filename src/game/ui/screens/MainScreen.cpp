@@ -53,9 +53,11 @@ void MainScreen::Show(bool immediately, Action action) {
         tweens.Cancel(*root);
         root->SetActive(false);
     }
-    // A new showing is a new board: an answer still owed for the old one no longer counts.
+    // A new showing offers the skip afresh; an answer still owed no longer holds the button.
     skipPending = false;
     ++skipRequest;
+    engine::Engine::Get().GetRoutines().Stop(skipWait);
+    skipWait = {};
     GUIScreen::Show(immediately, std::move(action));
     OnLevelChanged();
     if (engine::GameObject* root = SkipRoot()) {
@@ -91,8 +93,7 @@ bool MainScreen::CheckSkipBtn() {
     tweens.Cancel(*root);
     auto* flow = ChunkManager::Instance();
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
-    const bool offer =
-        !skipPending && board && !board->Completed() && PublisherKit::isRewardedAvailable(SkipPlace());
+    const bool offer = !skipPending && board && !board->Completed() && PublisherKit::isRewardedAvailable(SkipPlace());
     if (!offer) {
         root->SetActive(false);
         return false;
@@ -128,33 +129,44 @@ void MainScreen::OnSkipClick() {
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
     if (!board || board->Completed()) return;
     skipPending = true;
-    skipBoard = board->OwnerId();
+    const engine::ObjectId asked = board->OwnerId();
     const std::uint32_t request = ++skipRequest;
     if (engine::GameObject* root = SkipRoot()) {
         engine::Engine::Get().GetTweens().Cancel(*root);
         root->SetActive(false);
     }
-    engine::Engine::Get().GetRoutines().Stop(checkSkipRoutine);
+    auto& routines = engine::Engine::Get().GetRoutines();
+    routines.Stop(checkSkipRoutine);
     checkSkipRoutine = {};
+    // A network that never answers must not take the button away for good; the request
+    // still counts if its answer comes later.
+    routines.Stop(skipWait);
+    skipWait = routines.WaitSeconds(*this, SKIP_ANSWER_WAIT, [this] {
+        skipWait = {};
+        skipPending = false;
+        if (!CheckSkipBtn()) CheckSkipWithRoutine();
+    });
     engine::ComponentHandle<MainScreen> self(this);
-    PublisherKit::showRewarded(SkipPlace(), [self, request](bool rewarded) {
+    PublisherKit::showRewarded(SkipPlace(), [self, request, asked](bool rewarded) {
         if (!engine::Engine::TryGet()) return;
-        if (MainScreen* screen = self.Get()) screen->OnSkipAnswer(request, rewarded);
+        if (MainScreen* screen = self.Get()) screen->OnSkipAnswer(request, asked, rewarded);
     });
 }
 
-void MainScreen::OnSkipAnswer(std::uint32_t request, bool rewarded) {
-    if (request != skipRequest || !skipPending) return;  // an answer for an earlier showing
-    skipPending = false;
+void MainScreen::OnSkipAnswer(std::uint32_t request, engine::ObjectId askedOn, bool rewarded) {
     if (rewarded) {
+        // Only for the board it was asked on, still unfinished, with this screen up.
         auto* flow = ChunkManager::Instance();
         Chunk* board = flow ? flow->CurrentChunk() : nullptr;
-        const bool sameBoard = board && board->OwnerId() == skipBoard && !board->Completed();
+        const bool sameBoard = board && board->OwnerId() == askedOn && !board->Completed();
         const bool shown = IsActiveAndEnabled() && GUIScreenManager::CurrentScreenId == ScreenId::Main;
         if (sameBoard && shown) flow->CompleteLevelOnSkip();
-        return;
     }
-    if (!CheckSkipBtn()) CheckSkipWithRoutine();
+    if (request != skipRequest || !skipPending) return;  // the button no longer waits for it
+    skipPending = false;
+    engine::Engine::Get().GetRoutines().Stop(skipWait);
+    skipWait = {};
+    if (!rewarded && !CheckSkipBtn()) CheckSkipWithRoutine();
 }
 
 void MainScreen::OpenGallery() {

@@ -17,15 +17,18 @@ namespace game {
 // The screen shown during play: the level label, a skip-level button backed by a rewarded
 // video, and the gallery, shop and settings buttons.
 //
-// One skip request runs at a time and the button stays hidden while it does. The answer
-// counts only for the board it was asked on, while that board is not complete and this
-// screen is the one shown; any other answer is dropped.
+// One skip request runs at a time and the button stays hidden while it does (at most
+// SKIP_ANSWER_WAIT seconds, for a network that never answers). A reward counts only for
+// the board it was asked on, while that board is not complete and this screen is the one
+// shown; any other answer is dropped.
 class MainScreen : public engine::ComponentOf<MainScreen, GUIScreen> {
 public:
     static constexpr std::string_view SKIP_PLACE = "ad_rewarded_skiplevel";
     static constexpr float SKIP_DELAY = 10.0f;
     static constexpr float SKIP_POLL = 0.5f;
     static constexpr float SKIP_POP_SECONDS = 0.3f;
+    // How long the button stays away while a request is unanswered.
+    static constexpr float SKIP_ANSWER_WAIT = 5.0f;
 
     MainScreen() { id = ScreenId::Main; }
 
@@ -55,13 +58,13 @@ protected:
     void RemapReferences(const engine::ObjectRemap& remap) override;
 
 private:
-    void OnSkipAnswer(std::uint32_t request, bool rewarded);
+    void OnSkipAnswer(std::uint32_t request, engine::ObjectId askedOn, bool rewarded);
     engine::GameObject* SkipRoot() const;
 
     engine::Event<>::Token levelToken = 0;
     bool skipPending = false;
-    std::uint32_t skipRequest = 0;  // which request an answer belongs to
-    engine::ObjectId skipBoard;     // the board the pending request was made on
+    std::uint32_t skipRequest = 0;  // the request the button waits for
+    engine::RoutineHandle skipWait;
 };
 
 }  // namespace game

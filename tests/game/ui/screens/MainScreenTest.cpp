@@ -159,6 +159,35 @@ TEST_F(MainScreenTest, AVideoClosedEarlyBringsTheButtonBack) {
     EXPECT_TRUE(SkipShown());
 }
 
+TEST_F(MainScreenTest, ANetworkThatNeverAnswersGivesTheButtonBackSoon) {
+    auto ads = testing_support::TestKit::QuickAds();
+    ads.silent = true;
+    StartPlain({.ads = ads});
+    Run(10.5f);
+    ASSERT_TRUE(Tap("MainScreen/skipRoot"));
+    Run(1.2f);
+    kit.network->close();  // the player closes the ad; nothing is ever reported
+    Run(3.0f);
+    EXPECT_FALSE(SkipShown()) << "still waiting for the answer";
+    Run(1.5f);
+    EXPECT_TRUE(SkipShown());
+    Play("R");
+    EXPECT_TRUE(Board()->Completed()) << "the game goes on";
+}
+
+TEST_F(MainScreenTest, ARewardAfterALongAdStillSkipsItsBoard) {
+    auto ads = testing_support::TestKit::QuickAds();
+    ads.adSeconds = 8.0;
+    StartPlain({.ads = ads});
+    Run(10.5f);
+    Chunk* board = Board();
+    ASSERT_TRUE(Tap("MainScreen/skipRoot"));
+    Run(8.5f);  // the button came back behind the ad
+    kit.network->close();
+    Run(0.5f);
+    EXPECT_TRUE(board->Completed());
+}
+
 TEST_F(MainScreenTest, TheThreeButtonsOpenTheirPopupsAndSwipesWaitMeanwhile) {
     StartPlain();
     Run(0.5f);
