@@ -5,6 +5,8 @@
 #include "engine/ui/Image.hpp"
 #include "game/progress/AtlasManager.hpp"
 #include "game/publisher/AdNetwork.hpp"
+#include "game/publisher/ConsentDialog.hpp"
+#include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/popups/SettingsPopup.hpp"
@@ -99,12 +101,18 @@ TEST_F(SettingsPopupTest, ThePrivacyRowShowsExactlyWhenConsentApplies) {
 
 TEST_F(SettingsPopupTest, ThePrivacyButtonWithdrawsConsentAndThePopupStays) {
     Open(DemoAdNetwork::Gdpr::Apply);
-    kit.network->grantConsent();
+    auto& dialog = PublisherKit::consentDialog();  // the kit asked at start: the player agrees
+    if (dialog.active()) {
+        dialog.ClickAccept();
+        dialog.ClickOk();
+    }
+    ASSERT_EQ(kit.network->consentStatus(), ConsentStatus::Consented);
     ASSERT_TRUE(Shown("SettingsPopup/privacyButton"));
     const int clicks = Clicks();
     ASSERT_TRUE(Tap("SettingsPopup/privacyButton"));
     EXPECT_EQ(Clicks(), clicks + 1);
     EXPECT_EQ(kit.network->consentStatus(), ConsentStatus::Denied);
+    EXPECT_TRUE(dialog.active()) << "the kit's dialog asks again";
     Run(0.5f);
     ASSERT_NE(GUIPopupManager::Instance()->CurrentPopup(), nullptr);
     EXPECT_EQ(GUIPopupManager::Instance()->CurrentPopup()->Id(), PopupId::SettingsPopup);
