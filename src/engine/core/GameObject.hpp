@@ -76,6 +76,15 @@ public:
         return nullptr;
     }
 
+    // The component of exactly class T (not of a class derived from it); no dynamic_cast.
+    template <class T>
+    T* GetComponentExact() const {
+        const void* tag = T::ExactTypeOf();
+        for (auto& c : components_)
+            if (c->ExactType() == tag) return static_cast<T*>(c.get());
+        return nullptr;
+    }
+
     template <class T>
     T* GetComponentInChildren() const {
         if (auto* t = GetComponent<T>()) return t;

@@ -90,7 +90,7 @@ void Animation::Apply(const AnimationClip& clip, float time) {
     const AnimationKey k = clip.Sample(time);
     GameObject& o = Owner();
     if (clip.animatesPosition) {
-        if (auto* rt = o.GetComponent<RectTransform>())
+        if (auto* rt = o.GetComponentExact<RectTransform>())
             rt->anchoredPosition = k.position;
         else
             o.SetLocalPosition(k.position);
