@@ -59,6 +59,8 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     const std::vector<GameObject*>& Children() const { return children_; }
     GameObject* FindChild(std::string_view name) const;
+    // A descendant by the names on the way down: "Panel/Ok".
+    GameObject* FindPath(std::string_view path) const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {

@@ -1,9 +1,16 @@
+#include "game/publisher/KitOverlayView.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/Canvas.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiCanvas.hpp"
+#include "engine/ui/UiEventSystem.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
-#include "game/publisher/KitOverlayView.hpp"
 
 namespace game {
 namespace {
@@ -19,7 +26,9 @@ struct ViewFixture {
         : network(Quick()),
           dialog(ConsentDialog::Hooks{[](const std::string& k) { return k; }, [this] { ++grants; }, {}, {}}) {
         network.initialise(&listener);
-        view = std::make_unique<KitOverlayView>(canvas.Root(), network, dialog);
+        root = &KitOverlayView::CreateCanvas(engine.GetScene());
+        root->GetComponent<engine::UiCanvas>()->SetScreenSize({540, 960});
+        view = std::make_unique<KitOverlayView>(*root, network, dialog);
     }
     static DemoAdNetwork::Settings Quick() {
         DemoAdNetwork::Settings s;
@@ -27,47 +36,52 @@ struct ViewFixture {
         s.adSeconds = 2;
         return s;
     }
-    // A tap in the middle of the named element, after the frame's refresh and layout.
+    engine::GameObject& At(const char* path) {
+        engine::GameObject* o = root->FindPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    const std::string& TextOf(const char* path) { return At(path).GetComponent<engine::Text>()->text; }
+    // A tap in the middle of the named element, after the frame's refresh, one per frame.
     void Tap(const char* path) {
         view->Refresh();
-        canvas.Layout(540, 960);
-        engine::UiElement* e = canvas.Root().Find(path);
-        ASSERT_NE(e, nullptr) << path;
-        const auto& r = e->ScreenRect();
+        engine.Step(1.0f / 60.0f);
+        const engine::Rect r = At(path).GetComponent<engine::RectTransform>()->ScreenRect();
         const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-        dispatcher.PointerDown(0, p);
-        dispatcher.PointerUp(0, p);
+        events.PointerDown(0, p);
+        events.PointerUp(0, p);
     }
     bool Shown(const char* path) {
         view->Refresh();
-        return canvas.Root().Find(path)->active;
+        return At(path).ActiveSelf();
     }
 
-    engine::Canvas canvas;
-    engine::EventDispatcher dispatcher{canvas};
+    engine::Engine engine;
+    engine::UiEventSystem events{engine.GetScene()};
     Listener listener;
     DemoAdNetwork network;
     int grants = 0;
     ConsentDialog dialog;
+    engine::GameObject* root = nullptr;
     std::unique_ptr<KitOverlayView> view;
 };
 
 TEST(KitOverlayViewTest, ConsentButtonsWorkOnlyAsTheTickBoxAllows) {
     ViewFixture f;
-    EXPECT_FALSE(f.Shown("KitConsent"));
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
     f.dialog.ShowPopup();
-    ASSERT_TRUE(f.Shown("KitConsent"));
-    EXPECT_EQ(f.canvas.Root().Find("KitConsent/Panel/Title")->text, "gdpr_popup_title");
-    f.Tap("KitConsent/Panel/Ok");
+    ASSERT_TRUE(f.Shown("ConsentDialog"));
+    EXPECT_EQ(f.TextOf("ConsentDialog/Panel/Title"), "gdpr_popup_title");
+    f.Tap("ConsentDialog/Panel/Ok");
     EXPECT_EQ(f.grants, 0);
-    f.Tap("KitConsent/Panel/AcceptLabel");
+    f.Tap("ConsentDialog/Panel/AcceptLabel");
     EXPECT_TRUE(f.dialog.wasAccepted);
-    f.Tap("KitConsent/Panel/Tick");
+    f.Tap("ConsentDialog/Panel/Tick");
     EXPECT_FALSE(f.dialog.wasAccepted);
-    f.Tap("KitConsent/Panel/Tick");
-    f.Tap("KitConsent/Panel/Ok");
+    f.Tap("ConsentDialog/Panel/Tick");
+    f.Tap("ConsentDialog/Panel/Ok");
     EXPECT_EQ(f.grants, 1);
-    EXPECT_FALSE(f.Shown("KitConsent"));
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
 }
 
 TEST(KitOverlayViewTest, AdOverlayCountsDownAndClosesFromItsButton) {
@@ -75,18 +89,33 @@ TEST(KitOverlayViewTest, AdOverlayCountsDownAndClosesFromItsButton) {
     f.network.requestRewarded();
     f.network.update(0.2);
     f.network.showRewarded();
-    ASSERT_TRUE(f.Shown("KitAd"));
-    EXPECT_EQ(f.canvas.Root().Find("KitAd/Countdown")->text, "Reward in 2 s");
+    ASSERT_TRUE(f.Shown("DemoAd"));
+    EXPECT_EQ(f.TextOf("DemoAd/Countdown"), "Reward in 2 s");
     f.network.update(2.1);
     f.view->Refresh();
-    EXPECT_EQ(f.canvas.Root().Find("KitAd/Countdown")->text, "Reward earned!");
-    f.Tap("KitAd/Close");
+    EXPECT_EQ(f.TextOf("DemoAd/Countdown"), "Reward earned!");
+    // The overlay covers the screen: a tap anywhere is over the interface.
+    EXPECT_TRUE(f.events.IsPointerOverUi({5, 5}));
+    f.Tap("DemoAd/closeButton");
     EXPECT_EQ(f.listener.rewards, 1);
     EXPECT_EQ(f.listener.closes, 1);
-    EXPECT_FALSE(f.Shown("KitAd"));
+    EXPECT_FALSE(f.Shown("DemoAd"));
     EXPECT_FALSE(f.Shown("KitBanner"));
+    EXPECT_FALSE(f.events.IsPointerOverUi({5, 5}));
     f.network.showBanner();
     EXPECT_TRUE(f.Shown("KitBanner"));
+}
+
+TEST(KitOverlayViewTest, TheOverlaysStayWhenAnotherSceneIsLoaded) {
+    ViewFixture f;
+    f.engine.RegisterScene("Main", [](engine::Scene& s) { s.CreateObject("Board"); });
+    f.network.showBanner();
+    ASSERT_TRUE(f.engine.LoadScene("Main"));
+    EXPECT_TRUE(f.Shown("KitBanner"));
+    const auto widgets = f.events.Widgets();
+    ASSERT_FALSE(widgets.empty());
+    EXPECT_EQ(widgets.back().path, "KitBanner");
+    EXPECT_EQ(widgets.back().text, "Demo banner ad");
 }
 
 TEST(KitOverlayViewTest, WrapBreaksAtSpacesAndInsideLongWords) {
