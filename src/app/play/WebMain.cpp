@@ -30,14 +30,17 @@ int LevelFromPage() {
 // when the address names none.
 std::string FromPage(const char* name) {
     char value[512] = {};
+    // The formatter would break the JavaScript operators ("===") of the block.
+    // clang-format off
     EM_ASM(
         {
             var name = UTF8ToString($0);
             var v = new URLSearchParams(window.location.search).get(name);
-            if (v == = null&& name == = 'lang') v = navigator.language || "";
+            if (v === null && name === 'lang') v = navigator.language || "";
             stringToUTF8(v || "", $1, $2);
         },
         name, value, sizeof value);
+    // clang-format on
     return value;
 }
 
