@@ -23,6 +23,7 @@ AnimationKey AnimationClip::Sample(float time) const {
     out.position = a.position + (b.position - a.position) * k;
     out.scale = a.scale + (b.scale - a.scale) * k;
     out.alpha = a.alpha + (b.alpha - a.alpha) * k;
+    out.rotation = a.rotation + (b.rotation - a.rotation) * k;
     return out;
 }
 
@@ -96,6 +97,7 @@ void Animation::Apply(const AnimationClip& clip, float time) {
             o.SetLocalPosition(k.position);
     }
     if (clip.animatesScale) o.SetLocalScale(k.scale);
+    if (clip.animatesRotation) o.SetLocalEulerAngles(k.rotation);
     if (clip.animatesAlpha)
         if (auto* g = o.GetComponent<CanvasGroup>()) g->alpha = k.alpha;
 }
