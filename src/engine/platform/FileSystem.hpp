@@ -15,7 +15,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
 
 // Replaces the file as a whole: writes a temporary file beside it, flushes it to disk and
 // renames it over the old one, so a crash leaves either the old or the new content.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
+// durable = false skips the flushes: a reader still never sees a half-written file, but a
+// crash may lose the new content (for files rewritten every frame).
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr,
+                     bool durable = true);
 
 // Keeps a damaged file for the player: moves it to path + suffix (replacing an older one).
 bool MoveAside(const std::filesystem::path& path, std::string_view suffix);

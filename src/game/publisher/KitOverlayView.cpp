@@ -161,7 +161,14 @@ KitOverlayView::KitOverlayView(GameObject& root, DemoAdNetwork& network, Consent
     Picture(ok, "panel", ToVec(ConsentDialog::colorNotAccepted));
     Label(ok, 64, kWhite);
     Clicks(ok, [this] { dialog_.ClickOk(); });
+    // Only after a withdrawal: closes the dialog and leaves consent withdrawn. It sits on the
+    // panel's top right corner, clear of the title.
+    GameObject& closeButton = Box(consent, "closeButton", 440, 200, 120, 120);
+    Picture(closeButton, "circle", {0.9f, 0.91f, 0.94f, 1});
+    Label(closeButton, 64, kInk).text = "X";
+    Clicks(closeButton, [this] { dialog_.ClickClose(); });
     consent_ = consent.Id();
+    consentClose_ = closeButton.Id();
     title_ = title.Id();
     textTop_ = top.Id();
     acceptLabel_ = label.Id();
@@ -214,6 +221,7 @@ void KitOverlayView::Refresh() {
 
     const bool consentShown = dialog_.active();
     if (GameObject* consent = Find(consent_)) consent->SetActive(consentShown);
+    if (GameObject* close = Find(consentClose_)) close->SetActive(dialog_.closable());
     if (consentShown) {
         SetWrapped(title_, dialog_.textTitle, lastTitle_, 0);
         SetWrapped(textTop_, dialog_.textTop, lastTop_, 34);

@@ -39,7 +39,7 @@ private:
     engine::Scene& scene_;
     DemoAdNetwork& network_;
     ConsentDialog& dialog_;
-    engine::ObjectId banner_, ad_, adKind_, adCountdown_, consent_;
+    engine::ObjectId banner_, ad_, adKind_, adCountdown_, consent_, consentClose_;
     engine::ObjectId title_, textTop_, acceptLabel_, textBottom_, tick_, ok_;
     // What the labels were made from, so a steady frame rebuilds no text.
     int shownSeconds_ = -1;

@@ -84,6 +84,52 @@ TEST(KitOverlayViewTest, ConsentButtonsWorkOnlyAsTheTickBoxAllows) {
     EXPECT_FALSE(f.Shown("ConsentDialog"));
 }
 
+// The dialog lies over every screen and popup and takes every touch while it is up; its
+// close button shows only after a withdrawal.
+TEST(KitOverlayViewTest, ConsentDialogBlocksTheViewBelowAndClosesOnlyAfterAWithdrawal) {
+    ViewFixture f;
+    engine::Scene& scene = f.engine.GetScene();
+    engine::GameObject& screens = scene.CreateObject("Screens");
+    screens.AddComponent<engine::UiCanvas>().SetScreenSize({540, 960});  // the screens' layer
+    int below = 0;
+    engine::GameObject& button = scene.CreateObject("Below", &screens);
+    button.AddComponent<engine::RectTransform>().Stretch();  // the whole screen
+    button.AddComponent<engine::Image>();
+    button.AddComponent<engine::Button>().AddListener("count", [&] { ++below; });
+    auto tap = [&](engine::Vec2 p) {
+        f.view->Refresh();
+        f.engine.Step(1.0f / 60.0f);
+        f.events.PointerDown(0, p);
+        f.events.PointerUp(0, p);
+    };
+    auto centre = [&](const char* path) {
+        const engine::Rect r = f.At(path).GetComponent<engine::RectTransform>()->ScreenRect();
+        return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    tap({20, 20});
+    EXPECT_EQ(below, 1);
+
+    f.dialog.ShowPopup();
+    tap({20, 20});
+    EXPECT_EQ(below, 1);
+    EXPECT_FALSE(f.Shown("ConsentDialog/closeButton"));
+    f.dialog.ShowClosablePopup();  // never stacks: the start's dialog stays as it is
+    EXPECT_FALSE(f.Shown("ConsentDialog/closeButton"));
+    f.dialog.ClickAccept();
+    f.dialog.ClickOk();
+
+    f.dialog.ShowClosablePopup();
+    ASSERT_TRUE(f.Shown("ConsentDialog/closeButton"));
+    tap(centre("ConsentDialog/Panel/Title"));  // a tap on the panel closes nothing
+    EXPECT_TRUE(f.dialog.active());
+    tap(centre("ConsentDialog/closeButton"));
+    EXPECT_FALSE(f.dialog.active());
+    EXPECT_EQ(below, 1);
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
+    tap({20, 20});
+    EXPECT_EQ(below, 2);
+}
+
 TEST(KitOverlayViewTest, AdOverlayCountsDownAndClosesFromItsButton) {
     ViewFixture f;
     f.network.requestRewarded();

@@ -62,7 +62,7 @@ bool WriteAll(int fd, std::string_view content) {
 }
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
+bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error, bool durable) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const fs::path temp = path.string() + ".tmp";
@@ -71,7 +71,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string
         if (error) *error = std::strerror(errno);
         return false;
     }
-    const bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+    const bool ok = WriteAll(fd, content) && (!durable || ::fsync(fd) == 0);
     const int saved = errno;
     ::close(fd);
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
@@ -79,6 +79,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string
         ::unlink(temp.c_str());
         return false;
     }
+    if (!durable) return true;
     // Make the rename itself durable.
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
