@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Engine.hpp"
 #include "engine/platform/App.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
 #include "engine/render/ImageFile.hpp"
-#include "engine/core/Engine.hpp"
-#include "engine/ui/UiCanvas.hpp"
 #include "engine/ui/UiAtlas.hpp"
+#include "engine/ui/UiCanvas.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitOverlayView.hpp"

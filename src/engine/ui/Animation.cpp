@@ -12,8 +12,8 @@ AnimationKey AnimationClip::Sample(float time) const {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front();
     if (time >= keys.back().time) return keys.back();
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const AnimationKey& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     const AnimationKey& b = *next;
     const AnimationKey& a = *(next - 1);
     const float span = b.time - a.time;

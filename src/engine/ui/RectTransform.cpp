@@ -28,8 +28,7 @@ RectTransform::RectTransform(const RectTransform& other)
       anchoredPosition(other.anchoredPosition),
       sizeDelta(other.sizeDelta) {}
 
-RectTransform& RectTransform::Set(Vec2 anchorMinValue, Vec2 anchorMaxValue, Vec2 pivotValue, Vec3 position,
-                                  Vec2 size) {
+RectTransform& RectTransform::Set(Vec2 anchorMinValue, Vec2 anchorMaxValue, Vec2 pivotValue, Vec3 position, Vec2 size) {
     anchorMin = anchorMinValue;
     anchorMax = anchorMaxValue;
     pivot = pivotValue;

@@ -156,8 +156,7 @@ void UiEventSystem::PointerUp(int finger, Vec2 screen) {
     if (!button) return;
     button->SetPressed(false);
     const Hit hit = HitAt(screen);
-    if (ButtonFor(hit) != button || !hit.interactable || !button->interactable || !button->IsActiveAndEnabled())
-        return;
+    if (ButtonFor(hit) != button || !hit.interactable || !button->interactable || !button->IsActiveAndEnabled()) return;
     // Two fingers lifted in one frame never click two buttons.
     if (lastClickFrame_ == Frame()) return;
     lastClickFrame_ = Frame();
@@ -198,7 +197,8 @@ std::vector<UiWidget> UiEventSystem::Widgets() {
                 const Image* image = rt->GetImage();
                 const bool hasButton = button && button->Enabled();
                 const bool hasText = text && text->Enabled() && !text->text.empty();
-                if (alpha > 0.0f && r.w > 0.0f && r.h > 0.0f && (hasButton || hasText || (image && image->raycastTarget))) {
+                if (alpha > 0.0f && r.w > 0.0f && r.h > 0.0f &&
+                    (hasButton || hasText || (image && image->raycastTarget))) {
                     UiWidget w;
                     w.path = path;
                     w.rect = r;
@@ -221,7 +221,8 @@ std::vector<UiWidget> UiEventSystem::Widgets() {
     for (UiCanvas* canvas : canvases_) {
         canvas->Layout();
         for (GameObject* child : canvas->Owner().Children())
-            if (child->ActiveSelf() && !child->GetComponentExact<UiCanvas>()) walker.Visit(*child, "", 1.0f, true, nullptr);
+            if (child->ActiveSelf() && !child->GetComponentExact<UiCanvas>())
+                walker.Visit(*child, "", 1.0f, true, nullptr);
     }
     return out;
 }

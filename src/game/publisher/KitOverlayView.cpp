@@ -43,8 +43,8 @@ GameObject& Stretch(GameObject& parent, const char* name) {
 // A box hanging from the top middle of its parent, `y` reference units down.
 GameObject& Box(GameObject& parent, const char* name, float x, float y, float w, float h) {
     GameObject& o = Child(parent, name);
-    const bool bled = parent.GetComponentExact<RectTransform>() &&
-                      Rect(parent).sizeDelta.x == kBleed && Rect(parent).anchorMax.x == 1.0f;
+    const bool bled = parent.GetComponentExact<RectTransform>() && Rect(parent).sizeDelta.x == kBleed &&
+                      Rect(parent).anchorMax.x == 1.0f;
     Rect(o).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {x, y + (bled ? kBleed / 2 : 0), 0}, {w, h});
     return o;
 }

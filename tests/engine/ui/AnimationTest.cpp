@@ -1,6 +1,5 @@
-#include "engine/ui/Animation.hpp"
-
 #include "UiFixture.hpp"
+#include "engine/ui/Animation.hpp"
 
 namespace engine::testing {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "UiTree.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -12,7 +13,6 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiCanvas.hpp"
-#include "UiTree.hpp"
 
 namespace engine::testing {
 

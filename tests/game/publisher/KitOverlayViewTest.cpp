@@ -1,5 +1,3 @@
-#include "game/publisher/KitOverlayView.hpp"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.hpp"
@@ -11,6 +9,7 @@
 #include "engine/ui/UiEventSystem.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
+#include "game/publisher/KitOverlayView.hpp"
 
 namespace game {
 namespace {
