@@ -71,11 +71,14 @@ void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& ta
     RenderQueue* queuePtr = &target;
     if (front_)
         for (const auto& component : object.Components())
-            if (dynamic_cast<const FrontLayer*>(component.get())) queuePtr = front_;
+            if (component->ExactType() == FrontLayer::ExactTypeOf()) queuePtr = front_;
     RenderQueue& queue = *queuePtr;
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
-        if (const auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
+        // Exact class tags, not dynamic_cast: most objects (the interface) have neither.
+        const void* type = component->ExactType();
+        if (type == MeshRenderer::ExactTypeOf()) {
+            const auto* r = static_cast<const MeshRenderer*>(component.get());
             if (!r->visible || !r->material) continue;
             const int mesh = MeshId(r->mesh);
             if (mesh < 0) continue;
@@ -91,7 +94,8 @@ void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& ta
             queue.Add(mesh, inst, alpha < 0.99f);
             if (isSponge_[static_cast<std::size_t>(mesh)])
                 AddFace(object, inst.model, object.GetComponent<Animator>(), time, queue);
-        } else if (const auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
+        } else if (type == ParticleSystem::ExactTypeOf()) {
+            const auto* p = static_cast<const ParticleSystem*>(component.get());
             if (p->IsPlaying()) AddParticles(object, *p, time, queue);
         }
     }

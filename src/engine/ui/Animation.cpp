@@ -12,8 +12,8 @@ AnimationKey AnimationClip::Sample(float time) const {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front();
     if (time >= keys.back().time) return keys.back();
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const AnimationKey& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     const AnimationKey& b = *next;
     const AnimationKey& a = *(next - 1);
     const float span = b.time - a.time;
@@ -23,6 +23,7 @@ AnimationKey AnimationClip::Sample(float time) const {
     out.position = a.position + (b.position - a.position) * k;
     out.scale = a.scale + (b.scale - a.scale) * k;
     out.alpha = a.alpha + (b.alpha - a.alpha) * k;
+    out.rotation = a.rotation + (b.rotation - a.rotation) * k;
     return out;
 }
 
@@ -90,12 +91,13 @@ void Animation::Apply(const AnimationClip& clip, float time) {
     const AnimationKey k = clip.Sample(time);
     GameObject& o = Owner();
     if (clip.animatesPosition) {
-        if (auto* rt = o.GetComponent<RectTransform>())
+        if (auto* rt = o.GetComponentExact<RectTransform>())
             rt->anchoredPosition = k.position;
         else
             o.SetLocalPosition(k.position);
     }
     if (clip.animatesScale) o.SetLocalScale(k.scale);
+    if (clip.animatesRotation) o.SetLocalEulerAngles(k.rotation);
     if (clip.animatesAlpha)
         if (auto* g = o.GetComponent<CanvasGroup>()) g->alpha = k.alpha;
 }

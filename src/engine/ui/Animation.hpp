@@ -13,11 +13,12 @@ struct AnimationKey {
     Vec3 position{0.0f};
     Vec3 scale{1.0f};
     float alpha = 1.0f;
+    Vec3 rotation{0.0f};  // local Euler angles, degrees
 };
 
 // A named clip of keyframes, linear between keys. Which channels it drives: the anchored
-// position of the element (or the local position of a plain object), the local scale, and
-// the alpha of a CanvasGroup on the object.
+// position of the element (or the local position of a plain object), the local scale, the
+// local rotation, and the alpha of a CanvasGroup on the object.
 struct AnimationClip {
     std::string name;
     std::vector<AnimationKey> keys;
@@ -25,6 +26,7 @@ struct AnimationClip {
     bool animatesPosition = false;
     bool animatesScale = true;
     bool animatesAlpha = false;
+    bool animatesRotation = false;
 
     float Length() const { return keys.empty() ? 0.0f : keys.back().time; }
     AnimationKey Sample(float time) const;

@@ -18,7 +18,7 @@ void GridLayoutGroup::Arrange() {
     int placed = 0;
     for (GameObject* child : Owner().Children()) {
         if (!child->ActiveSelf()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
+        auto* rt = child->GetComponentExact<RectTransform>();
         if (!rt) continue;
         const int row = placed / perRow, column = placed % perRow;
         rt->anchorMin = rt->anchorMax = rt->pivot = {0.0f, 0.0f};
@@ -28,7 +28,7 @@ void GridLayoutGroup::Arrange() {
         ++placed;
     }
     if (!fitHeight) return;
-    if (auto* own = Owner().GetComponent<RectTransform>(); own && own->anchorMin.y == own->anchorMax.y)
+    if (auto* own = Owner().GetComponentExact<RectTransform>(); own && own->anchorMin.y == own->anchorMax.y)
         own->sizeDelta.y = HeightFor((placed + perRow - 1) / perRow);
 }
 

@@ -28,8 +28,7 @@ RectTransform::RectTransform(const RectTransform& other)
       anchoredPosition(other.anchoredPosition),
       sizeDelta(other.sizeDelta) {}
 
-RectTransform& RectTransform::Set(Vec2 anchorMinValue, Vec2 anchorMaxValue, Vec2 pivotValue, Vec3 position,
-                                  Vec2 size) {
+RectTransform& RectTransform::Set(Vec2 anchorMinValue, Vec2 anchorMaxValue, Vec2 pivotValue, Vec3 position, Vec2 size) {
     anchorMin = anchorMinValue;
     anchorMax = anchorMaxValue;
     pivot = pivotValue;
@@ -75,7 +74,7 @@ struct Frame {
 };
 
 Frame RootFrame(const GameObject& top) {
-    if (const auto* canvas = top.GetComponent<UiCanvas>()) return {canvas->RootMatrix(), canvas->Size()};
+    if (const auto* canvas = top.GetComponentExact<UiCanvas>()) return {canvas->RootMatrix(), canvas->Size()};
     return {UiMatrix{}, Vec2(1080.0f, 1920.0f)};
 }
 
@@ -86,7 +85,7 @@ Frame FrameOf(const GameObject& object) {
     bool underCanvas = false;
     for (const GameObject* o = &object; o && n < MAX_DEPTH; o = o->Parent()) {
         chain[n++] = o;
-        if (o->GetComponent<UiCanvas>()) {
+        if (o->GetComponentExact<UiCanvas>()) {
             underCanvas = true;
             break;
         }
@@ -95,7 +94,7 @@ Frame FrameOf(const GameObject& object) {
     // out in the reference rectangle like any other.
     Frame f = RootFrame(*chain[n - 1]);
     for (std::size_t i = underCanvas ? n - 1 : n; i-- > 0;) {
-        if (const auto* rt = chain[i]->GetComponent<RectTransform>()) {
+        if (const auto* rt = chain[i]->GetComponentExact<RectTransform>()) {
             Frame next;
             rt->Resolve(f.matrix, f.size, next.matrix, next.size);
             f = next;
@@ -105,7 +104,7 @@ Frame FrameOf(const GameObject& object) {
 }
 
 Frame ParentFrame(const GameObject& object) {
-    if (object.GetComponent<UiCanvas>() || !object.Parent()) return RootFrame(object);
+    if (object.GetComponentExact<UiCanvas>() || !object.Parent()) return RootFrame(object);
     return FrameOf(*object.Parent());
 }
 
@@ -161,7 +160,7 @@ void RectTransform::StoreLayout(const UiMatrix& matrix, Vec2 size) {
 
 UiCanvas* RectTransform::Canvas() const {
     for (const GameObject* o = &Owner(); o; o = o->Parent())
-        if (auto* c = o->GetComponent<UiCanvas>()) return c;
+        if (auto* c = o->GetComponentExact<UiCanvas>()) return c;
     return nullptr;
 }
 

@@ -31,7 +31,7 @@ struct UiMatrix {
 // giving the anchors different values. The element's scale is its object's LocalScale,
 // applied about the pivot to the element and everything under it. An object under a canvas
 // without a RectTransform takes its parent's rectangle.
-class RectTransform : public ComponentOf<RectTransform> {
+class RectTransform final : public ComponentOf<RectTransform> {
 public:
     RectTransform() = default;
     RectTransform(const RectTransform& other);

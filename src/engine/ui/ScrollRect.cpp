@@ -20,27 +20,27 @@ float RubberDelta(float over, float viewSize) {
 
 RectTransform* ScrollRect::Content() const {
     GameObject* o = GetScene().Find(content);
-    return o ? o->GetComponent<RectTransform>() : nullptr;
+    return o ? o->GetComponentExact<RectTransform>() : nullptr;
 }
 
 float ScrollRect::PixelsPerUnit() const {
     RectTransform* c = Content();
     if (!c || !c->Owner().Parent()) return 1.0f;
-    const auto* parent = c->Owner().Parent()->GetComponent<RectTransform>();
+    const auto* parent = c->Owner().Parent()->GetComponentExact<RectTransform>();
     const float s = parent ? parent->ScreenMatrix().scale.y : 1.0f;
     return std::fabs(s) > 1e-6f ? std::fabs(s) : 1.0f;
 }
 
 float ScrollRect::ScrollY() const {
     RectTransform* c = Content();
-    auto* view = Owner().GetComponent<RectTransform>();
+    auto* view = Owner().GetComponentExact<RectTransform>();
     if (!c || !view) return 0.0f;
     return (view->ScreenRect().y - c->ScreenRect().y) / PixelsPerUnit();
 }
 
 float ScrollRect::MaxScrollY() const {
     RectTransform* c = Content();
-    auto* view = Owner().GetComponent<RectTransform>();
+    auto* view = Owner().GetComponentExact<RectTransform>();
     if (!c || !view) return 0.0f;
     return std::max(0.0f, (c->ScreenRect().h - view->ScreenRect().h) / PixelsPerUnit());
 }
@@ -67,7 +67,7 @@ void ScrollRect::Drag(Vec2 screen) {
     float y = dragStartContentY_ + (screen.y - dragStartY_) / ppu;
     c->anchoredPosition.y = y;
     const float scroll = ScrollY(), maxScroll = MaxScrollY();
-    const float viewH = Owner().GetComponent<RectTransform>()->ScreenRect().h / ppu;
+    const float viewH = Owner().GetComponentExact<RectTransform>()->ScreenRect().h / ppu;
     float over = 0.0f;
     if (scroll < 0.0f) over = scroll;
     if (scroll > maxScroll) over = scroll - maxScroll;

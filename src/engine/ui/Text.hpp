@@ -12,12 +12,13 @@ namespace engine {
 class Text : public ComponentOf<Text> {
 public:
     Text() = default;
-    explicit Text(std::string value, float size = 48.0f, Color tint = Color(1.0f)) : text(std::move(value)), color(tint) {
+    explicit Text(std::string value, float size = 48.0f, Color tint = Color(1.0f))
+        : text(std::move(value)), color(tint) {
         style.size = size;
     }
 
     std::string text;
-    TextStyle style;
+    TextStyle style;  // its colour is not used: `color` is the text's colour
     Color color{1.0f};
     // Texts take no taps unless asked to.
     bool raycastTarget = false;

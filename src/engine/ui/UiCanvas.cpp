@@ -95,7 +95,7 @@ void DrawImage(const Image& image, const Rect& r, float pixelScale, const Color&
 void Visit(GameObject& object, const UiMatrix& parent, Vec2 parentSize, float alpha, const DrawContext* draw) {
     UiMatrix matrix = parent;
     Vec2 size = parentSize;
-    RectTransform* rt = object.GetComponent<RectTransform>();
+    RectTransform* rt = object.GetComponentExact<RectTransform>();
     if (rt) {
         if (GridLayoutGroup* grid = rt->GetGridLayout()) grid->Arrange();
         rt->Resolve(parent, parentSize, matrix, size);
@@ -137,7 +137,7 @@ void Visit(GameObject& object, const UiMatrix& parent, Vec2 parentSize, float al
     const auto& children = object.Children();
     for (std::size_t i = 0; i < children.size(); ++i) {
         GameObject* child = children[i];
-        if (!child->ActiveSelf() || child->GetComponent<UiCanvas>()) continue;
+        if (!child->ActiveSelf() || child->GetComponentExact<UiCanvas>()) continue;
         Visit(*child, matrix, size, alpha, draw);
     }
     if (clipped) {
@@ -170,7 +170,7 @@ void UiCanvas::Layout() {
     const UiMatrix root = RootMatrix();
     const Vec2 size = Size();
     for (GameObject* child : Owner().Children())
-        if (child->ActiveSelf() && !child->GetComponent<UiCanvas>()) Visit(*child, root, size, 1.0f, nullptr);
+        if (child->ActiveSelf() && !child->GetComponentExact<UiCanvas>()) Visit(*child, root, size, 1.0f, nullptr);
 }
 
 void UiCanvas::Draw(const UiAtlas& atlas, SpriteBatch& batch) {
@@ -181,7 +181,7 @@ void UiCanvas::Draw(const UiAtlas& atlas, SpriteBatch& batch) {
     const UiMatrix root = RootMatrix();
     const Vec2 size = Size();
     for (GameObject* child : Owner().Children())
-        if (child->ActiveSelf() && !child->GetComponent<UiCanvas>()) Visit(*child, root, size, 1.0f, &context);
+        if (child->ActiveSelf() && !child->GetComponentExact<UiCanvas>()) Visit(*child, root, size, 1.0f, &context);
     batch.ClearClip();
 }
 

@@ -27,7 +27,7 @@ inline constexpr int KIT_OVERLAYS = 1000;
 // blending between fitting the width and fitting the height by `match` (0 = width,
 // 1 = height) in log space. Canvases draw and take taps by `sortOrder` (higher on top);
 // inside one, later children draw over earlier ones.
-class UiCanvas : public ComponentOf<UiCanvas> {
+class UiCanvas final : public ComponentOf<UiCanvas> {
 public:
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float match = 0.5f;

@@ -28,7 +28,7 @@ bool TakesTaps(const RectTransform& rt) {
 
 // Top-down: later children are drawn over earlier ones, so they are tried first.
 bool HitTree(GameObject& object, Vec2 p, bool interactable, RectTransform*& hit, bool& hitInteractable) {
-    RectTransform* rt = object.GetComponent<RectTransform>();
+    RectTransform* rt = object.GetComponentExact<RectTransform>();
     if (rt) {
         if (const CanvasGroup* group = rt->GetCanvasGroup()) {
             if (!group->blocksRaycasts) return false;
@@ -40,7 +40,7 @@ bool HitTree(GameObject& object, Vec2 p, bool interactable, RectTransform*& hit,
     const auto& children = object.Children();
     for (std::size_t i = children.size(); i-- > 0;) {
         GameObject* child = children[i];
-        if (!child->ActiveSelf() || child->GetComponent<UiCanvas>()) continue;
+        if (!child->ActiveSelf() || child->GetComponentExact<UiCanvas>()) continue;
         if (HitTree(*child, p, interactable, hit, hitInteractable)) return true;
     }
     if (rt && TakesTaps(*rt) && rt->LaidOutRect().Contains(p)) {
@@ -74,7 +74,7 @@ UiEventSystem::Hit UiEventSystem::HitAt(Vec2 screen) {
         const auto& children = canvas->Owner().Children();
         for (std::size_t c = children.size(); c-- > 0;) {
             GameObject* child = children[c];
-            if (!child->ActiveSelf() || child->GetComponent<UiCanvas>()) continue;
+            if (!child->ActiveSelf() || child->GetComponentExact<UiCanvas>()) continue;
             if (HitTree(*child, screen, true, hit.element, hit.interactable)) return hit;
         }
     }
@@ -87,18 +87,18 @@ RectTransform* UiEventSystem::HitTest(Vec2 screen) {
 
 Button* UiEventSystem::ButtonFor(const Hit& hit) const {
     for (GameObject* o = hit.element ? &hit.element->Owner() : nullptr; o; o = o->Parent()) {
-        if (auto* rt = o->GetComponent<RectTransform>())
+        if (auto* rt = o->GetComponentExact<RectTransform>())
             if (Button* b = rt->GetButton(); b && b->Enabled()) return b;
-        if (o->GetComponent<UiCanvas>()) break;
+        if (o->GetComponentExact<UiCanvas>()) break;
     }
     return nullptr;
 }
 
 ScrollRect* UiEventSystem::ScrollFor(const Hit& hit) const {
     for (GameObject* o = hit.element ? &hit.element->Owner() : nullptr; o; o = o->Parent()) {
-        if (auto* rt = o->GetComponent<RectTransform>())
+        if (auto* rt = o->GetComponentExact<RectTransform>())
             if (ScrollRect* s = rt->GetScrollRect(); s && s->IsActiveAndEnabled()) return s;
-        if (o->GetComponent<UiCanvas>()) break;
+        if (o->GetComponentExact<UiCanvas>()) break;
     }
     return nullptr;
 }
@@ -156,8 +156,7 @@ void UiEventSystem::PointerUp(int finger, Vec2 screen) {
     if (!button) return;
     button->SetPressed(false);
     const Hit hit = HitAt(screen);
-    if (ButtonFor(hit) != button || !hit.interactable || !button->interactable || !button->IsActiveAndEnabled())
-        return;
+    if (ButtonFor(hit) != button || !hit.interactable || !button->interactable || !button->IsActiveAndEnabled()) return;
     // Two fingers lifted in one frame never click two buttons.
     if (lastClickFrame_ == Frame()) return;
     lastClickFrame_ = Frame();
@@ -178,7 +177,7 @@ std::vector<UiWidget> UiEventSystem::Widgets() {
     struct Walker {
         std::vector<UiWidget>& out;
         void Visit(GameObject& o, const std::string& prefix, float alpha, bool interactable, const Rect* clip) {
-            RectTransform* rt = o.GetComponent<RectTransform>();
+            RectTransform* rt = o.GetComponentExact<RectTransform>();
             const std::string path = prefix.empty() ? o.Name() : prefix + "/" + o.Name();
             Rect clipRect;
             if (rt) {
@@ -198,7 +197,8 @@ std::vector<UiWidget> UiEventSystem::Widgets() {
                 const Image* image = rt->GetImage();
                 const bool hasButton = button && button->Enabled();
                 const bool hasText = text && text->Enabled() && !text->text.empty();
-                if (alpha > 0.0f && r.w > 0.0f && r.h > 0.0f && (hasButton || hasText || (image && image->raycastTarget))) {
+                if (alpha > 0.0f && r.w > 0.0f && r.h > 0.0f &&
+                    (hasButton || hasText || (image && image->raycastTarget))) {
                     UiWidget w;
                     w.path = path;
                     w.rect = r;
@@ -213,7 +213,7 @@ std::vector<UiWidget> UiEventSystem::Widgets() {
                 }
             }
             for (GameObject* child : o.Children())
-                if (child->ActiveSelf() && !child->GetComponent<UiCanvas>())
+                if (child->ActiveSelf() && !child->GetComponentExact<UiCanvas>())
                     Visit(*child, path, alpha, interactable, clip);
         }
     };
@@ -221,7 +221,8 @@ std::vector<UiWidget> UiEventSystem::Widgets() {
     for (UiCanvas* canvas : canvases_) {
         canvas->Layout();
         for (GameObject* child : canvas->Owner().Children())
-            if (child->ActiveSelf() && !child->GetComponent<UiCanvas>()) walker.Visit(*child, "", 1.0f, true, nullptr);
+            if (child->ActiveSelf() && !child->GetComponentExact<UiCanvas>())
+                walker.Visit(*child, "", 1.0f, true, nullptr);
     }
     return out;
 }

@@ -1,6 +1,5 @@
-#include "engine/ui/Animation.hpp"
-
 #include "UiFixture.hpp"
+#include "engine/ui/Animation.hpp"
 
 namespace engine::testing {
 namespace {
@@ -44,10 +43,14 @@ TEST_F(AnimationTest, NamedClipsPlayLoopedOrOnce) {
 TEST_F(AnimationTest, ASceneObjectWithoutALayoutRectangleMovesItsLocalPosition) {
     GameObject& chest = scene.CreateObject("Chest3D");
     auto& anim = chest.AddComponent<Animation>();
-    anim.AddClip(Clip("Chest_Opening", false));
+    AnimationClip open = Clip("Chest_Opening", false);
+    open.animatesRotation = true;
+    open.keys[1].rotation = {0, 30, 0};
+    anim.AddClip(open);
     anim.Play("Chest_Opening");
     for (int i = 0; i < 60; ++i) engine.Step(0.02f);
     EXPECT_FLOAT_EQ(chest.LocalPosition().x, 100.0f);
+    EXPECT_NEAR(chest.LocalEulerAngles().y, 30.0f, 1e-3f);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "engine/ui/GridLayoutGroup.hpp"
-
 #include "UiFixture.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
 
 namespace engine::testing {
 namespace {

@@ -1,6 +1,5 @@
-#include "engine/ui/RectTransform.hpp"
-
 #include "UiFixture.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace engine::testing {
 namespace {

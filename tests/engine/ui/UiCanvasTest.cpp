@@ -1,9 +1,8 @@
-#include "engine/ui/UiCanvas.hpp"
-
 #include <cmath>
 
 #include "UiFixture.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/ui/UiCanvas.hpp"
 
 namespace engine::testing {
 namespace {
@@ -38,7 +37,8 @@ TEST_F(UiCanvasTest, TheReferenceLayoutScalesToEveryScreen) {
         float match, scale;
     };
     const Case cases[] = {
-        {{1080, 1920}, 0.5f, 1.0f},  {{540, 960}, 0.5f, 0.5f},
+        {{1080, 1920}, 0.5f, 1.0f},
+        {{540, 960}, 0.5f, 0.5f},
         {{1080, 3840}, 0.0f, 1.0f},  // fit the width
         {{1080, 3840}, 1.0f, 2.0f},  // fit the height
         {{1080, 3840}, 0.5f, std::sqrt(2.0f)},
@@ -152,8 +152,8 @@ TEST_F(UiCanvasTest, AMaskClipsItsSubtreeWithTheUv) {
     RectTransform& view = Element("view", nullptr, {0, 0}, {0, 0, 0}, {200, 200});
     view.Owner().AddComponent<RectMask>();
     Picture("half", &view.Owner(), {0, 0}, {100, 0, 0}, {200, 100}).sprite = "icon";  // sticks out to the right
-    Picture("out", &view.Owner(), {0, 0}, {0, 400, 0}, {100, 100});    // below the view
-    Picture("after", nullptr, {0, 0}, {300, 0, 0}, {100, 100});        // not under the mask
+    Picture("out", &view.Owner(), {0, 0}, {0, 400, 0}, {100, 100});                   // below the view
+    Picture("after", nullptr, {0, 0}, {300, 0, 0}, {100, 100});                       // not under the mask
     Draw();
     ASSERT_EQ(Quads(), 2u);
     ExpectRect(Quad(0), 50, 0, 50, 50);

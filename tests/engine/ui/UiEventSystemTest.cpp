@@ -1,7 +1,6 @@
-#include "engine/ui/UiEventSystem.hpp"
-
 #include "UiFixture.hpp"
 #include "engine/ui/ScrollRect.hpp"
+#include "engine/ui/UiEventSystem.hpp"
 
 namespace engine::testing {
 namespace {
@@ -32,8 +31,8 @@ TEST_F(UiEventSystemTest, TheTopmostRaycastTargetTakesTheTap) {
         RectTransform* rt = events.HitTest(p);
         return rt ? &rt->Owner() : nullptr;
     };
-    EXPECT_EQ(hit({10, 10}), &icon.Owner());    // a child over its parent; decor takes none
-    EXPECT_EQ(hit({70, 70}), &front.Owner());   // the later sibling over the earlier
+    EXPECT_EQ(hit({10, 10}), &icon.Owner());   // a child over its parent; decor takes none
+    EXPECT_EQ(hit({70, 70}), &front.Owner());  // the later sibling over the earlier
     EXPECT_EQ(hit({150, 150}), &back.Owner());
     EXPECT_EQ(hit({300, 300}), nullptr);
     EXPECT_EQ(hit({530, 950}), &popup.Owner());  // the higher canvas
@@ -178,8 +177,8 @@ TEST_F(UiEventSystemTest, WidgetsListWhatTakesTapsOrShowsTextTopmostLast) {
     shop.Owner().GetComponent<Image>()->sprite = "icon";
     RectTransform& label = Element("currentLevel", &screen.Owner(), {0, 0}, Vec3(0), {400, 100});
     label.Owner().AddComponent<Text>("LEVEL 1");
-    Picture("decor", &screen.Owner(), {0, 0}, Vec3(0), {10, 10}, false);            // no taps, no text
-    Element("empty", &screen.Owner()).Owner().AddComponent<Text>("");                // nothing to show
+    Picture("decor", &screen.Owner(), {0, 0}, Vec3(0), {10, 10}, false);  // no taps, no text
+    Element("empty", &screen.Owner()).Owner().AddComponent<Text>("");     // nothing to show
     Tappable("hidden", &screen.Owner(), {0, 0}, Vec3(0), {10, 10}, clicks).Owner().SetActive(false);
     Button& locked = Tappable("locked", &screen.Owner(), {0, 0}, Vec3(0), {10, 10}, clicks);
     locked.interactable = false;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "UiTree.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -15,21 +16,9 @@
 
 namespace engine::testing {
 
-// A tiny interface atlas: a white frame, a 40 px "panel" with a 10 px nine-slice border,
-// and "A" / "?" glyphs 10 px wide on a 20 px line.
 inline UiAtlas TinyAtlas() {
-    const char* json = R"({"width": 64, "height": 64,
-      "sprites": {"white": {"x": 0, "y": 0, "w": 4, "h": 4},
-                  "panel": {"x": 8, "y": 0, "w": 40, "h": 40, "border": 10},
-                  "icon": {"x": 0, "y": 48, "w": 16, "h": 16}},
-      "font": {"size": 20, "ascent": 16, "descent": -4, "lineGap": 0,
-               "glyphs": [[65, 0, 0, 10, 10, 0, -10, 10], [63, 0, 0, 10, 10, 0, -10, 10],
-                          [32, 0, 0, 0, 0, 0, 0, 10]]}})";
-    Bitmap image;
-    image.width = image.height = 64;
-    image.rgba.assign(64 * 64 * 4, 255);
     UiAtlas atlas;
-    EXPECT_TRUE(atlas.Load(json, image, "tiny"));
+    EXPECT_TRUE(LoadTinyAtlas(atlas));
     return atlas;
 }
 

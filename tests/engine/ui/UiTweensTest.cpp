@@ -1,6 +1,5 @@
-#include "engine/ui/UiTweens.hpp"
-
 #include "UiFixture.hpp"
+#include "engine/ui/UiTweens.hpp"
 
 namespace engine::testing {
 namespace {
