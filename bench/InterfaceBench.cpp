@@ -2,11 +2,9 @@
 // the kit, the canvases laid out and drawn into a sprite batch as the front end does.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "HeapCount.hpp"
 #include "app/scene/InterfaceScene.hpp"
 #include "app/scene/MainScene.hpp"
 #include "engine/core/Engine.hpp"
@@ -17,35 +15,6 @@
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -74,14 +43,14 @@ void InterfaceSteadyFrame(benchmark::State& state) {
     };
     // Past the skip delay: the poll runs every half second.
     for (int i = 0; i < 12 * 60; ++i) frame();
-    const long before = allocations.load();
+    const long before = HeapAllocations();
     long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(HeapAllocations() - before) / static_cast<double>(frames));
     state.counters["screen"] = static_cast<double>(game::GUIScreenManager::CurrentScreenId);
 }
 BENCHMARK(InterfaceSteadyFrame)->Unit(benchmark::kMicrosecond);

@@ -2,36 +2,13 @@
 // of a typical tree (about 150 elements), with the heap allocations it makes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "../tests/engine/ui/UiTree.hpp"
+#include "HeapCount.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/UiEventSystem.hpp"
-
-// Counts heap allocations, so each benchmark can report them per iteration.
-static std::atomic<long> allocations{0};
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -59,7 +36,7 @@ struct Interface {
 
 void Report(benchmark::State& state, long allocationsBefore, int elements) {
     const double n = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - allocationsBefore) / n;
+    state.counters["allocs/frame"] = static_cast<double>(HeapAllocations() - allocationsBefore) / n;
     state.counters["elements"] = elements;
 }
 
@@ -67,7 +44,7 @@ void Report(benchmark::State& state, long allocationsBefore, int elements) {
 void UiLayoutAndDraw(benchmark::State& state) {
     Interface ui;
     ui.Draw();
-    const long before = allocations.load();
+    const long before = HeapAllocations();
     for (auto _ : state) {
         ui.Draw();
         benchmark::DoNotOptimize(ui.batch.Vertices().data());
@@ -81,7 +58,7 @@ BENCHMARK(UiLayoutAndDraw)->Unit(benchmark::kMicrosecond);
 // The one hit test (it lays the canvases out first), as a tap or a swipe start asks it.
 void UiHitTest(benchmark::State& state) {
     Interface ui;
-    const long before = allocations.load();
+    const long before = HeapAllocations();
     float y = 0;
     for (auto _ : state) {
         y = y > 2300 ? 0 : y + 37;
@@ -106,7 +83,7 @@ void UiSteadyFrame(benchmark::State& state) {
         ++i;
     };
     for (int k = 0; k < 40; ++k) frame();
-    const long before = allocations.load();
+    const long before = HeapAllocations();
     for (auto _ : state) frame();
     Report(state, before, ui.elements);
 }
