@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "../tests/engine/ui/UiTree.hpp"
 #include "HeapCount.hpp"
 #include "app/scene/InterfaceScene.hpp"
 #include "app/scene/MainScene.hpp"
@@ -31,6 +32,7 @@ void InterfaceSteadyFrame(benchmark::State& state) {
     });
     engine.LoadScene("Main");
     engine::UiAtlas atlas;
+    engine::testing::LoadTinyAtlas(atlas);  // texts draw glyphs ("?" for the ones it lacks)
     engine::SpriteBatch batch;
     batch.Reserve(1024);
     std::vector<engine::UiCanvas*> canvases;
@@ -51,6 +53,7 @@ void InterfaceSteadyFrame(benchmark::State& state) {
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(HeapAllocations() - before) / static_cast<double>(frames));
+    state.counters["quads"] = static_cast<double>(batch.Vertices().size() / 4);
     state.counters["screen"] = static_cast<double>(game::GUIScreenManager::CurrentScreenId);
 }
 BENCHMARK(InterfaceSteadyFrame)->Unit(benchmark::kMicrosecond);
