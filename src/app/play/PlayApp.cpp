@@ -269,7 +269,7 @@ void PlayApp::OnKey(platform::Key key, bool down) {
         default:
             return;
     }
-    swipes_.KeySwipe(d, {width_ * 0.5f, height_ * 0.5f});
+    swipes_.KeySwipe(d, {static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f});
 }
 
 glm::mat4 PlayApp::CameraMatrix(float aspect) const {
@@ -301,7 +301,8 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     swipes_.SetPixelsPerDp(frame.pixelsPerDp);
     // A camera adapting itself at start (CameraResize) must see the real screen.
     if (GameObject* object = engine_->GetScene().FindRoot("MainCamera"))
-        if (auto* camera = object->GetComponent<Camera>()) camera->aspect = static_cast<float>(width_) / height_;
+        if (auto* camera = object->GetComponent<Camera>())
+            camera->aspect = static_cast<float>(width_) / static_cast<float>(height_);
     kit_->Update(frame.dt);
     WatchKit();
     engine_->Step(frame.dt);
