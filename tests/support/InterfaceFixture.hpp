@@ -21,6 +21,7 @@ class InterfaceFixture : public GameFixture {
 protected:
     void TearDown() override;
 
+    // How a test starts; set what it needs: Start().Ordinary({...}).Ads(ads).
     struct Start {
         std::vector<std::string> ordinary;
         std::vector<std::string> pictures;
@@ -30,6 +31,17 @@ protected:
         std::string kitDocument = "{}";
         std::string language = "en";
         game::DemoAdNetwork::Settings ads = TestKit::QuickAds();
+
+        Start& Ordinary(std::vector<std::string> levels) { return ordinary = std::move(levels), *this; }
+        Start& Pictures(std::vector<std::string> levels, int every) {
+            pictures = std::move(levels);
+            bonusEveryChunk = every;
+            return *this;
+        }
+        Start& Options(app::InterfaceOptions value) { return options = value, *this; }
+        Start& Document(std::string json) { return kitDocument = std::move(json), *this; }
+        Start& Language(std::string code) { return language = std::move(code), *this; }
+        Start& Ads(game::DemoAdNetwork::Settings value) { return ads = value, *this; }
     };
     // The kit starts with the scene, before the first screen shows.
     void StartInterface(Start start);

@@ -93,8 +93,9 @@ Bitmap Picture(const std::string& name, int w, int h, const std::function<float(
     b.alpha.resize(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b.alpha[static_cast<std::size_t>(y) * w + x] =
-                static_cast<std::uint8_t>(std::clamp(alpha(x + 0.5f, y + 0.5f), 0.0f, 1.0f) * 255.0f + 0.5f);
+            b.alpha[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(
+                std::clamp(alpha(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f) * 255.0f +
+                0.5f);
     return b;
 }
 

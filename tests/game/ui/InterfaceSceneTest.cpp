@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(InterfaceSceneTest, EveryNamedElementIsThereAndBound) {
-    StartInterface({.ordinary = {Level({"S##"})}});
+    StartInterface(Start().Ordinary({Level({"S##"})}));
     for (const char* path :
          {"MainScreen/currentLevel", "MainScreen/skipRoot", "MainScreen/galleryButton", "MainScreen/shopButton",
           "MainScreen/settingsButton", "SettingsPopup/soundToggle", "SettingsPopup/vibroToggle",
@@ -52,7 +52,7 @@ TEST_F(InterfaceSceneTest, EveryNamedElementIsThereAndBound) {
 }
 
 TEST_F(InterfaceSceneTest, ToolsReadTheInterfaceState) {
-    StartInterface({.ordinary = {Level({"S##"})}});
+    StartInterface(Start().Ordinary({Level({"S##"})}));
     Run(0.5f);
     ASSERT_TRUE(Tap("MainScreen/settingsButton"));
     GUIPopupManager::Instance()->ShowPopupWithId(PopupId::ShopPopup);
@@ -66,7 +66,7 @@ TEST_F(InterfaceSceneTest, ToolsReadTheInterfaceState) {
 }
 
 TEST_F(InterfaceSceneTest, NothingSitsUnderTheSafeAreaOrTheBanner) {
-    StartInterface({.ordinary = {Level({"S##"})}});
+    StartInterface(Start().Ordinary({Level({"S##"})}));
     Run(0.5f);
     for (engine::Vec2 screen :
          {engine::Vec2(1080, 1920), engine::Vec2(360, 640), engine::Vec2(1080, 2400), engine::Vec2(1200, 1920)}) {

@@ -23,7 +23,7 @@ protected:
     void Open(DemoAdNetwork::Gdpr gdpr = DemoAdNetwork::Gdpr::Never, float kitSeconds = 1.0f) {
         auto ads = testing_support::TestKit::QuickAds();
         ads.gdpr = gdpr;
-        StartInterface({.ordinary = {Level({"S##"})}, .ads = ads});
+        StartInterface(Start().Ordinary({Level({"S##"})}).Ads(ads));
         auto atlas = std::make_shared<engine::SpriteAtlas>("ui");
         atlas->Add("UiTogglerOn", {0, 0, 8, 8});
         atlas->Add("UiTogglerOff", {8, 0, 8, 8});

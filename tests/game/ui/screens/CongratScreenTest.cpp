@@ -18,8 +18,9 @@ namespace {
 class CongratScreenTest : public testing_support::InterfaceFixture {};
 
 TEST_F(CongratScreenTest, AWinShowsTheScreenAndTheClaimPaysOnceAndMovesOn) {
-    StartInterface({.ordinary = {Level({"S##"}), Level({"S###"})},
-                    .kitDocument = R"({"game_messages": [{"code": "lvlComplete", "text_en": "LEVEL {1}\\nDONE!"}]})"});
+    StartInterface(Start()
+                       .Ordinary({Level({"S##"}), Level({"S###"})})
+                       .Document(R"({"game_messages": [{"code": "lvlComplete", "text_en": "LEVEL {1}\\nDONE!"}]})"));
     Run(0.5f);
     auto* screens = GUIScreenManager::Instance();
     const float hide = screens->GetScreenById(ScreenId::Main)->MaxTransitionTime();
@@ -54,7 +55,9 @@ TEST_F(CongratScreenTest, AWinShowsTheScreenAndTheClaimPaysOnceAndMovesOn) {
 }
 
 TEST_F(CongratScreenTest, HeadlessRunsClaimByThemselves) {
-    StartInterface({.ordinary = {Level({"S##"}), Level({"S###"})}, .options = {.congratAutoClaim = 0.5f}});
+    app::InterfaceOptions options;
+    options.congratAutoClaim = 0.5f;
+    StartInterface(Start().Ordinary({Level({"S##"}), Level({"S###"})}).Options(options));
     Run(0.5f);
     Play("R");
     Run(2.0f);

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(MainScreenTest, TheLabelNamesTheLevelInTheKitsLanguage) {
-    StartPlain({.language = "de"});
+    StartPlain(Start().Language("de"));
     EXPECT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Main);
     EXPECT_EQ(LevelLabel(), "STUFE 1");
     ChunkManager::SetCurrentPlayerLevel(7);
@@ -53,10 +53,10 @@ TEST_F(MainScreenTest, TheLabelNamesTheLevelInTheKitsLanguage) {
 }
 
 TEST_F(MainScreenTest, APictureLevelShowsTheBonusTextWithoutANumber) {
-    StartPlain({.ordinary = {Level({"S##"}), Level({"S###"})},
-                .pictures = {PictureLevel({"S##"})},
-                .bonusEveryChunk = 1,
-                .kitDocument = R"({"game_messages": []})"});
+    StartPlain(Start()
+                   .Ordinary({Level({"S##"}), Level({"S###"})})
+                   .Pictures({PictureLevel({"S##"})}, 1)
+                   .Document(R"({"game_messages": []})"));
     EXPECT_EQ(LevelLabel(), "LEVEL 1") << "the built-in text without a message";
     Play("R");
     Run(1.0f);
@@ -79,7 +79,7 @@ TEST_F(MainScreenTest, TheSkipIsOfferedTenSecondsAfterTheScreenShowsAndNotBefore
 TEST_F(MainScreenTest, NoVideoMeansNoSkipButtonAndAPollThatFindsOneLater) {
     auto ads = testing_support::TestKit::QuickAds();
     ads.fillRate = 0.0;
-    StartPlain({.ads = ads});
+    StartPlain(Start().Ads(ads));
     Run(12.0f);
     EXPECT_FALSE(SkipShown());
     kit.network->settings().fillRate = 1.0;
@@ -116,7 +116,7 @@ TEST_F(MainScreenTest, ALateRewardCountsOnlyForItsBoardWhileTheMainScreenIsUp) {
         auto ads = testing_support::TestKit::QuickAds();
         ads.rewardAfterClose = true;
         ads.rewardDelay = 0.3;
-        StartPlain({.ads = ads});
+        StartPlain(Start().Ads(ads));
         Run(10.5f);
         ASSERT_TRUE(Tap("MainScreen/skipRoot"));
         Run(1.2f);
@@ -162,7 +162,7 @@ TEST_F(MainScreenTest, AVideoClosedEarlyBringsTheButtonBack) {
 TEST_F(MainScreenTest, ANetworkThatNeverAnswersGivesTheButtonBackSoon) {
     auto ads = testing_support::TestKit::QuickAds();
     ads.silent = true;
-    StartPlain({.ads = ads});
+    StartPlain(Start().Ads(ads));
     Run(10.5f);
     ASSERT_TRUE(Tap("MainScreen/skipRoot"));
     Run(1.2f);
@@ -178,7 +178,7 @@ TEST_F(MainScreenTest, ANetworkThatNeverAnswersGivesTheButtonBackSoon) {
 TEST_F(MainScreenTest, ARewardAfterALongAdStillSkipsItsBoard) {
     auto ads = testing_support::TestKit::QuickAds();
     ads.adSeconds = 8.0;
-    StartPlain({.ads = ads});
+    StartPlain(Start().Ads(ads));
     Run(10.5f);
     Chunk* board = Board();
     ASSERT_TRUE(Tap("MainScreen/skipRoot"));
