@@ -44,7 +44,7 @@ void GUIPopupManager::Awake() {
 
 void GUIPopupManager::Start() {
     // The scene may hand the fade over after the manager was created.
-    if (!currentPopup) ResetFade();
+    if (!currentPopup_) ResetFade();
     OnPopupManagerReseted().Raise();
 }
 
@@ -55,7 +55,7 @@ GUIPopup* GUIPopupManager::Find(PopupId id) const {
 }
 
 void GUIPopupManager::ShowPopupWithId(PopupId id, PopupArgsPtr args) {
-    if (currentPopup) return QueuePopup(id, std::move(args));
+    if (currentPopup_) return QueuePopup(id, std::move(args));
     GUIPopup* popup = Find(id);
     if (!popup) {
         engine::Log::Warning("No popup to show with id = " + PopupIdName(id));
@@ -63,8 +63,8 @@ void GUIPopupManager::ShowPopupWithId(PopupId id, PopupArgsPtr args) {
     }
     CancelFade();
     isInTransition = true;
-    hiding = false;
-    currentPopup = popup;
+    hiding_ = false;
+    currentPopup_ = popup;
     popup->Owner().SetActive(true);
     popup->Show(args, false);
     StartCompletion(popup->MaxTransitionTime(), false);
@@ -78,17 +78,17 @@ void GUIPopupManager::ShowPopupWithId(PopupId id, PopupArgsPtr args) {
 }
 
 void GUIPopupManager::HidePopupWithId(PopupId id) {
-    GUIPopup* popup = currentPopup.Get();
+    GUIPopup* popup = currentPopup_.Get();
     // Only a hide that acts touches the fade: a stray hide must not stop a fade-out.
-    if (!popup || popup->Id() != id || hiding) return;
+    if (!popup || popup->Id() != id || hiding_) return;
     CancelFade();
     isInTransition = true;
-    hiding = true;
+    hiding_ = true;
     popup->Hide(false);
     StartCompletion(popup->MaxTransitionTime(), true);
     allowMove = true;
     if (popupsQueue.empty()) {
-        closingAfterFade = id;
+        closingAfterFade_ = id;
         FadeTo(fadeColorFrom, popup->MaxTransitionTime(), true);
     } else {
         OnPopupClosed().Raise(id);
@@ -96,7 +96,7 @@ void GUIPopupManager::HidePopupWithId(PopupId id) {
 }
 
 void GUIPopupManager::CloseCurrentPopup() {
-    if (GUIPopup* popup = currentPopup.Get()) HidePopupWithId(popup->Id());
+    if (GUIPopup* popup = currentPopup_.Get()) HidePopupWithId(popup->Id());
 }
 
 void GUIPopupManager::QueuePopup(PopupId id, PopupArgsPtr args) {
@@ -117,28 +117,28 @@ void GUIPopupManager::HideAllPopups() {
             popup->Owner().SetActive(false);
         }
     }
-    ++completionSerial;
-    engine::Engine::Get().GetRoutines().Stop(completion);
-    completion = {};
-    currentPopup.Reset();
+    ++completionSerial_;
+    engine::Engine::Get().GetRoutines().Stop(completion_);
+    completion_ = {};
+    currentPopup_.Reset();
     popupsQueue.clear();
     allowMove = true;
     isInTransition = false;
-    hiding = false;
-    closingAfterFade.reset();
+    hiding_ = false;
+    closingAfterFade_.reset();
     ResetFade();
 }
 
 void GUIPopupManager::StartCompletion(float seconds, bool hide) {
     auto& routines = engine::Engine::Get().GetRoutines();
-    const std::uint32_t serial = ++completionSerial;  // the replaced completion is not abandoned
-    routines.Stop(completion);
-    completion = routines.Start(
+    const std::uint32_t serial = ++completionSerial_;  // the replaced completion is not abandoned
+    routines.Stop(completion_);
+    completion_ = routines.Start(
         *this,
         [this, hide, seconds, waited = 0.0f](float dt) mutable {
             waited += dt;
             if (waited < seconds) return false;
-            completion = {};
+            completion_ = {};
             if (hide)
                 FinishHide();
             else
@@ -146,15 +146,15 @@ void GUIPopupManager::StartCompletion(float seconds, bool hide) {
             return true;
         },
         [this, serial] {
-            if (serial == completionSerial) AbandonMove();
+            if (serial == completionSerial_) AbandonMove();
         });
 }
 
 void GUIPopupManager::FinishHide() {
     isInTransition = false;
-    hiding = false;
-    if (GUIPopup* popup = currentPopup.Get()) popup->Owner().SetActive(false);
-    currentPopup.Reset();
+    hiding_ = false;
+    if (GUIPopup* popup = currentPopup_.Get()) popup->Owner().SetActive(false);
+    currentPopup_.Reset();
     if (engine::Image* image = fade.Get()) image->raycastTarget = false;
     DequeuePopup();
     SettleFade();
@@ -163,23 +163,23 @@ void GUIPopupManager::FinishHide() {
 // The manager stopped (its object went inactive) in the middle of a move: nothing may stay
 // half done.
 void GUIPopupManager::AbandonMove() {
-    completion = {};
+    completion_ = {};
     isInTransition = false;
-    if (!hiding) return;
-    hiding = false;
-    if (GUIPopup* popup = currentPopup.Get()) popup->Owner().SetActive(false);
-    currentPopup.Reset();
+    if (!hiding_) return;
+    hiding_ = false;
+    if (GUIPopup* popup = currentPopup_.Get()) popup->Owner().SetActive(false);
+    currentPopup_.Reset();
     popupsQueue.clear();
-    closingAfterFade.reset();
+    closingAfterFade_.reset();
     ResetFade();
 }
 
 void GUIPopupManager::FadeTo(const engine::Color& color, float seconds, bool thenOff) {
     engine::Image* image = fade.Get();
     if (!image) {
-        if (thenOff && closingAfterFade) {
-            const PopupId closed = *closingAfterFade;
-            closingAfterFade.reset();
+        if (thenOff && closingAfterFade_) {
+            const PopupId closed = *closingAfterFade_;
+            closingAfterFade_.reset();
             OnPopupClosed().Raise(closed);
         }
         return;
@@ -191,9 +191,9 @@ void GUIPopupManager::FadeTo(const engine::Color& color, float seconds, bool the
                 i->raycastTarget = false;
                 i->Owner().SetActive(false);
             }
-            if (closingAfterFade) {
-                const PopupId closed = *closingAfterFade;
-                closingAfterFade.reset();
+            if (closingAfterFade_) {
+                const PopupId closed = *closingAfterFade_;
+                closingAfterFade_.reset();
                 OnPopupClosed().Raise(closed);
             }
         });
@@ -203,21 +203,21 @@ void GUIPopupManager::FadeTo(const engine::Color& color, float seconds, bool the
 void GUIPopupManager::CancelFade() {
     if (engine::Image* image = fade.Get()) engine::Engine::Get().GetTweens().Cancel(image->Owner());
     // A fade-out cut short still closed its popup.
-    if (closingAfterFade) {
-        const PopupId closed = *closingAfterFade;
-        closingAfterFade.reset();
+    if (closingAfterFade_) {
+        const PopupId closed = *closingAfterFade_;
+        closingAfterFade_.reset();
         OnPopupClosed().Raise(closed);
     }
 }
 
 void GUIPopupManager::SettleFade() {
-    if (currentPopup || !popupsQueue.empty()) return;
+    if (currentPopup_ || !popupsQueue.empty()) return;
     engine::Image* image = fade.Get();
     if (!image || engine::Engine::Get().GetTweens().IsTweening(image->Owner())) return;  // still fading out
     ResetFade();
-    if (closingAfterFade) {
-        const PopupId closed = *closingAfterFade;
-        closingAfterFade.reset();
+    if (closingAfterFade_) {
+        const PopupId closed = *closingAfterFade_;
+        closingAfterFade_.reset();
         OnPopupClosed().Raise(closed);
     }
 }

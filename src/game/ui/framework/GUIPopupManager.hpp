@@ -54,17 +54,17 @@ public:
     static bool AllowMove();
     static void SetAllowMove(bool allow);
 
-    GUIPopup* CurrentPopup() const { return currentPopup.Get(); }
-    void SetCurrentPopup(GUIPopup* popup) { currentPopup = popup; }
+    GUIPopup* CurrentPopup() const { return currentPopup_.Get(); }
+    void SetCurrentPopup(GUIPopup* popup) { currentPopup_ = popup; }
     bool IsInTransition() const { return isInTransition; }
     void SetIsInTransition(bool value) { isInTransition = value; }
-    bool IsHiding() const { return hiding; }
+    bool IsHiding() const { return hiding_; }
     const std::deque<PopupQueueArgs>& PopupsQueue() const { return popupsQueue; }
     // Whether the fade's object is active (it dims and takes touches).
     bool FadeActive() const;
 
     void ShowPopupWithId(PopupId id, PopupArgsPtr args = {});
-    // Hides the current popup when it has this id; a popup already hiding is left alone.
+    // Hides the current popup when it has this id; a popup already hiding_ is left alone.
     void HidePopupWithId(PopupId id);
     void CloseCurrentPopup();
     void QueuePopup(PopupId id, PopupArgsPtr args);
@@ -88,12 +88,12 @@ private:
     void ResetFade();
 
     std::deque<PopupQueueArgs> popupsQueue;
-    engine::ComponentHandle<GUIPopup> currentPopup;
+    engine::ComponentHandle<GUIPopup> currentPopup_;
     bool isInTransition = false;
-    bool hiding = false;
-    engine::RoutineHandle completion;
-    std::uint32_t completionSerial = 0;
-    std::optional<PopupId> closingAfterFade;  // its OnPopupClosed waits for the fade-out
+    bool hiding_ = false;
+    engine::RoutineHandle completion_;
+    std::uint32_t completionSerial_ = 0;
+    std::optional<PopupId> closingAfterFade_;  // its OnPopupClosed waits for the fade-out
 };
 
 }  // namespace game

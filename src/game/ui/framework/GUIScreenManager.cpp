@@ -112,7 +112,7 @@ void GUIScreenManager::ShowScreenWithId(ScreenId id) {
         return;
     }
     if (isInTransition) return QueueDuringSwitch(id);
-    GUIScreen* current = currentScreen.Get();
+    GUIScreen* current = currentScreen_.Get();
     if (current == target) {
         engine::Log::Warning("Screen with id = " + target->Owner().Name() + ", already opened!");
         return;
@@ -132,9 +132,9 @@ void GUIScreenManager::ForceShowScreen(ScreenId id) {
 
 void GUIScreenManager::BeginSwitch(GUIScreen& target, bool forced) {
     isInTransition = true;
-    switchTarget = &target;
-    switchTargetId = target.Id();
-    GUIScreen* current = currentScreen.Get();
+    switchTarget_ = &target;
+    switchTargetId_ = target.Id();
+    GUIScreen* current = currentScreen_.Get();
     if (!current) {
         // Nothing to hide: the target shows at once.
         CompleteSwitch(forced);
@@ -146,7 +146,7 @@ void GUIScreenManager::BeginSwitch(GUIScreen& target, bool forced) {
         current->Hide(false);
     // The completion is the manager's own, so it runs even when the old screen is
     // deactivated while it hides.
-    switchCompletion = engine::Engine::Get().GetRoutines().Start(
+    switchCompletion_ = engine::Engine::Get().GetRoutines().Start(
         *this,
         [this, forced, wait = current->MaxTransitionTime(), waited = 0.0f](float dt) mutable {
             waited += dt;
@@ -158,18 +158,18 @@ void GUIScreenManager::BeginSwitch(GUIScreen& target, bool forced) {
 }
 
 void GUIScreenManager::CompleteSwitch(bool forced) {
-    switchCompletion = {};
-    GUIScreen* target = switchTarget.Get();
-    switchTarget.Reset();
-    if (GUIScreen* old = currentScreen.Get()) old->Owner().SetActive(false);
+    switchCompletion_ = {};
+    GUIScreen* target = switchTarget_.Get();
+    switchTarget_.Reset();
+    if (GUIScreen* old = currentScreen_.Get()) old->Owner().SetActive(false);
     if (!target) {  // the target went away during the switch
-        currentScreen.Reset();
+        currentScreen_.Reset();
         CurrentScreenId = ScreenId::None;
         isInTransition = false;
         DequeueScreen();
         return;
     }
-    currentScreen = target;
+    currentScreen_ = target;
     target->Owner().SetActive(true);
     if (forced)
         target->ForceShow(false);
@@ -182,7 +182,7 @@ void GUIScreenManager::CompleteSwitch(bool forced) {
 }
 
 void GUIScreenManager::QueueDuringSwitch(ScreenId id) {
-    const ScreenId last = screensQueue.empty() ? switchTargetId : screensQueue.back();
+    const ScreenId last = screensQueue.empty() ? switchTargetId_ : screensQueue.back();
     if (id == last) return;
     std::erase(screensQueue, id);
     screensQueue.push_back(id);
@@ -208,10 +208,10 @@ void GUIScreenManager::HideAllScreens() {
             screen->Owner().SetActive(false);
         }
     }
-    engine::Engine::Get().GetRoutines().Stop(switchCompletion);
-    switchCompletion = {};
-    switchTarget.Reset();
-    currentScreen.Reset();
+    engine::Engine::Get().GetRoutines().Stop(switchCompletion_);
+    switchCompletion_ = {};
+    switchTarget_.Reset();
+    currentScreen_.Reset();
     CurrentScreenId = ScreenId::None;
     screensQueue.clear();
     isInTransition = false;

@@ -50,8 +50,8 @@ public:
     static ScreenId CurrentScreenId;
     static ScreenId PreviousScreendId;
 
-    GUIScreen* CurrentScreen() const { return currentScreen.Get(); }
-    void SetCurrentScreen(GUIScreen* screen) { currentScreen = screen; }
+    GUIScreen* CurrentScreen() const { return currentScreen_.Get(); }
+    void SetCurrentScreen(GUIScreen* screen) { currentScreen_ = screen; }
     bool IsInTransition() const { return isInTransition; }
     void SetIsInTransition(bool value) { isInTransition = value; }
     const std::deque<ScreenId>& ScreensQueue() const { return screensQueue; }
@@ -88,10 +88,10 @@ private:
     void ShowWithoutScreens(ScreenId id);
 
     std::deque<ScreenId> screensQueue;
-    engine::ComponentHandle<GUIScreen> currentScreen;
-    engine::ComponentHandle<GUIScreen> switchTarget;
-    ScreenId switchTargetId = ScreenId::None;
-    engine::RoutineHandle switchCompletion;
+    engine::ComponentHandle<GUIScreen> currentScreen_;
+    engine::ComponentHandle<GUIScreen> switchTarget_;
+    ScreenId switchTargetId_ = ScreenId::None;
+    engine::RoutineHandle switchCompletion_;
     bool isInTransition = false;
 };
 

@@ -24,16 +24,16 @@ void CongratScreen::Show(bool immediately, Action action) {
                           : ExtensionMethods::Translate("LEVEL " + level + "\nCOMPLETE!", "lvlComplete", level);
     }
     auto& routines = engine::Engine::Get().GetRoutines();
-    routines.Stop(autoClaim);
-    autoClaim = {};
+    routines.Stop(autoClaim_);
+    autoClaim_ = {};
     if (autoClaimAfter >= 0.0f && IsActiveAndEnabled())
-        autoClaim = routines.WaitSeconds(*this, autoClaimAfter, [this] { ClaimButtonClicked(); });
+        autoClaim_ = routines.WaitSeconds(*this, autoClaimAfter, [this] { ClaimButtonClicked(); });
 }
 
 void CongratScreen::Hide(bool immediately, Action action) {
     GUIScreen::Hide(immediately, std::move(action));
-    engine::Engine::Get().GetRoutines().Stop(autoClaim);
-    autoClaim = {};
+    engine::Engine::Get().GetRoutines().Stop(autoClaim_);
+    autoClaim_ = {};
 }
 
 void CongratScreen::ClaimButtonClicked() {

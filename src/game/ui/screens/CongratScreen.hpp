@@ -32,7 +32,7 @@ protected:
 
 private:
     bool isClaimClicked = false;
-    engine::RoutineHandle autoClaim;
+    engine::RoutineHandle autoClaim_;
 };
 
 }  // namespace game

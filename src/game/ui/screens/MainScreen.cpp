@@ -33,12 +33,12 @@ engine::GameObject* MainScreen::SkipRoot() const {
 }
 
 void MainScreen::OnEnable() {
-    levelToken = ChunkManager::OnLevelChanged().Subscribe([this] { OnLevelChanged(); });
+    levelToken_ = ChunkManager::OnLevelChanged().Subscribe([this] { OnLevelChanged(); });
 }
 
 void MainScreen::OnDisable() {
-    ChunkManager::OnLevelChanged().Unsubscribe(levelToken);
-    levelToken = 0;
+    ChunkManager::OnLevelChanged().Unsubscribe(levelToken_);
+    levelToken_ = 0;
 }
 
 void MainScreen::RemapReferences(const engine::ObjectRemap& remap) {
@@ -54,10 +54,10 @@ void MainScreen::Show(bool immediately, Action action) {
         root->SetActive(false);
     }
     // A new showing offers the skip afresh; an answer still owed no longer holds the button.
-    skipPending = false;
-    ++skipRequest;
-    engine::Engine::Get().GetRoutines().Stop(skipWait);
-    skipWait = {};
+    skipPending_ = false;
+    ++skipRequest_;
+    engine::Engine::Get().GetRoutines().Stop(skipWait_);
+    skipWait_ = {};
     GUIScreen::Show(immediately, std::move(action));
     OnLevelChanged();
     if (engine::GameObject* root = SkipRoot()) {
@@ -93,7 +93,7 @@ bool MainScreen::CheckSkipBtn() {
     tweens.Cancel(*root);
     auto* flow = ChunkManager::Instance();
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
-    const bool offer = !skipPending && board && !board->Completed() && PublisherKit::isRewardedAvailable(SkipPlace());
+    const bool offer = !skipPending_ && board && !board->Completed() && PublisherKit::isRewardedAvailable(SkipPlace());
     if (!offer) {
         root->SetActive(false);
         return false;
@@ -124,13 +124,13 @@ void MainScreen::CheckSkipWithRoutine() {
 
 void MainScreen::OnSkipClick() {
     PlayClick();
-    if (skipPending) return;  // a double tap asks once
+    if (skipPending_) return;  // a double tap asks once
     auto* flow = ChunkManager::Instance();
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
     if (!board || board->Completed()) return;
-    skipPending = true;
+    skipPending_ = true;
     const engine::ObjectId asked = board->OwnerId();
-    const std::uint32_t request = ++skipRequest;
+    const std::uint32_t request = ++skipRequest_;
     if (engine::GameObject* root = SkipRoot()) {
         engine::Engine::Get().GetTweens().Cancel(*root);
         root->SetActive(false);
@@ -140,10 +140,10 @@ void MainScreen::OnSkipClick() {
     checkSkipRoutine = {};
     // A network that never answers must not take the button away for good; the request
     // still counts if its answer comes later.
-    routines.Stop(skipWait);
-    skipWait = routines.WaitSeconds(*this, SKIP_ANSWER_WAIT, [this] {
-        skipWait = {};
-        skipPending = false;
+    routines.Stop(skipWait_);
+    skipWait_ = routines.WaitSeconds(*this, SKIP_ANSWER_WAIT, [this] {
+        skipWait_ = {};
+        skipPending_ = false;
         if (!CheckSkipBtn()) CheckSkipWithRoutine();
     });
     engine::ComponentHandle<MainScreen> self(this);
@@ -162,10 +162,10 @@ void MainScreen::OnSkipAnswer(std::uint32_t request, engine::ObjectId askedOn, b
         const bool shown = IsActiveAndEnabled() && GUIScreenManager::CurrentScreenId == ScreenId::Main;
         if (sameBoard && shown) flow->CompleteLevelOnSkip();
     }
-    if (request != skipRequest || !skipPending) return;  // the button no longer waits for it
-    skipPending = false;
-    engine::Engine::Get().GetRoutines().Stop(skipWait);
-    skipWait = {};
+    if (request != skipRequest_ || !skipPending_) return;  // the button no longer waits for it
+    skipPending_ = false;
+    engine::Engine::Get().GetRoutines().Stop(skipWait_);
+    skipWait_ = {};
     if (!rewarded && !CheckSkipBtn()) CheckSkipWithRoutine();
 }
 

@@ -50,7 +50,7 @@ public:
     void ShowOptionsClicked();
     void DebugSkip() {}
 
-    bool SkipRequestPending() const { return skipPending; }
+    bool SkipRequestPending() const { return skipPending_; }
 
 protected:
     void OnEnable() override;
@@ -61,10 +61,10 @@ private:
     void OnSkipAnswer(std::uint32_t request, engine::ObjectId askedOn, bool rewarded);
     engine::GameObject* SkipRoot() const;
 
-    engine::Event<>::Token levelToken = 0;
-    bool skipPending = false;
-    std::uint32_t skipRequest = 0;  // the request the button waits for
-    engine::RoutineHandle skipWait;
+    engine::Event<>::Token levelToken_ = 0;
+    bool skipPending_ = false;
+    std::uint32_t skipRequest_ = 0;  // the request the button waits for
+    engine::RoutineHandle skipWait_;
 };
 
 }  // namespace game
