@@ -64,7 +64,7 @@ public:
     bool FadeActive() const;
 
     void ShowPopupWithId(PopupId id, PopupArgsPtr args = {});
-    // Hides the current popup when it has this id; a popup already hiding_ is left alone.
+    // Hides the current popup when it has this id; a popup already hiding is left alone.
     void HidePopupWithId(PopupId id);
     void CloseCurrentPopup();
     void QueuePopup(PopupId id, PopupArgsPtr args);
