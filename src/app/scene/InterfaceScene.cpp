@@ -12,6 +12,7 @@
 #include "engine/ui/UiCanvas.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
+#include "game/ui/framework/LocalizeWhenEnabled.hpp"
 #include "game/ui/popups/PlaceholderPopup.hpp"
 #include "game/ui/popups/SettingsPopup.hpp"
 #include "game/ui/popups/SoundsController.hpp"
@@ -77,11 +78,12 @@ engine::Text& AddText(GameObject& o, const std::string& value, float size, const
     return text;
 }
 
-// A label on its own element.
+// A label on its own element; with a key it is localised each time it shows.
 GameObject& Label(engine::Scene& scene, const std::string& name, GameObject& parent, const std::string& value,
-                  float size, const Color& color) {
+                  float size, const Color& color, const std::string& key = {}) {
     GameObject& o = Element(scene, name, parent);
     AddText(o, value, size, color);
+    if (!key.empty()) o.AddComponent<game::LocalizeWhenEnabled>().key = key;
     return o;
 }
 
@@ -114,7 +116,7 @@ GameObject& RoundButton(engine::Scene& scene, const std::string& name, GameObjec
 
 // A wide panel button with a caption.
 GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject& parent, const std::string& caption,
-                       const Color& color, Vec2 size) {
+                       const Color& color, Vec2 size, const std::string& key) {
     GameObject& o = Element(scene, name, parent);
     Rect(o).sizeDelta = size;
     AddImage(o, "panel", Darker(color, 0.78f), true);
@@ -123,6 +125,7 @@ GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject
     GameObject& label = Element(scene, "label", face);
     Rect(label).Stretch({-24.0f, -10.0f});
     AddText(label, caption, size.y * 0.48f, WHITE);
+    label.AddComponent<game::LocalizeWhenEnabled>().key = key;
     return o;
 }
 
@@ -176,7 +179,7 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     GameObject& skipIcon = Element(scene, "icon", skipFace);
     Rect(skipIcon).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 10.0f, 0.0f}, {76.0f, 76.0f});
     AddImage(skipIcon, "skip", WHITE, false);
-    GameObject& skipLabel = Label(scene, "label", skipFace, "SKIP", 50.0f, WHITE);
+    GameObject& skipLabel = Label(scene, "label", skipFace, "SKIP", 50.0f, WHITE, "skipBtn");
     Rect(skipLabel).Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f, 0.0f}, {-20.0f, 50.0f});
     Bind(skip, "OnSkipClick", screen, &game::MainScreen::OnSkipClick);
     skip.SetActive(false);
@@ -209,7 +212,7 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
     Rect(title).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, 160.0f, 0.0f}, {960.0f, 300.0f});
     screen.levelCompleteText = title.GetComponent<engine::Text>();
 
-    GameObject& claim = TextButton(scene, "claimButton", root, "CLAIM", GREEN, {560.0f, 170.0f});
+    GameObject& claim = TextButton(scene, "claimButton", root, "CLAIM", GREEN, {560.0f, 170.0f}, "claimBtn");
     Rect(claim).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -220.0f, 0.0f}, {560.0f, 170.0f});
     Bind(claim, "ClaimButtonClicked", screen, &game::CongratScreen::ClaimButtonClicked);
 
@@ -250,11 +253,11 @@ game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas
     auto& popup = root.AddComponent<game::SettingsPopup>();
     const Vec2 size{860.0f, 820.0f};
     PopupPanel(scene, root, size);
-    GameObject& title = Label(scene, "title", root, "SETTINGS", 84.0f, INK);
+    GameObject& title = Label(scene, "title", root, "SETTINGS", 84.0f, INK, "settingsText");
     Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -size.y * 0.5f + 110.0f, 0.0f}, {600.0f, 110.0f});
 
-    auto row = [&](const std::string& labelName, const std::string& caption, float y) {
-        GameObject& label = Label(scene, labelName, root, caption, 60.0f, INK);
+    auto row = [&](const std::string& labelName, const std::string& caption, const std::string& key, float y) {
+        GameObject& label = Label(scene, labelName, root, caption, 60.0f, INK, key);
         label.GetComponent<engine::Text>()->style.align = engine::TextAlign::Left;
         Rect(label).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-size.x * 0.5f + 70.0f, y, 0.0f}, {420.0f, 100.0f});
         return &label;
@@ -266,20 +269,20 @@ game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas
         o.AddComponent<engine::Button>();
         return o;
     };
-    row("soundLabel", "SOUND", -120.0f);
+    row("soundLabel", "SOUND", "soundText", -120.0f);
     GameObject& sound = toggle("soundToggle", -120.0f);
     auto& sounds = sound.AddComponent<game::SoundsController>();
     sounds._image = sound.GetComponent<engine::Image>();
     Bind(sound, "SoundChangeClicked", sounds, &game::SoundsController::SoundChangeClicked);
 
-    row("vibroLabel", "VIBRATION", 40.0f);
+    row("vibroLabel", "VIBRATION", "vibroText", 40.0f);
     GameObject& vibro = toggle("vibroToggle", 40.0f);
     auto& vibros = vibro.AddComponent<game::VibroController>();
     vibros._image = vibro.GetComponent<engine::Image>();
     Bind(vibro, "OnVibroChangeClick", vibros, &game::VibroController::OnVibroChangeClick);
 
-    GameObject* privacyLabel = row("privacyLabel", "PRIVACY", 200.0f);
-    GameObject& privacy = TextButton(scene, "privacyButton", root, "MANAGE", ACCENT, {260.0f, 110.0f});
+    GameObject* privacyLabel = row("privacyLabel", "PRIVACY", "privacyText", 200.0f);
+    GameObject& privacy = TextButton(scene, "privacyButton", root, "MANAGE", ACCENT, {260.0f, 110.0f}, "privacyBtn");
     Rect(privacy).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}, {size.x * 0.5f - 70.0f, 200.0f, 0.0f},
                       {260.0f, 110.0f});
     Bind(privacy, "ShowGDRP", popup, &game::SettingsPopup::ShowGDRP);
@@ -292,15 +295,15 @@ game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas
 }
 
 game::PlaceholderPopup& BuildPlaceholderPopup(engine::Scene& scene, GameObject& canvas, game::PopupId id,
-                                              const std::string& caption) {
+                                              const std::string& caption, const std::string& key) {
     GameObject& root = PopupRoot(scene, canvas, game::PopupIdName(id));
     auto& popup = root.AddComponent<game::PlaceholderPopup>();
     popup.id = id;
     const Vec2 size{860.0f, 700.0f};
     PopupPanel(scene, root, size);
-    GameObject& title = Label(scene, "title", root, caption, 84.0f, INK);
+    GameObject& title = Label(scene, "title", root, caption, 84.0f, INK, key);
     Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -90.0f, 0.0f}, {600.0f, 120.0f});
-    GameObject& note = Label(scene, "note", root, "COMING SOON", 56.0f, ACCENT);
+    GameObject& note = Label(scene, "note", root, "COMING SOON", 56.0f, ACCENT, "comingSoonText");
     Rect(note).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f, 0.0f}, {600.0f, 90.0f});
     GameObject& close = CloseButton(scene, root, size);
     Bind(close, "CloseClicked", popup, &game::PlaceholderPopup::CloseClicked);
@@ -329,8 +332,8 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options) {
     GameObject& popupsCanvas = Canvas(scene, "PopupsCanvas", engine::UiLayer::POPUPS);
     popups->popups = {
         &BuildSettingsPopup(scene, popupsCanvas),
-        &BuildPlaceholderPopup(scene, popupsCanvas, game::PopupId::CollectionPopup, "GALLERY"),
-        &BuildPlaceholderPopup(scene, popupsCanvas, game::PopupId::ShopPopup, "SHOP"),
+        &BuildPlaceholderPopup(scene, popupsCanvas, game::PopupId::CollectionPopup, "GALLERY", "galleryText"),
+        &BuildPlaceholderPopup(scene, popupsCanvas, game::PopupId::ShopPopup, "SHOP", "shopText"),
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/scene/InterfaceScene.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiCanvas.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
@@ -49,6 +50,23 @@ TEST_F(InterfaceSceneTest, EveryNamedElementIsThereAndBound) {
     EXPECT_EQ(GUIPopupManager::Instance()->popups.size(), 3u);
     EXPECT_FALSE(GUIPopupManager::Instance()->FadeActive());
     EXPECT_TRUE(GUIScreenManager::MissingManagers().empty());
+}
+
+TEST_F(InterfaceSceneTest, FixedLabelsAreLocalisedWhenTheyShow) {
+    StartInterface(Start()
+                       .Ordinary({Level({"S##"})})
+                       .Language("de")
+                       .Document(R"({"game_messages": [{"code": "soundText", "text_en": "SOUND", "text_de": "TON"},
+                                                       {"code": "claimBtn", "text_en": "CLAIM", "text_de": "NEHMEN"}]})"));
+    Run(0.5f);
+    ASSERT_TRUE(Tap("MainScreen/settingsButton"));
+    EXPECT_EQ(Find("SettingsPopup/soundLabel")->GetComponent<engine::Text>()->text, "TON");
+    EXPECT_EQ(Find("SettingsPopup/vibroLabel")->GetComponent<engine::Text>()->text, "VIBRATION") << "no text: built in";
+    ASSERT_TRUE(Tap("SettingsPopup/closeButton"));
+    Run(0.5f);
+    Play("R");
+    Run(1.0f);
+    EXPECT_EQ(Find("CongratScreen/claimButton/face/label")->GetComponent<engine::Text>()->text, "NEHMEN");
 }
 
 TEST_F(InterfaceSceneTest, ToolsReadTheInterfaceState) {

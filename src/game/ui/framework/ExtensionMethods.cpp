@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/publisher/PublisherKit.hpp"
 
 namespace game {
@@ -129,6 +130,15 @@ void ExtensionMethods::BounceOnce(engine::GameObject& element, const engine::Vec
 
 void ExtensionMethods::BounceOnce(engine::GameObject& element) {
     BounceOnce(element, engine::Vec3(1.15f), 0.3f);
+}
+
+// An element's scale is its object's.
+void ExtensionMethods::BounceOnce(engine::RectTransform& rt, const engine::Vec3& bounce, float duration) {
+    BounceOnce(rt.Owner(), bounce, duration);
+}
+
+void ExtensionMethods::BounceOnce(engine::RectTransform& rt) {
+    BounceOnce(rt.Owner());
 }
 
 }  // namespace game

@@ -9,7 +9,8 @@
 
 namespace engine {
 class GameObject;
-}
+class RectTransform;
+}  // namespace engine
 
 namespace game {
 
@@ -22,6 +23,8 @@ public:
     // and back over `duration` seconds, then scale 1 again.
     static void BounceOnce(engine::GameObject& element, const engine::Vec3& bounce, float duration);
     static void BounceOnce(engine::GameObject& element);
+    static void BounceOnce(engine::RectTransform& rt, const engine::Vec3& bounce, float duration);
+    static void BounceOnce(engine::RectTransform& rt);
 
     // The kit's text for the key, with "{1}".."{5}" replaced by the values and "\n" (the two
     // characters) turned into line feeds; the fallback text when the kit has none. The
