@@ -62,6 +62,7 @@ TEST_F(InterfaceSceneTest, FixedLabelsAreLocalisedWhenTheyShow) {
     ASSERT_TRUE(Tap("MainScreen/settingsButton"));
     EXPECT_EQ(Find("SettingsPopup/soundLabel")->GetComponent<engine::Text>()->text, "TON");
     EXPECT_EQ(Find("SettingsPopup/vibroLabel")->GetComponent<engine::Text>()->text, "VIBRATION") << "no text: built in";
+    Run(0.4f);
     ASSERT_TRUE(Tap("SettingsPopup/closeButton"));
     Run(0.5f);
     Play("R");
