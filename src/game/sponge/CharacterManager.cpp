@@ -46,11 +46,11 @@ Vec3 StepOf(MoveDirection d) {
 }
 
 void VibroMove() {
-    if (VibroController::IsVibroOn()) engine::Haptics::Play(engine::HapticPattern::LightImpact);
+    VibroController::Vibrate(engine::HapticPattern::LightImpact);
 }
 
 void VibroCantMove() {
-    if (VibroController::IsVibroOn()) engine::Haptics::Play(engine::HapticPattern::MediumImpact);
+    VibroController::Vibrate(engine::HapticPattern::MediumImpact);
 }
 
 }  // namespace
