@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiCanvas.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progression/CameraResize.hpp"
 #include "game/progression/ChunkManager.hpp"
@@ -30,6 +32,18 @@ engine::Rect PlayArea(engine::Vec2 screen, float interfaceBottom, float bannerTo
     const float top = std::clamp(interfaceBottom, 0.0f, screen.y);
     const float bottom = std::clamp(bannerTop, top, screen.y);
     return {0.0f, top, screen.x, bottom - top};
+}
+
+float BannerTop(engine::Scene& scene, engine::Vec2 screen) {
+    engine::GameObject* overlays = scene.FindRoot("KitOverlays");
+    auto* canvas = overlays ? overlays->GetComponent<engine::UiCanvas>() : nullptr;
+    if (!canvas) return screen.y;
+    canvas->SetScreenSize(screen);  // laid out for this frame's screen before it is drawn
+    for (const engine::GameObject* child : overlays->Children()) {
+        if (child->Name() != "KitBanner") continue;
+        if (const auto* rect = child->GetComponent<engine::RectTransform>()) return rect->ScreenRect().y;
+    }
+    return screen.y;
 }
 
 void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& playArea) {

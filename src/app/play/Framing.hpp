@@ -14,6 +14,10 @@ namespace app {
 // the top of the banner, across the whole width.
 engine::Rect PlayArea(engine::Vec2 screen, float interfaceBottom, float bannerTop);
 
+// The top edge of the kit's banner strip on the screen (pixels), shown or not, so the board
+// does not move when a banner comes; the screen's bottom when there is no banner.
+float BannerTop(engine::Scene& scene, engine::Vec2 screen);
+
 // Tells the scene camera's CameraResize the screen and its play area (pixels), so the
 // board stays framed when the screen changes shape.
 void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& playArea);

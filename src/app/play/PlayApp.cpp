@@ -290,8 +290,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     canvas_.Layout(width_, height_);
     const Rect& bar = canvas_.Root().Find("TopBar")->ScreenRect();
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
-    FrameBoard(engine_->GetScene(), screen,
-               PlayArea(screen, bar.y + bar.h, canvas_.Root().Find("KitBanner")->ScreenRect().y));
+    FrameBoard(engine_->GetScene(), screen, PlayArea(screen, bar.y + bar.h, BannerTop(engine_->GetScene(), screen)));
     kit_->Update(frame.dt);
     WatchKit();
     engine_->Step(frame.dt);
