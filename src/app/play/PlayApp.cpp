@@ -108,6 +108,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     uiEvents_ = std::make_unique<UiEventSystem>(engine_->GetScene());
     swipes_.SetPixelsPerDp(pixelsPerDp);
     swipes_.SetOverUiTest([this](Vec2 p) { return uiEvents_->IsPointerOverUi(p) || events_.IsPointerOverUi(p); });
+    canvas_.SetMaxAspect(9.0f / 16.0f);  // the HUD stays a portrait one on wide screens
     BuildHud();
     // Over everything: the banner, the full-screen demo ad and the consent dialog, on a
     // canvas kept across scene loads.

@@ -57,11 +57,14 @@ engine::RectTransform& Rect(GameObject& o) {
 }
 
 // Portrait phones: the layout keeps the reference width, the height follows the screen.
-GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+// On wider screens a portrait canvas keeps to a 9:16 column in the middle; the others (the
+// popup fade, the loading screen's sky) cover the whole screen.
+GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortOrder, bool portrait = true) {
     GameObject& o = scene.CreateObject(name);
     auto& canvas = o.AddComponent<engine::UiCanvas>();
     canvas.sortOrder = sortOrder;
     canvas.match = 0.0f;
+    canvas.maxAspect = portrait ? 9.0f / 16.0f : 0.0f;
     return o;
 }
 
@@ -322,7 +325,7 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options) {
     GameObject& screensCanvas = Canvas(scene, "ScreensCanvas", engine::UiLayer::SCREENS);
     screens->screens = {&BuildMainScreen(scene, screensCanvas), &BuildCongratScreen(scene, screensCanvas, options)};
 
-    GameObject& fadeCanvas = Canvas(scene, "PopupFadeCanvas", engine::UiLayer::POPUP_FADE);
+    GameObject& fadeCanvas = Canvas(scene, "PopupFadeCanvas", engine::UiLayer::POPUP_FADE, false);
     GameObject& fade = Element(scene, "PopupFade", fadeCanvas);
     Rect(fade).Stretch();
     auto& fadeImage = AddImage(fade, "white", popups->fadeColorFrom, false);
@@ -338,7 +341,7 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options) {
 }
 
 void BuildLoadingScene(engine::Scene& scene) {
-    GameObject& canvas = Canvas(scene, "LoadingCanvas", engine::UiLayer::SCREENS);
+    GameObject& canvas = Canvas(scene, "LoadingCanvas", engine::UiLayer::SCREENS, false);
     GameObject& root = Element(scene, "LoadingScreen", canvas);
     Rect(root).Stretch();
     AddImage(root, "white", Color(0.47f, 0.74f, 0.97f, 1.0f), false);

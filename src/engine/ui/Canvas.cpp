@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -32,10 +33,11 @@ void Canvas::LayoutTree(UiElement& e, const Rect& parent, float scale) {
 }
 
 void Canvas::Layout(int width, int height) {
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float screenW = static_cast<float>(width), h = static_cast<float>(height);
+    const float w = maxAspect_ > 0 ? std::min(screenW, h * maxAspect_) : screenW;
     const float logW = std::log2(w / reference_.x), logH = std::log2(h / reference_.y);
     scale_ = std::exp2(logW + (logH - logW) * match_);
-    LayoutTree(root_, {0, 0, w, h}, scale_);
+    LayoutTree(root_, {(screenW - w) * 0.5f, 0, w, h}, scale_);
 }
 
 namespace {

@@ -58,6 +58,9 @@ public:
     UiElement& Root() { return root_; }
     const UiElement& Root() const { return root_; }
     float Scale() const { return scale_; }
+    // Screens wider than this width / height lay the canvas out in a column of that shape in
+    // their middle, so a portrait layout stays one on a landscape page; 0: the whole screen.
+    void SetMaxAspect(float maxAspect) { maxAspect_ = maxAspect; }
 
     void Layout(int width, int height);
     void Draw(const UiAtlas& atlas, SpriteBatch& batch) const;
@@ -70,6 +73,7 @@ private:
 
     Vec2 reference_;
     float match_;
+    float maxAspect_ = 0.0f;
     float scale_ = 1.0f;
     UiElement root_{"Canvas"};
 };

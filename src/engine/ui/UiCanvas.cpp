@@ -150,20 +150,28 @@ void Visit(GameObject& object, const UiMatrix& parent, Vec2 parentSize, float al
 
 }  // namespace
 
+Rect UiCanvas::Area() const {
+    const float width = maxAspect > 0 ? std::min(screen_.x, screen_.y * maxAspect) : screen_.x;
+    return {(screen_.x - width) * 0.5f, 0.0f, width, screen_.y};
+}
+
 float UiCanvas::Scale() const {
-    if (screen_.x <= 0 || screen_.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    const float logW = std::log2(screen_.x / referenceResolution.x);
-    const float logH = std::log2(screen_.y / referenceResolution.y);
+    const Rect area = Area();
+    if (area.w <= 0 || area.h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const float logW = std::log2(area.w / referenceResolution.x);
+    const float logH = std::log2(area.h / referenceResolution.y);
     return std::exp2(logW + (logH - logW) * std::clamp(match, 0.0f, 1.0f));
 }
 
 Vec2 UiCanvas::Size() const {
-    return screen_ / Scale();
+    const Rect area = Area();
+    return Vec2(area.w, area.h) / Scale();
 }
 
 UiMatrix UiCanvas::RootMatrix() const {
     const float s = Scale();
-    return {{s, s}, {0.0f, 0.0f}};
+    const Rect area = Area();
+    return {{s, s}, {area.x, area.y}};
 }
 
 void UiCanvas::Layout() {

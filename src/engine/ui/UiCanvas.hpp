@@ -32,10 +32,15 @@ public:
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float match = 0.5f;
     int sortOrder = UiLayer::SCREENS;
+    // Screens wider than this width / height lay the canvas out in a column of that shape in
+    // their middle, so a portrait layout stays one on a landscape page; 0: the whole screen.
+    float maxAspect = 0.0f;
 
     // The screen in pixels; the front end sets it each frame.
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
     Vec2 ScreenSize() const { return screen_; }
+    // The part of the screen the canvas lays out in, in pixels.
+    Rect Area() const;
     // Screen pixels per reference unit.
     float Scale() const;
     // The canvas's own rectangle in reference units (the screen divided by the scale).

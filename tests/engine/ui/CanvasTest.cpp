@@ -43,6 +43,21 @@ TEST(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
     }
 }
 
+TEST(CanvasTest, OnWideScreensAPortraitLayoutKeepsToAColumnInTheMiddle) {
+    Canvas canvas({1080, 1920}, 0.0f);
+    canvas.SetMaxAspect(9.0f / 16.0f);
+    UiElement& gear = canvas.Root().AddChild("Gear");
+    gear.rect = {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {108, 108}};
+    gear.raycastTarget = true;
+    canvas.Layout(1280, 800);  // a column 450 wide from x = 415
+    EXPECT_NEAR(gear.ScreenRect().x, 865.0f - 45.0f, 1e-3f);
+    EXPECT_NEAR(gear.ScreenRect().w, 45.0f, 1e-3f);
+    EXPECT_EQ(canvas.Hit({860, 20}), &gear);
+    EXPECT_EQ(canvas.Hit({1270, 20}), nullptr);
+    canvas.Layout(540, 960);  // portrait: the whole width
+    EXPECT_NEAR(gear.ScreenRect().x, 540.0f - 54.0f, 1e-3f);
+}
+
 struct ButtonFixture : ::testing::Test {
     Canvas canvas;
     EventDispatcher events{canvas};

@@ -51,6 +51,33 @@ TEST_F(UiCanvasTest, TheReferenceLayoutScalesToEveryScreen) {
     }
 }
 
+TEST_F(UiCanvasTest, OnWideScreensAPortraitCanvasKeepsToAColumnInTheMiddle) {
+    canvas->match = 0.0f;
+    canvas->maxAspect = 9.0f / 16.0f;
+    RectTransform& corner = Element("corner", nullptr, {1, 0}, Vec3(0), {108, 108});
+    struct Case {
+        Vec2 screen;
+        Rect area;
+    };
+    const Case cases[] = {
+        {{1280, 800}, {415, 0, 450, 800}},            // a desktop page
+        {{844, 390}, {312.3125f, 0, 219.375f, 390}},  // a landscape phone
+        {{540, 960}, {0, 0, 540, 960}},               // portrait screens keep their whole width
+        {{390, 844}, {0, 0, 390, 844}},
+    };
+    for (const Case& c : cases) {
+        canvas->SetScreenSize(c.screen);
+        const Rect area = canvas->Area();
+        ExpectRect(area, c.area.x, c.area.y, c.area.w, c.area.h, "area");
+        const float s = c.area.w / 1080.0f;
+        EXPECT_NEAR(canvas->Scale(), s, 1e-5f);
+        ExpectRect(corner.ScreenRect(), c.area.x + c.area.w - 108 * s, 0, 108 * s, 108 * s, "the top right corner");
+    }
+    canvas->maxAspect = 0.0f;  // the whole screen again
+    canvas->SetScreenSize({1280, 800});
+    ExpectRect(corner.ScreenRect(), 1280 - 128, 0, 128, 128, "whole screen");
+}
+
 TEST_F(UiCanvasTest, ImagesDrawSimpleSlicedAndFilled) {
     Image& plain = Picture("plain", nullptr, {0, 0}, Vec3(0), {200, 100});
     plain.color = {1, 0, 0, 1};
