@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiCanvas.hpp"
 #include "game/board/Chunk.hpp"
@@ -44,6 +45,13 @@ float BannerTop(engine::Scene& scene, engine::Vec2 screen) {
         if (const auto* rect = child->GetComponent<engine::RectTransform>()) return rect->ScreenRect().y;
     }
     return screen.y;
+}
+
+engine::Rect PlayAreaOf(engine::Scene& scene, engine::Canvas& hud, engine::Vec2 screen) {
+    hud.Layout(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const engine::UiElement* bar = hud.Root().Find("TopBar");
+    const float top = bar ? bar->ScreenRect().y + bar->ScreenRect().h : 0.0f;
+    return PlayArea(screen, top, BannerTop(scene, screen));
 }
 
 void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& playArea) {

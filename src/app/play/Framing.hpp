@@ -5,8 +5,9 @@
 #include "engine/render/SpriteBatch.hpp"
 
 namespace engine {
+class Canvas;
 class Scene;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -17,6 +18,10 @@ engine::Rect PlayArea(engine::Vec2 screen, float interfaceBottom, float bannerTo
 // The top edge of the kit's banner strip on the screen (pixels), shown or not, so the board
 // does not move when a banner comes; the screen's bottom when there is no banner.
 float BannerTop(engine::Scene& scene, engine::Vec2 screen);
+
+// The play area of the game as shown: under the HUD's top bar ("TopBar", laid out here for
+// the screen) and above the kit's banner.
+engine::Rect PlayAreaOf(engine::Scene& scene, engine::Canvas& hud, engine::Vec2 screen);
 
 // Tells the scene camera's CameraResize the screen and its play area (pixels), so the
 // board stays framed when the screen changes shape.

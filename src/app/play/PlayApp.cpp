@@ -288,10 +288,8 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     swipes_.SetPixelsPerDp(frame.pixelsPerDp);
     pixelsPerDp_ = frame.pixelsPerDp;
     // The board is framed between the top bar and the banner, on every screen shape.
-    canvas_.Layout(width_, height_);
-    const Rect& bar = canvas_.Root().Find("TopBar")->ScreenRect();
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
-    FrameBoard(engine_->GetScene(), screen, PlayArea(screen, bar.y + bar.h, BannerTop(engine_->GetScene(), screen)));
+    FrameBoard(engine_->GetScene(), screen, PlayAreaOf(engine_->GetScene(), canvas_, screen));
     kit_->Update(frame.dt);
     WatchKit();
     engine_->Step(frame.dt);

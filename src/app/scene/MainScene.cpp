@@ -236,6 +236,7 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     auto& resize = camera.AddComponent<game::CameraResize>();
     resize.MainCamera = &lens;
     resize.fitFrame = true;
+    resize.maxElevation = 80.0f;
 
     // The sponge: the manager's object is the roll pivot and carries the sponge root.
     GameObject& characterObject = scene.CreateObject("CharacterManager");

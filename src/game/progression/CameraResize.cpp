@@ -68,28 +68,47 @@ void CameraResize::Adapt() {
     OnCameraResized().Raise(*camera);
 }
 
-void CameraResize::FitFrame(engine::Camera& camera) {
-    if (!hasFrame || screen.x <= 0 || screen.y <= 0) return;
-    const float margin = frameMargin * std::min(playArea.w, playArea.h);
-    const float areaW = playArea.w - 2.0f * margin, areaH = playArea.h - 2.0f * margin;
-    if (areaW <= 0 || areaH <= 0) return;
+CameraResize::Slopes CameraResize::FrameSlopes(const engine::Camera& camera) const {
     // The frame's corners as directions from the camera (x / depth, y / depth): a lens only
     // scales and moves these, so the fit is exact.
     const glm::mat4 view = camera.ViewMatrix();
-    engine::Vec2 lo{1e9f}, hi{-1e9f};
+    Slopes s{engine::Vec2{1e9f}, engine::Vec2{-1e9f}, engine::Vec2{0.0f}};
     for (int i = 0; i < 8; ++i) {
         const engine::Vec3 corner{(i & 1) ? frameMax.x : frameMin.x, (i & 2) ? frameMax.y : frameMin.y,
                                   (i & 4) ? frameMax.z : frameMin.z};
         const glm::vec4 p = view * glm::vec4(corner, 1.0f);
         const float depth = std::max(p.z, camera.nearClip);
         const engine::Vec2 slope{p.x / depth, p.y / depth};
-        lo = glm::min(lo, slope);
-        hi = glm::max(hi, slope);
+        s.lo = glm::min(s.lo, slope);
+        s.hi = glm::max(s.hi, slope);
     }
-    const engine::Vec2 span = glm::max(hi - lo, engine::Vec2(1e-4f));
+    s.span = glm::max(s.hi - s.lo, engine::Vec2(1e-4f));
+    return s;
+}
+
+void CameraResize::FitFrame(engine::Camera& camera) {
+    if (!hasFrame || screen.x <= 0 || screen.y <= 0) return;
+    const float margin = frameMargin * std::min(playArea.w, playArea.h);
+    const float areaW = playArea.w - 2.0f * margin, areaH = playArea.h - 2.0f * margin;
+    if (areaW <= 0 || areaH <= 0) return;
+    engine::GameObject& object = camera.Owner();
+    object.SetPosition(CameraPos);
+    Slopes s = FrameSlopes(camera);
+    // A play area too wide for the frame: the frame is seen from higher up (the camera swung
+    // up about the frame's middle, its rotation kept), which shortens the sponge's height on
+    // the screen and lets the board take more of the area's height, until the width is used.
+    const engine::Vec3 centre = (frameMin + frameMax) * 0.5f;
+    const engine::Vec3 offset = CameraPos - centre;
+    const float reach = glm::length(engine::Vec2(offset.y, offset.z));
+    const float elevation = glm::degrees(std::atan2(offset.y, -offset.z));
+    for (float e = elevation + 1.0f; e <= maxElevation && areaH / s.span.y < areaW / s.span.x; e += 1.0f) {
+        const float a = glm::radians(e);
+        object.SetPosition(centre + engine::Vec3{offset.x, reach * std::sin(a), -reach * std::cos(a)});
+        s = FrameSlopes(camera);
+    }
     // Pixels per unit of slope, the same across and up.
-    const float k = std::min(areaW / span.x, areaH / span.y);
-    const engine::Vec2 mid = (lo + hi) * 0.5f;
+    const float k = std::min(areaW / s.span.x, areaH / s.span.y);
+    const engine::Vec2 mid = (s.lo + s.hi) * 0.5f;
     const float centreX = playArea.x + playArea.w * 0.5f, centreY = playArea.y + playArea.h * 0.5f;
     camera.aspect = screen.x / screen.y;
     camera.fieldOfView = glm::degrees(2.0f * std::atan(screen.y / (2.0f * k)));

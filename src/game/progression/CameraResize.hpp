@@ -16,7 +16,8 @@ namespace game {
 // A perspective camera with `fitFrame` keeps a box of the world, the frame (the board and
 // the sponge standing on any of its cells), in sight: its lens is zoomed and shifted so the
 // frame's picture fills the play area (the screen between the top interface and the
-// bottom banner) up to a margin, centred in it. The camera's place is not touched.
+// bottom banner) up to a margin, centred in it. The camera keeps its place, unless the play
+// area is too wide for the frame: then it may swing up over the frame (`maxElevation`).
 class CameraResize : public engine::ComponentOf<CameraResize> {
 public:
     CameraResize() { ReceiveUpdates(); }
@@ -32,6 +33,9 @@ public:
     bool fitFrame = false;
     // Kept free around the frame on each side, as a fraction of the play area's shorter side.
     float frameMargin = 0.03f;
+    // How high (degrees above the floor, seen from the frame's middle) the camera may swing
+    // up when the play area is too wide for the frame; at or below the camera's own: never.
+    float maxElevation = 0.0f;
 
     // The screen in pixels and the part of it the frame may fill. Adapts at once when either
     // changed.
@@ -49,6 +53,10 @@ protected:
     void RemapReferences(const engine::ObjectRemap& remap) override { MainCamera.Remap(remap); }
 
 private:
+    struct Slopes {
+        engine::Vec2 lo, hi, span;
+    };
+    Slopes FrameSlopes(const engine::Camera& camera) const;
     void FitFrame(engine::Camera& camera);
 
     engine::Vec2 screen{0.0f};

@@ -166,5 +166,48 @@ TEST(CameraResizeTest, TheFrameIsFittedAgainWhenTheScreenTheFrameOrTheCameraChan
     EXPECT_NEAR(bigger.hi.y - bigger.lo.y, 500.0f * (1.0f - 2.0f * resize.frameMargin), 0.05f);
 }
 
+TEST(CameraResizeTest, AFrameTooShallowForAWideScreenIsSeenFromHigherUp) {
+    const engine::Vec3 min{-4, 0, -2}, max{4, 2, 1};  // a shallow board with the sponge's height
+    const engine::Vec3 centre = (min + max) * 0.5f;
+    struct Case {
+        engine::Vec2 screen;
+        float maxElevation;
+        bool raised;
+    };
+    const Case cases[] = {
+        {{844, 390}, 80, true},   // landscape: the height is the limit
+        {{844, 390}, 0, false},   // not allowed to
+        {{390, 844}, 80, false},  // portrait: the width is the limit already
+    };
+    for (const Case& c : cases) {
+        engine::Engine engine;
+        auto& object = engine.GetScene().CreateObject("MainCamera");
+        object.SetPosition({0, 15, -9});
+        object.SetEulerAngles({58, 0, 0});
+        auto& camera = object.AddComponent<engine::Camera>();
+        auto& resize = object.AddComponent<CameraResize>();
+        resize.MainCamera = &camera;
+        resize.fitFrame = true;
+        resize.maxElevation = c.maxElevation;
+        resize.SetFrame(min, max);
+        const engine::Rect area{0, 40, c.screen.x, c.screen.y - 80};
+        resize.SetScreen(c.screen, area);
+        engine.Step(1.0f / 60.0f);
+        engine.Step(1.0f / 60.0f);  // its own move is not taken for somebody else's
+        const engine::Vec3 at = object.Position() - centre, start = engine::Vec3(0, 15, -9) - centre;
+        const float elevation = glm::degrees(std::atan2(at.y, -at.z));
+        EXPECT_NEAR(glm::length(at), glm::length(start), 1e-3f) << "the same distance from the frame";
+        EXPECT_EQ(object.Rotation(), engine::QuatFromEuler({58, 0, 0}));
+        EXPECT_EQ(elevation > glm::degrees(std::atan2(start.y, -start.z)) + 0.5f, c.raised) << elevation;
+        EXPECT_LE(elevation, 80.5f);
+        EXPECT_EQ(resize.CameraPos, engine::Vec3(0, 15, -9)) << "the table's place stays the one to start from";
+        const ScreenBox box(camera, min, max, c.screen);
+        EXPECT_GE(box.lo.y, area.y - 0.01f);
+        EXPECT_LE(box.hi.y, area.y + area.h + 0.01f);
+        EXPECT_GE(box.lo.x, -0.01f);
+        EXPECT_LE(box.hi.x, c.screen.x + 0.01f);
+    }
+}
+
 }  // namespace
 }  // namespace game
