@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-
 #include "engine/core/ComponentHandle.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
@@ -29,6 +27,7 @@ public:
     int adaptPosition = 0;
     float defaultWidth = 0.75f;
     float defaultHeight = 1.0f;
+    // The camera's own place (where the camera table put it); every adaptation starts there.
     engine::Vec3 CameraPos{0.0f};
     bool fitFrame = false;
     // Kept free around the frame on each side, as a fraction of the play area's shorter side.
