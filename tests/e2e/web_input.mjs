@@ -3,7 +3,8 @@
 // page (each rolls exactly once, curved or slow, long or short), and the state hook's
 // "camera" rects of a few boards inside the play area on pages of several shapes.
 //   node tests/e2e/web_input.mjs DIST_DIR OUT_DIR [--shots DIR]
-// With --shots, also saves the README's screenshots of a few boards into DIR.
+// A gesture that goes wrong leaves a picture of the page in OUT_DIR. With --shots, the test
+// also saves the README's screenshots of a few boards into DIR.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -54,7 +55,6 @@ const url = await new Promise((resolveUrl, reject) => {
 // Level 49 starts in the open: two floor cells beyond the block in every direction.
 const OPEN_LEVEL = 49;
 const VECTORS = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] };
-const BACK = { R: 'L', L: 'R', U: 'D', D: 'U' };
 
 // The footprint after one roll of the 1 x 1 x 2 block (cells as [row, column]).
 function rolled(footprint, move) {
@@ -110,7 +110,10 @@ async function expectRoll(page, what, move, gesture) {
   const after = (await state(page)).footprint;
   const want = move ? key(rolled(before, move)) : key(before);
   const ok = key(after) === want;
-  if (!ok) fail(`${what}: footprint ${key(before)} -> ${key(after)}, expected ${want}`);
+  if (!ok) {
+    fail(`${what}: footprint ${key(before)} -> ${key(after)}, expected ${want}`);
+    await page.screenshot({ path: join(out, `${what.replace(/[^A-Za-z0-9]+/g, '-')}.png`) });
+  }
   return ok;
 }
 
