@@ -222,6 +222,20 @@ async function framing(level) {
   await context.close();
 }
 
+// The win confetti falls on the won board only: it is gone when the next board appears.
+async function confetti() {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: 'en-US' });
+  const page = await openPage(context, 1);
+  await page.keyboard.press('ArrowRight');  // level 1 is one roll
+  await page.waitForFunction(() => window.tumble.state().complete === true, null, { timeout: 5000 });
+  if (!(await state(page)).confetti) fail('no confetti on the won board');
+  await page.waitForFunction(() => window.tumble.state().level === 2, null, { timeout: 10000, polling: 'raf' });
+  const next = await state(page);
+  if (next.confetti) fail('the confetti still falls on the next board');
+  if (page.errors.length) fail(`confetti: page errors: ${page.errors.join(' | ')}`);
+  await context.close();
+}
+
 // The README's pictures: a few large boards on a phone page and a landscape page.
 async function screenshots() {
   mkdirSync(shots, { recursive: true });
@@ -250,6 +264,7 @@ try {
       // A dense landscape page: pointer positions are scaled as well.
       await mouse({ width: 844, height: 390 }, 2, [['R', 150, 900], ['L', 80, 120]]);
       await framing(192);
+      await confetti();
     })(),
   ]);
   if (shots) await screenshots();

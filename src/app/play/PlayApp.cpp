@@ -202,18 +202,19 @@ void PlayApp::BuildHud() {
 void PlayApp::CelebrateWins() {
     auto* flow = game::ChunkManager::Instance();
     game::Chunk* board = flow ? flow->CurrentChunk() : nullptr;
-    if (!board || !board->Completed() || board->OwnerId() == celebratedBoard_) return;
-    celebratedBoard_ = board->OwnerId();
     Scene& scene = engine_->GetScene();
     GameObject* object = scene.Find(confetti_);
-    if (!object) return;
-    // Rain over the middle of the view: where the camera's line of sight meets the floor.
-    if (GameObject* camera = scene.FindRoot("MainCamera")) {
-        const glm::vec3 eye = camera->Position();
-        const glm::vec3 forward = camera->Rotation() * glm::vec3(0, 0, 1);
-        if (forward.y < -0.05f) object->SetPosition(eye + forward * (-eye.y / forward.y));
-    }
-    object->GetComponent<ParticleSystem>()->Play();
+    auto* confetti = object ? object->GetComponent<ParticleSystem>() : nullptr;
+    if (!confetti) return;
+    // The rain of a won board ends when the next board appears.
+    if (confetti->IsPlaying() && (!board || board->OwnerId() != celebratedBoard_)) confetti->Stop();
+    if (!board || !board->Completed() || board->OwnerId() == celebratedBoard_) return;
+    celebratedBoard_ = board->OwnerId();
+    // Rain over the middle of the board (the camera's lens is shifted, so not along its axis).
+    const Vec3 o = board->Owner().Position();
+    object->SetPosition(
+        o + Vec3(static_cast<float>(board->Columns()) * 0.5f, 0.0f, 0.5f - static_cast<float>(board->Rows()) * 0.5f));
+    confetti->Play();
 }
 
 void PlayApp::UpdateHud() {

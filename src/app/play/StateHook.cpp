@@ -7,6 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Links.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progress/UnlocksManager.hpp"
@@ -44,6 +45,13 @@ bool Settled() {
     return game && game->CanSwipe() && !(sponge && sponge->IsRolling());
 }
 
+// The win confetti is falling.
+bool ConfettiRains() {
+    const engine::GameObject* object = engine::Engine::Get().GetScene().FindRoot("WinConfetti");
+    const auto* confetti = object ? object->GetComponent<engine::ParticleSystem>() : nullptr;
+    return confetti && confetti->IsPlaying();
+}
+
 }  // namespace
 
 nlohmann::ordered_json ProgressState() {
@@ -73,6 +81,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["kitDoneMs"] = facts.kitDoneMs;
     state["consentShown"] = game::PublisherKit::consentDialog().active();
     state["settled"] = Settled();
+    state["confetti"] = ConfettiRains();
     state["camera"] = CameraState(engine::Engine::Get().GetScene(), facts.screen, facts.pixelsPerUnit);
     state["progress"] = ProgressState();
     const auto& url = engine::Links::LastOpenedUrl();

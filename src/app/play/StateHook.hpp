@@ -21,7 +21,8 @@ nlohmann::ordered_json ProgressState();
 
 // The whole state as one JSON text: the board (as `tumble sim` prints it, while a board
 // exists) with "level", "kitDoneMs", "consentShown", "settled" (a new swipe would be taken and
-// no roll is turning) and "camera" (app::CameraState), then
+// no roll is turning), "confetti" (the win confetti is falling) and "camera"
+// (app::CameraState), then
 // "progress" and "lastOpenedUrl". "{}" while no engine runs.
 std::string StateHookJson(const StateHookFacts& facts);
 
