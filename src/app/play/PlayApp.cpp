@@ -2,28 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
+#include "app/play/CameraProjection.hpp"
 #include "app/scene/MainScene.hpp"
 #include "app/scene/ProgressContent.hpp"
 #include "app/scene/SimState.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileSystem.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/openal/OpenALOutput.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/ParticleSystem.hpp"
-#include "game/board/BonusChunk.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/KitOverlayView.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
-#include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/sponge/Game.hpp"
 
@@ -36,9 +30,6 @@ namespace {
 constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
 constexpr glm::vec4 SKY_TOP{0.47f, 0.74f, 0.97f, 1.0f};
 constexpr glm::vec4 SKY_BOTTOM{0.80f, 0.91f, 0.99f, 1.0f};
-// The view is laid out for a 9:16 portrait screen; narrower screens keep its width.
-constexpr float DESIGN_ASPECT = 9.0f / 16.0f;
-constexpr float DESIGN_FOV_DEGREES = 62.0f;
 
 double NowMs() {
     using namespace std::chrono;
@@ -88,22 +79,15 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     engineOptions.seed = 1;
     engine_ = std::make_unique<Engine>(engineOptions);
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
-    MainSceneOptions sceneOptions = DefaultSceneOptions();
-    LoadAtlases(sceneOptions, std::filesystem::path(options_.dataDirectory) / "atlases");
-    engine_->RegisterScene("Main", [this, sceneOptions](Scene& scene) {
-        BuildMainScene(scene, sceneOptions);
-        AddAudio();
-        auto& confetti = scene.CreateObject("WinConfetti").AddComponent<ParticleSystem>("confetti");
-        confetti.playOnEnable = false;
-        confetti.Stop();  // adding it to an active object already started it
-        confetti.duration = 2.6f;
-        confetti_ = confetti.OwnerId();
-    });
+    MainSceneOptions content = DefaultSceneOptions();
+    LoadAtlases(content, std::filesystem::path(options_.dataDirectory) / "atlases");
+    content.sounds = LoadSounds(std::filesystem::path(options_.dataDirectory) / "sounds");
+    engine_->RegisterScene("Main", [content](Scene& scene) { BuildMainScene(scene, content); });
     if (!engine_->LoadScene("Main")) return false;
 
     swipes_.SetPixelsPerDp(pixelsPerDp);
     swipes_.SetOverUiTest([this](Vec2 p) { return events_.IsPointerOverUi(p); });
-    BuildHud();
+    hud_ = MakeLevelHud(canvas_.Root());
     // Over the HUD: the banner, the full-screen demo ad and the consent dialog.
     kitView_ =
         std::make_unique<game::KitOverlayView>(canvas_.Root(), kit_->Network(), game::PublisherKit::consentDialog());
@@ -115,108 +99,6 @@ void PlayApp::WatchKit() {
     kitDoneMs_ = NowMs() - createdAt_;
     Log::Infof("publisher kit done {:.0f} ms after start (configuration: {})", kitDoneMs_,
                game::PublisherKit::remoteConfigManager().source());
-}
-
-void PlayApp::AddAudio() {
-    Scene& scene = engine_->GetScene();
-    GameObject& root = scene.CreateObject("Audio");
-    auto& sounds = root.AddComponent<game::SoundManager>();
-    GameObject& click = scene.CreateObject("ButtonClickSource", &root);
-    click.AddComponent<AudioSource>();
-    GameObject& chest = scene.CreateObject("ChestSource", &root);
-    auto& chestSource = chest.AddComponent<AudioSource>();
-    scene.CreateObject("SoundSources", &root).AddComponent<AudioSource>();
-    scene.CreateObject("SoundSourcesTwo", &root).AddComponent<AudioSource>();
-    sounds.buttonClickSourceObject = click.Id();
-
-    auto load = [&](const char* file) -> AudioClipPtr {
-        const std::string path = options_.dataDirectory + "/sounds/" + file;
-        std::string error;
-        auto bytes = platform::ReadFile(path, &error);
-        if (!bytes) {
-            Log::Errorf("{}: cannot read ({})", path, error);
-            return nullptr;
-        }
-        return ParseWav(*bytes, path);
-    };
-    auto clips = [&](std::initializer_list<const char*> files) {
-        std::vector<AudioClipPtr> out;
-        for (const char* f : files)
-            if (auto c = load(f)) out.push_back(std::move(c));
-        return out;
-    };
-    sounds.sounds = {
-        {true, "btnClick", clips({"click.wav"}), {}},
-        {true, "PtSponge", clips({"roll_a.wav", "roll_b.wav"}), {0.94f, 1.0f, 1.06f}},
-        {true, "PtGift", clips({"gift.wav"}), {}},
-        {true, "PtReward", clips({"reward.wav"}), {}},
-        {true, "PtOpenBox", clips({"open_box.wav"}), {}},
-        {true, "PtCoins", clips({"coins.wav"}), {0.95f, 1.0f, 1.05f}},
-    };
-    ComponentHandle<AudioSource> rollSource(&chestSource);
-    game::CharacterManager::SoundHook() = [rollSource](std::string_view key) {
-        if (auto* s = game::SoundManager::Instance(); s && rollSource)
-            s->PlaySound(rollSource.Get(), key, Vec3(0), false);
-    };
-}
-
-void PlayApp::BuildHud() {
-    UiElement& top = canvas_.Root().AddChild("TopBar");
-    top.rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 260}};
-
-    UiElement& label = top.AddChild("LevelLabel");
-    label.rect = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {560, 130}};
-    label.hasImage = true;
-    label.sprite = "panel";
-    label.color = {1, 1, 1, 0.92f};
-    label.hasText = true;
-    label.textStyle.size = 68;
-    label.textStyle.shrinkToFit = true;
-    label.textStyle.color = {0.28f, 0.36f, 0.55f, 1};
-    levelLabel_ = &label;
-
-    // Settings: a placeholder until the settings popup exists; it clicks like a button.
-    UiElement& gear = top.AddChild("SettingsButton");
-    gear.rect = {{1, 0}, {1, 0}, {1, 0}, {-40, 85}, {140, 140}};
-    gear.hasImage = true;
-    gear.sprite = "circle";
-    gear.color = {1, 1, 1, 0.92f};
-    gear.raycastTarget = true;
-    gear.onClick = [] {
-        if (auto* s = game::SoundManager::Instance()) s->PlayButtonClick();
-    };
-    UiElement& icon = gear.AddChild("Icon");
-    icon.rect = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-36, -36}};
-    icon.hasImage = true;
-    icon.sprite = "gear";
-    icon.color = {0.45f, 0.55f, 0.75f, 1};
-}
-
-void PlayApp::CelebrateWins() {
-    auto* flow = game::ChunkManager::Instance();
-    game::Chunk* board = flow ? flow->CurrentChunk() : nullptr;
-    if (!board || !board->Completed() || board->OwnerId() == celebratedBoard_) return;
-    celebratedBoard_ = board->OwnerId();
-    Scene& scene = engine_->GetScene();
-    GameObject* object = scene.Find(confetti_);
-    if (!object) return;
-    // Rain over the middle of the view: where the camera's line of sight meets the floor.
-    if (GameObject* camera = scene.FindRoot("MainCamera")) {
-        const glm::vec3 eye = camera->Position();
-        const glm::vec3 forward = camera->Rotation() * glm::vec3(0, 0, 1);
-        if (forward.y < -0.05f) object->SetPosition(eye + forward * (-eye.y / forward.y));
-    }
-    object->GetComponent<ParticleSystem>()->Play();
-}
-
-void PlayApp::UpdateHud() {
-    auto* flow = game::ChunkManager::Instance();
-    const bool bonus = flow && dynamic_cast<game::BonusChunk*>(flow->CurrentChunk()) != nullptr;
-    const int level = game::ChunkManager::CurrentPlayerLevel();
-    if (level == shownLevel_ && bonus == shownBonus_) return;
-    shownLevel_ = level;
-    shownBonus_ = bonus;
-    levelLabel_->text = bonus ? "BONUS LEVEL!" : "LEVEL " + std::to_string(level);
 }
 
 void PlayApp::OnPointer(const platform::PointerEvent& e) {
@@ -261,40 +143,16 @@ void PlayApp::OnKey(platform::Key key, bool down) {
     swipes_.KeySwipe(d, {width_ * 0.5f, height_ * 0.5f});
 }
 
-glm::mat4 PlayApp::CameraMatrix(float aspect) const {
-    glm::mat4 view = glm::lookAtLH(glm::vec3(0, 11, -7), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
-    float fov = DESIGN_FOV_DEGREES, nearClip = 0.3f, farClip = 200.0f;
-    GameObject* object = engine_->GetScene().FindRoot("MainCamera");
-    Camera* camera = object ? object->GetComponent<Camera>() : nullptr;
-    if (object) view = glm::inverse(object->LocalToWorldMatrix());
-    if (camera) {
-        nearClip = camera->nearClip;
-        farClip = camera->farClip;
-        if (camera->orthographic) {
-            const float h = camera->orthographicSize, w = h * aspect;
-            return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip) * view;
-        }
-        fov = camera->fieldOfView;
-    }
-    // Keep the design's horizontal field on narrower screens; wider ones keep its height.
-    const float designHalf = std::tan(glm::radians(fov) * 0.5f);
-    const float half = aspect < DESIGN_ASPECT ? designHalf * DESIGN_ASPECT / aspect : designHalf;
-    const glm::mat4 proj = glm::perspectiveLH_NO(2.0f * std::atan(half), aspect, nearClip, farClip);
-    return proj * view;
-}
-
 bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     const double started = NowMs();
     width_ = frame.width;
     height_ = frame.height;
     swipes_.SetPixelsPerDp(frame.pixelsPerDp);
-    // A camera adapting itself at start (CameraResize) must see the real screen.
-    if (GameObject* object = engine_->GetScene().FindRoot("MainCamera"))
-        if (auto* camera = object->GetComponent<Camera>()) camera->aspect = static_cast<float>(width_) / height_;
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    SetCameraAspect(engine_->GetScene(), aspect);
     kit_->Update(frame.dt);
     WatchKit();
     engine_->Step(frame.dt);
-    CelebrateWins();
 
     queue_.Clear();
     drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_);
@@ -304,9 +162,9 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     background_.AddGradient({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, atlas_.White().uv, SKY_TOP,
                             SKY_BOTTOM);
     renderer_.DrawSprites(background_, width_, height_);
-    renderer_.DrawQueue(queue_, CameraMatrix(static_cast<float>(width_) / static_cast<float>(height_)), {});
+    renderer_.DrawQueue(queue_, CameraMatrix(engine_->GetScene(), aspect), {});
 
-    UpdateHud();
+    hud_->Update();
     kitView_->Refresh();
     canvas_.Layout(width_, height_);
     sprites_.Clear();
@@ -336,7 +194,6 @@ std::string PlayApp::StatsJson() const {
 
 void PlayApp::OnShutdown() {
     Log::Infof("frame figures: {}", StatsJson());
-    game::CharacterManager::SoundHook() = nullptr;
     Haptics::SetBackend(nullptr);
 }
 

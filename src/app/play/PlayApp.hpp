@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/kit/KitRunner.hpp"
+#include "app/play/Hud.hpp"
 #include "engine/gesture/SwipeRecognizer.hpp"
 #include "engine/platform/App.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
@@ -36,8 +37,9 @@ struct PlayOptions {
     std::function<bool(const std::string&)> openLink;
 };
 
-// The game as a player sees it: the engine and the "Main" scene, stepped and drawn each
-// frame, fed with swipes from touch, mouse and keys, with a small HUD over it.
+// The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
+// steps and draws it each frame, feeds it swipes from touch, mouse and keys, and draws the
+// HUD and the kit's overlays over it.
 class PlayApp : public engine::platform::IApp {
 public:
     explicit PlayApp(PlayOptions options);
@@ -66,12 +68,7 @@ public:
     double KitDoneMs() const { return kitDoneMs_; }
 
 private:
-    void BuildHud();
-    void UpdateHud();
-    void AddAudio();
-    void CelebrateWins();
     void WatchKit();
-    glm::mat4 CameraMatrix(float aspect) const;
 
     PlayOptions options_;
     std::unique_ptr<KitRunner> kit_;
@@ -88,12 +85,7 @@ private:
     engine::Canvas canvas_;
     engine::EventDispatcher events_{canvas_};
     engine::SwipeRecognizer swipes_;
-    engine::UiElement* levelLabel_ = nullptr;
-    std::string levelText_;
-    engine::ObjectId confetti_;
-    engine::ObjectId celebratedBoard_;
-    int shownLevel_ = -1;
-    bool shownBonus_ = false;
+    std::unique_ptr<Hud> hud_;
     int width_ = 0, height_ = 0;
     double createdAt_ = 0, firstFrameMs_ = -1, kitDoneMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
     long frames_ = 0, steadyFrames_ = 0;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scene/ProgressContent.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileSystem.hpp"
@@ -22,6 +23,8 @@
 #include "game/progression/CameraController.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
+#include "game/progression/WinConfetti.hpp"
+#include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/sponge/Game.hpp"
 #include "game/sponge/PlayerInputManager.hpp"
@@ -145,6 +148,7 @@ MainSceneOptions DefaultSceneOptions() {
     options.presets = LoadPresets(assets / "config" / "presets.json");
     options.economy = LoadEconomy(assets / "config" / "economy.json");
     options.skins = LoadSkins(assets / "skins" / "skins.json");
+    options.sounds = LoadSounds({});
     return options;
 }
 
@@ -304,6 +308,26 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     flow.dublicateFromMat = pictureBase;
 
     scene.CreateObject("Game").AddComponent<game::Game>();
+
+    // The sound manager and the audio sources its sounds play on.
+    GameObject& audio = scene.CreateObject("Audio");
+    auto& sounds = audio.AddComponent<game::SoundManager>();
+    sounds.sounds = options.sounds;
+    GameObject& click = scene.CreateObject("ButtonClickSource", &audio);
+    click.AddComponent<engine::AudioSource>();
+    GameObject& chest = scene.CreateObject("ChestSource", &audio);
+    chest.AddComponent<engine::AudioSource>();
+    scene.CreateObject("SoundSources", &audio).AddComponent<engine::AudioSource>();
+    scene.CreateObject("SoundSourcesTwo", &audio).AddComponent<engine::AudioSource>();
+    sounds.buttonClickSourceObject = click.Id();
+    sounds.chestSourceObject = chest.Id();
+
+    GameObject& confettiObject = scene.CreateObject("WinConfetti");
+    auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>("confetti");
+    confetti.playOnEnable = false;
+    confetti.Stop();  // adding it to an active object already started it
+    confetti.duration = 2.6f;
+    confettiObject.AddComponent<game::WinConfetti>().mainCamera = camera.Id();
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "game/progress/EconomyConfig.hpp"
 #include "game/progress/SkinsConfig.hpp"
 #include "game/progression/PresetConfig.hpp"
+#include "game/sound/SoundManager.hpp"
 
 namespace app {
 
@@ -39,6 +40,8 @@ struct MainSceneOptions {
     game::SkinsConfig skins;
     // Pictures of the gallery's locked cells, the skins and the interface; none when null.
     std::shared_ptr<const engine::SpriteAtlas> closedAtlas, spongesAtlas, uiAtlas;
+    // The sound table; its clips are made at build time (LoadSounds).
+    std::vector<game::SoundManager::SoundWithKey> sounds;
 };
 
 // The shipped content: assets/levels/{ordinary,picture}, assets/config/{presets,economy}.json
@@ -46,8 +49,10 @@ struct MainSceneOptions {
 MainSceneOptions DefaultSceneOptions();
 std::filesystem::path AssetsDirectory();
 
-// Builds the game scene "Main": the managers, the tile and level templates, the sponge
-// and the camera. The first board is built by the level flow on the first frame.
+// Builds the game scene "Main" as every program runs it (the played game, the sim, the
+// soak and the tests): the managers, the tile and level templates, the sponge, the
+// camera, the sound manager with its audio sources and the win confetti. The first board
+// is built by the level flow on the first frame.
 void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileSystem.hpp"
 
@@ -104,6 +105,46 @@ void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder)
     options.closedAtlas = LoadSpriteAtlas(folder / "closed_atlas.json", "closed");
     options.spongesAtlas = LoadSpriteAtlas(folder / "sponges_atlas.json", "sponges");
     options.uiAtlas = LoadSpriteAtlas(folder / "ui_icons_atlas.json", "ui");
+}
+
+namespace {
+
+struct SoundFiles {
+    const char* key;
+    std::vector<const char*> files;
+    std::vector<float> pitches;
+};
+
+// Every key the game plays, the recordings behind it and its pitch choices.
+const std::vector<SoundFiles>& SoundFileTable() {
+    static const std::vector<SoundFiles> table = {
+        {"btnClick", {"click.wav"}, {}},     {"PtSponge", {"roll_a.wav", "roll_b.wav"}, {0.94f, 1.0f, 1.06f}},
+        {"PtGift", {"gift.wav"}, {}},        {"PtReward", {"reward.wav"}, {}},
+        {"PtOpenBox", {"open_box.wav"}, {}}, {"PtCoins", {"coins.wav"}, {0.95f, 1.0f, 1.05f}},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::path& folder) {
+    std::vector<game::SoundManager::SoundWithKey> sounds;
+    for (const SoundFiles& entry : SoundFileTable()) {
+        game::SoundManager::SoundWithKey sound{true, entry.key, {}, entry.pitches};
+        for (const char* name : entry.files) {
+            if (folder.empty()) break;
+            const std::filesystem::path file = folder / name;
+            std::string error;
+            auto bytes = engine::platform::ReadFile(file, &error);
+            if (!bytes) {
+                engine::Log::Errorf("{}: cannot read ({})", file.string(), error);
+                continue;
+            }
+            if (auto clip = engine::ParseWav(*bytes, file.string())) sound.clips.push_back(std::move(clip));
+        }
+        sounds.push_back(std::move(sound));
+    }
+    return sounds;
 }
 
 }  // namespace app

@@ -30,4 +30,9 @@ std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path
 // data's "atlases"): locked gallery pictures, skin pictures and interface icons.
 void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder);
 
+// The sound table with the clips that tumble-bake writes into `folder` (the baked data's
+// "sounds"); a clip that cannot be read is named in one log line and left out. With no
+// folder the table has its keys and no clips.
+std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::path& folder);
+
 }  // namespace app

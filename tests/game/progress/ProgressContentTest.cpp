@@ -70,6 +70,24 @@ TEST(ProgressContentTest, ABadFileIsNamedOnceAndTheBuiltInValuesStand) {
     }
 }
 
+TEST(ProgressContentTest, SoundsComeFromTheBakedFolderAndAMissingClipIsNamed) {
+    engine::LogCapture log;
+    const auto none = app::LoadSounds({});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    ASSERT_FALSE(none.empty());
+    for (const auto& sound : none) EXPECT_TRUE(sound.clips.empty()) << sound.key;
+
+    const auto baked = app::LoadSounds(std::filesystem::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked" / "sounds");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    ASSERT_EQ(baked.size(), none.size());
+    for (const auto& sound : baked) EXPECT_FALSE(sound.clips.empty()) << sound.key;
+
+    const auto lost = app::LoadSounds("no-such-folder");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 7);  // one line per clip file
+    EXPECT_TRUE(log.Contains("no-such-folder/roll_b.wav"));
+    for (const auto& sound : lost) EXPECT_TRUE(sound.clips.empty()) << sound.key;
+}
+
 TEST(ProgressContentTest, TheSpongeWearsTheStoredSkinWhenTheGameStarts) {
     const struct {
         const char* stored;
