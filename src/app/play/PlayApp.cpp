@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "app/play/CameraProjection.hpp"
+#include "app/scene/Content.hpp"
 #include "app/scene/MainScene.hpp"
-#include "app/scene/ProgressContent.hpp"
 #include "app/scene/SimState.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Haptics.hpp"
@@ -79,9 +79,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     engineOptions.seed = 1;
     engine_ = std::make_unique<Engine>(engineOptions);
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
-    MainSceneOptions content = DefaultSceneOptions();
-    LoadAtlases(content, std::filesystem::path(options_.dataDirectory) / "atlases");
-    content.sounds = LoadSounds(std::filesystem::path(options_.dataDirectory) / "sounds");
+    const MainSceneOptions content = LoadGameContent(options_.dataDirectory);
     engine_->RegisterScene("Main", [content](Scene& scene) { BuildMainScene(scene, content); });
     if (!engine_->LoadScene("Main")) return false;
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,15 +20,8 @@ struct LevelFile {
     bool picture = false;
 };
 
-// Reads every *.json of a folder, sorted by file name (the index in its flow). A file
-// that cannot be read or is not JSON is named in one log line and kept as an empty
-// definition, so the flow's indexes stay in place and the flow moves past it.
-std::vector<LevelFile> LoadLevelFolder(const std::filesystem::path& folder, bool picture);
-
-// Reads the colour presets; a bad file is named in one log line and the built-in
-// presets stand.
-std::vector<game::PresetConfig> LoadPresets(const std::filesystem::path& file);
-
+// What the scene "Main" is built from: the content (Content.hpp reads it from files) and
+// the level flow's settings. An empty one builds a scene with no levels and no sounds.
 struct MainSceneOptions {
     std::vector<LevelFile> ordinary;
     std::vector<LevelFile> picture;
@@ -40,14 +32,9 @@ struct MainSceneOptions {
     game::SkinsConfig skins;
     // Pictures of the gallery's locked cells, the skins and the interface; none when null.
     std::shared_ptr<const engine::SpriteAtlas> closedAtlas, spongesAtlas, uiAtlas;
-    // The sound table; its clips are made at build time (LoadSounds).
+    // The sound table (LoadSounds); its clips are made at build time.
     std::vector<game::SoundManager::SoundWithKey> sounds;
 };
-
-// The shipped content: assets/levels/{ordinary,picture}, assets/config/{presets,economy}.json
-// and assets/skins/skins.json. The atlases are made at build time (LoadAtlases).
-MainSceneOptions DefaultSceneOptions();
-std::filesystem::path AssetsDirectory();
 
 // Builds the game scene "Main" as every program runs it (the played game, the sim, the
 // soak and the tests): the managers, the tile and level templates, the sponge, the

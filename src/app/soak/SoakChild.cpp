@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/scene/MainScene.hpp"
+#include "app/scene/Content.hpp"
 #include "app/scene/Replay.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/scene/MainScene.hpp"
+#include "app/scene/Content.hpp"
 #include "app/soak/SoakCheck.hpp"
 #include "app/soak/SoakChild.hpp"
 #include "engine/core/Log.hpp"

@@ -3,16 +3,41 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/scene/MainScene.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 #include "game/progress/EconomyConfig.hpp"
 #include "game/progress/SkinsConfig.hpp"
+#include "game/progression/PresetConfig.hpp"
+#include "game/sound/SoundManager.hpp"
 
 namespace app {
 
-// Each reader names a bad file and its fault in one log line and returns the built-in
-// values, so the game goes on.
+// The game's content, read from files: the shipped assets (levels, colour presets, skins,
+// coin amounts) and the data made at build time (picture atlases, sounds). Each reader
+// names a bad file and its fault in one log line and returns the built-in values, so the
+// game goes on.
+
+// The shipped assets folder: $TUMBLE_ASSETS_DIR when set, else the checkout's assets/.
+std::filesystem::path AssetsDirectory();
+
+// The shipped content: assets/levels/{ordinary,picture}, assets/config/{presets,economy}.json
+// and assets/skins/skins.json, with the sound table's keys but no clips (no data folder).
+MainSceneOptions DefaultSceneOptions();
+
+// Everything the played game shows: the shipped content plus the picture atlases and the
+// sound clips of the baked data folder (its "atlases" and "sounds").
+MainSceneOptions LoadGameContent(const std::filesystem::path& dataDirectory);
+
+// Reads every *.json of a folder, sorted by file name (the index in its flow). A file
+// that cannot be read or is not JSON is named in one log line and kept as an empty
+// definition, so the flow's indexes stay in place and the flow moves past it.
+std::vector<LevelFile> LoadLevelFolder(const std::filesystem::path& folder, bool picture);
+
+// The colour presets; the built-in ones stand in for a bad file.
+std::vector<game::PresetConfig> LoadPresets(const std::filesystem::path& file);
+std::vector<game::PresetConfig> BuiltInPresets();
 
 // {"spongeCostCoins":N,"shopVideoCoins":N,"chestCoins":N}, each a whole number >= 0.
 game::EconomyConfig ParseEconomy(std::string_view text, const std::string& source);

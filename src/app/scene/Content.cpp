@@ -1,6 +1,7 @@
-#include "app/scene/ProgressContent.hpp"
+#include "app/scene/Content.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -9,9 +10,22 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileSystem.hpp"
 
+#ifndef TUMBLE_ASSETS_DIR
+#define TUMBLE_ASSETS_DIR "assets"
+#endif
+
 namespace app {
 
+namespace fs = std::filesystem;
+using engine::Color;
+
 namespace {
+
+Color Hex(const std::string& s) {
+    unsigned v = 0;
+    if (s.size() == 7 && s[0] == '#') v = static_cast<unsigned>(std::strtoul(s.c_str() + 1, nullptr, 16));
+    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
+}
 
 std::optional<std::string> ReadOrLog(const std::filesystem::path& file) {
     std::string error;
@@ -32,7 +46,132 @@ bool StringList(const nlohmann::json& doc, const char* field, std::vector<std::s
     return true;
 }
 
+struct SoundFiles {
+    const char* key;
+    std::vector<const char*> files;
+    std::vector<float> pitches;
+};
+
+// Every key the game plays, the recordings behind it and its pitch choices.
+const std::vector<SoundFiles>& SoundFileTable() {
+    // clang-format off
+    static const std::vector<SoundFiles> table = {
+        {"btnClick",  {"click.wav"},                {}},
+        {"PtSponge",  {"roll_a.wav", "roll_b.wav"}, {0.94f, 1.0f, 1.06f}},
+        {"PtGift",    {"gift.wav"},                 {}},
+        {"PtReward",  {"reward.wav"},               {}},
+        {"PtOpenBox", {"open_box.wav"},             {}},
+        {"PtCoins",   {"coins.wav"},                {0.95f, 1.0f, 1.05f}},
+    };
+    // clang-format on
+    return table;
+}
+
 }  // namespace
+
+fs::path AssetsDirectory() {
+    if (const char* over = std::getenv("TUMBLE_ASSETS_DIR"); over && *over) return over;
+    return TUMBLE_ASSETS_DIR;
+}
+
+MainSceneOptions DefaultSceneOptions() {
+    MainSceneOptions options;
+    const fs::path assets = AssetsDirectory();
+    options.ordinary = LoadLevelFolder(assets / "levels" / "ordinary", false);
+    options.picture = LoadLevelFolder(assets / "levels" / "picture", true);
+    options.presets = LoadPresets(assets / "config" / "presets.json");
+    options.economy = LoadEconomy(assets / "config" / "economy.json");
+    options.skins = LoadSkins(assets / "skins" / "skins.json");
+    options.sounds = LoadSounds({});
+    return options;
+}
+
+MainSceneOptions LoadGameContent(const fs::path& dataDirectory) {
+    MainSceneOptions content = DefaultSceneOptions();
+    LoadAtlases(content, dataDirectory / "atlases");
+    content.sounds = LoadSounds(dataDirectory / "sounds");
+    return content;
+}
+
+std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, bool picture) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::vector<LevelFile> levels;
+    levels.reserve(files.size());
+    for (const auto& path : files) {
+        LevelFile level;
+        level.file = path.string();
+        level.picture = picture;
+        level.name = path.stem().string();
+        std::string error;
+        auto text = engine::platform::ReadFile(path, &error);
+        if (!text) {
+            engine::Log::Errorf("{}: cannot read ({})", level.file, error);
+        } else if (auto doc = nlohmann::json::parse(*text, nullptr, false); doc.is_discarded() || !doc.is_object()) {
+            engine::Log::Errorf("{}: not a JSON object", level.file);
+        } else {
+            if (auto name = doc.find("name");
+                name != doc.end() && name->is_string() && !name->get<std::string>().empty())
+                level.name = name->get<std::string>();
+            level.json = std::move(*text);
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+std::vector<game::PresetConfig> BuiltInPresets() {
+    game::PresetConfig p;
+    p.frontColor = Hex("#ff6f91");
+    p.topColor = Hex("#ff9eb5");
+    p.rightAndRimColor = Hex("#e0527a");
+    p.particlesStart = Hex("#ffc2d4");
+    p.particlesEnd = Hex("#ff6f91");
+    p.tileColorTop = Hex("#ff9eb5");
+    p.tileColorOther = Hex("#d9668a");
+    return {p};
+}
+
+std::vector<game::PresetConfig> LoadPresets(const fs::path& file) {
+    std::string error;
+    auto text = engine::platform::ReadFile(file, &error);
+    if (!text) {
+        engine::Log::Errorf("{}: cannot read ({}); using the built-in colours", file.string(), error);
+        return BuiltInPresets();
+    }
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    std::vector<game::PresetConfig> presets;
+    const char* fields[] = {"front", "top", "rightAndRim", "particlesStart", "particlesEnd", "tileTop", "tileOther"};
+    if (!doc.is_discarded() && doc.is_object() && doc.contains("presets") && doc["presets"].is_array()) {
+        for (const auto& p : doc["presets"]) {
+            bool ok = p.is_object();
+            for (const char* f : fields)
+                ok = ok && p.contains(f) && p[f].is_string() && p[f].get<std::string>().size() == 7;
+            if (!ok) {
+                presets.clear();
+                break;
+            }
+            game::PresetConfig c;
+            c.frontColor = Hex(p["front"]);
+            c.topColor = Hex(p["top"]);
+            c.rightAndRimColor = Hex(p["rightAndRim"]);
+            c.particlesStart = Hex(p["particlesStart"]);
+            c.particlesEnd = Hex(p["particlesEnd"]);
+            c.tileColorTop = Hex(p["tileTop"]);
+            c.tileColorOther = Hex(p["tileOther"]);
+            presets.push_back(c);
+        }
+    }
+    if (presets.empty()) {
+        engine::Log::Errorf("{}: expected {{\"presets\":[{{\"front\":\"#rrggbb\",...}}]}}; using the built-in colours",
+                            file.string());
+        return BuiltInPresets();
+    }
+    return presets;
+}
 
 game::EconomyConfig ParseEconomy(std::string_view text, const std::string& source) {
     const auto doc = nlohmann::json::parse(text, nullptr, false);
@@ -106,26 +245,6 @@ void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder)
     options.spongesAtlas = LoadSpriteAtlas(folder / "sponges_atlas.json", "sponges");
     options.uiAtlas = LoadSpriteAtlas(folder / "ui_icons_atlas.json", "ui");
 }
-
-namespace {
-
-struct SoundFiles {
-    const char* key;
-    std::vector<const char*> files;
-    std::vector<float> pitches;
-};
-
-// Every key the game plays, the recordings behind it and its pitch choices.
-const std::vector<SoundFiles>& SoundFileTable() {
-    static const std::vector<SoundFiles> table = {
-        {"btnClick", {"click.wav"}, {}},     {"PtSponge", {"roll_a.wav", "roll_b.wav"}, {0.94f, 1.0f, 1.06f}},
-        {"PtGift", {"gift.wav"}, {}},        {"PtReward", {"reward.wav"}, {}},
-        {"PtOpenBox", {"open_box.wav"}, {}}, {"PtCoins", {"coins.wav"}, {0.95f, 1.0f, 1.05f}},
-    };
-    return table;
-}
-
-}  // namespace
 
 std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::path& folder) {
     std::vector<game::SoundManager::SoundWithKey> sounds;
