@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/platform/App.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
 #include "engine/render/ImageFile.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -98,6 +99,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     if (argc < 3) {
         std::fputs("usage: tumble-kit-shot consent|consent-ticked|rewarded|interstitial|banner FILE.png [--lang xx]\n",
                    stderr);

@@ -19,6 +19,7 @@
 
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "game/publisher/PublisherKit.hpp"
 
@@ -111,6 +112,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     app::PlayOptions options;
     options.dataDirectory = TUMBLE_BAKED_DATA;
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -10,7 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/io/FileStore.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/openal/OpenALOutput.hpp"
 #include "game/progression/ChunkManager.hpp"
@@ -75,7 +75,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
 
     Engine::Options engineOptions;
     // --data moves the whole data folder: the player's progress beside the kit's files.
-    engineOptions.prefsFile = options_.kit.dataDir.value_or(platform::DataDirectory()) / "prefs.json";
+    engineOptions.prefsFile = options_.kit.dataDir.value_or(Files().DataDirectory()) / "prefs.json";
     engineOptions.seed = 1;
     engine_ = std::make_unique<Engine>(engineOptions);
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);

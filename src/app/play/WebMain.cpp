@@ -8,7 +8,8 @@
 
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/io/Http.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 
 namespace {
@@ -30,14 +31,17 @@ int LevelFromPage() {
 // when the address names none.
 std::string FromPage(const char* name) {
     char value[512] = {};
+    // The block is JavaScript: the formatter would break its ===.
+    // clang-format off
     EM_ASM(
         {
             var name = UTF8ToString($0);
             var v = new URLSearchParams(window.location.search).get(name);
-            if (v == = null&& name == = 'lang') v = navigator.language || "";
+            if (v === null && name === 'lang') v = navigator.language || "";
             stringToUTF8(v || "", $1, $2);
         },
         name, value, sizeof value);
+    // clang-format on
     return value;
 }
 
@@ -94,6 +98,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
 
 int main() {
     setenv("TUMBLE_DATA_DIR", SAVE_DIR, 1);
+    engine::platform::UsePlatformFileStore();
     EM_ASM(
         {
             var dir = UTF8ToString($0);

@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/io/FileStore.hpp"
 
 #ifndef TUMBLE_ASSETS_DIR
 #define TUMBLE_ASSETS_DIR "assets"
@@ -29,7 +29,7 @@ Color Hex(const std::string& s) {
 
 std::optional<std::string> ReadOrLog(const std::filesystem::path& file) {
     std::string error;
-    auto text = engine::platform::ReadFile(file, &error);
+    auto text = engine::Files().ReadFile(file, &error);
     if (!text) engine::Log::Errorf("{}: cannot read ({}); using the built-in values", file.string(), error);
     return text;
 }
@@ -107,7 +107,7 @@ std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, bool picture) {
         level.picture = picture;
         level.name = path.stem().string();
         std::string error;
-        auto text = engine::platform::ReadFile(path, &error);
+        auto text = engine::Files().ReadFile(path, &error);
         if (!text) {
             engine::Log::Errorf("{}: cannot read ({})", level.file, error);
         } else if (auto doc = nlohmann::json::parse(*text, nullptr, false); doc.is_discarded() || !doc.is_object()) {
@@ -137,7 +137,7 @@ std::vector<game::PresetConfig> BuiltInPresets() {
 
 std::vector<game::PresetConfig> LoadPresets(const fs::path& file) {
     std::string error;
-    auto text = engine::platform::ReadFile(file, &error);
+    auto text = engine::Files().ReadFile(file, &error);
     if (!text) {
         engine::Log::Errorf("{}: cannot read ({}); using the built-in colours", file.string(), error);
         return BuiltInPresets();
@@ -232,7 +232,7 @@ game::SkinsConfig LoadSkins(const std::filesystem::path& file) {
 std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name) {
     auto atlas = std::make_shared<engine::SpriteAtlas>(name);
     std::string error;
-    if (auto text = engine::platform::ReadFile(file, &error)) {
+    if (auto text = engine::Files().ReadFile(file, &error)) {
         atlas->Load(*text, file.string());
     } else {
         engine::Log::Warningf("{}: cannot read ({}); the {} atlas has no pictures", file.string(), error, name);
@@ -254,7 +254,7 @@ std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::
             if (folder.empty()) break;
             const std::filesystem::path file = folder / name;
             std::string error;
-            auto bytes = engine::platform::ReadFile(file, &error);
+            auto bytes = engine::Files().ReadFile(file, &error);
             if (!bytes) {
                 engine::Log::Errorf("{}: cannot read ({})", file.string(), error);
                 continue;

@@ -5,7 +5,7 @@
 
 #include "PublisherTestSupport.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/io/Http.hpp"
 #include "game/publisher/AdsManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"

@@ -2,7 +2,7 @@
 
 #include "PublisherTestSupport.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/io/Http.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
 
