@@ -72,11 +72,14 @@ ProcessResult RunGame(const fs::path& dir, const std::string& args) {
                    std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>" + (dir / "log.txt").string());
 }
 
-// The last line on stdout is the board as the sim reports it, with the kit's Done time.
+// The last line on stdout is the state hook's JSON: the board as the sim reports it, the
+// kit's Done time, the stored progress.
 nlohmann::json LastState(const ProcessResult& run) {
-    const auto brace = run.output.rfind('{');
-    if (brace == std::string::npos) return {};
-    return nlohmann::json::parse(run.output.substr(brace), nullptr, false);
+    std::istringstream lines(run.output);
+    std::string line, last;
+    while (std::getline(lines, line))
+        if (!line.empty() && line[0] == '{') last = line;
+    return nlohmann::json::parse(last, nullptr, false);
 }
 
 TEST(DesktopPlayTest, PlaysLevelOneAndShowsTheFinishedBoard) {
@@ -174,9 +177,39 @@ TEST(DesktopPlayTest, ShowsTheConsentDialogOverTheBoardWhenConsentApplies) {
     }
 }
 
+// With an ad network that never reports and a kit that never gets ready the board still
+// plays; the state file follows the game; a bad number is one line and its default.
+TEST(DesktopPlayTest, PlaysWithASilentNetworkAndAHangingKitAndWritesTheStateFile) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const nlohmann::json level = LevelOne();
+    const fs::path dir = fs::path(TUMBLE_E2E_OUT) / "desktop-silent";
+    const fs::path stateFile = dir / "state" / "now.json";
+    const ProcessResult run =
+        RunGame(dir, "--ads=silent --kit-hang --seed 5 --ad-seconds=2 --level x --state-file '" + stateFile.string() +
+                         "' --autoplay " + level["solution"].get<std::string>() + " --screenshot '" +
+                         (dir / "silent.png").string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output << "\nsee " << (dir / "log.txt");
+    const auto state = LastState(run);
+    EXPECT_EQ(state["complete"], true) << state;
+    EXPECT_EQ(state["level"], 1);  // the stored level, after the bad --level
+    EXPECT_EQ(state["kitDoneMs"], -1.0);
+    const std::string log = ReadText(dir / "log.txt");
+    EXPECT_NE(log.find("--level: \"x\" is not a whole number from 1 to 2147483647; using the default"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("told to hang"), std::string::npos) << log;
+
+    const auto written = nlohmann::json::parse(ReadText(stateFile), nullptr, false);
+    ASSERT_TRUE(written.is_object()) << ReadText(stateFile);
+    EXPECT_EQ(written["complete"], true) << written;
+    EXPECT_TRUE(written["progress"]["coins"].is_number()) << written;
+    EXPECT_EQ(written["progress"]["sound"], true);
+    EXPECT_TRUE(written["lastOpenedUrl"].is_null());
+    EXPECT_FALSE(fs::exists(stateFile.string() + ".tmp"));
+}
+
 TEST(DesktopPlayTest, RefusesBadArguments) {
-    for (const char* args :
-         {"--level 0", "--level x", "--autoplay RXL", "--bogus", "--ads=often", "--gdpr maybe", "--hold-ms -1"}) {
+    for (const char* args : {"--autoplay RXL", "--bogus", "--ads=often", "--gdpr maybe", "--state-file"}) {
         const ProcessResult run = Capture("'" + std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>&1");
         EXPECT_NE(run.status, 0) << args;
         EXPECT_NE(run.output.find("usage: tumble-play"), std::string::npos) << args;

@@ -2,7 +2,8 @@
 // headless Chromium as a phone, swipes level 1's solution with touch events and waits for
 // the board to be complete, then checks the canvas is not blank and saves a screenshot.
 // The page's publisher kit fetches its configuration from a small service on 127.0.0.1
-// and, after a reload with the service broken, goes on with the document it cached.
+// and, after a reload with the service broken, goes on with the document it cached. A page
+// whose ad network never reports and whose kit never gets ready still plays.
 //   node tests/e2e/web_play.mjs DIST_DIR OUT_DIR
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
@@ -118,16 +119,19 @@ try {
   const box = await page.locator('#canvas').boundingBox();
   const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
   const vectors = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] };
-  for (const move of level.solution) {
-    const before = JSON.stringify(s.footprint);
+  // Swipes once and waits for the roll to the new footprint, then for the cooldown.
+  const roll = async (move) => {
+    const before = JSON.stringify((await state()).footprint);
     const [dx, dy] = vectors[move.toUpperCase()];
     const point = (k) => [{ x: cx + dx * 90 * k, y: cy + dy * 90 * k, id: 1 }];
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
     for (let k = 1; k <= 5; ++k) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(k / 5) });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    // Every move of a solution rolls: wait for the new footprint, then for the cooldown.
     await page.waitForFunction((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, { timeout: 5000 });
     await page.waitForTimeout(320);
+  };
+  for (const move of level.solution) {
+    await roll(move);  // every move of a solution rolls
     s = await state();
   }
   await page.waitForFunction(() => window.tumble.state().complete === true, null, { timeout: 5000 })
@@ -169,6 +173,20 @@ try {
   const reloaded = await state();
   if (reloaded.level !== 2) fail(`after a reload the page is at level ${reloaded.level}, not 2`);
   await kitDone('cached');
+
+  // An ad network that never reports and a kit that never gets ready: the board still plays,
+  // the state reports the stored progress, and a bad number in the address is one line.
+  logged.length = 0;
+  await page.goto(`${url}?level=1&ads=silent&kit-hang=1&ad-seconds=1&seed=x`);
+  await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
+  await page.waitForTimeout(1500);  // the kit would be done by now
+  await roll(level.solution[0]).catch(() => fail('with ?ads=silent&kit-hang=1 the board does not move on a swipe'));
+  const hung = await state();
+  if (hung.kitDoneMs !== -1) fail(`with ?kit-hang=1 the kit reported ready after ${hung.kitDoneMs} ms`);
+  if (typeof hung.progress?.coins !== 'number') fail(`no progress.coins in the state: ${JSON.stringify(hung)}`);
+  if (hung.lastOpenedUrl !== null) fail(`lastOpenedUrl is ${hung.lastOpenedUrl}, no link was opened`);
+  if (!logged.some((t) => t.includes('?seed: "x" is not a whole number')))
+    fail(`the bad ?seed was not reported: ${logged.join(' | ')}`);
   if (errors.length) fail(`page errors: ${errors.join(' | ')}`);
 } finally {
   await browser.close();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/kit/NumberOption.hpp"
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/Http.hpp"
 #include "game/publisher/PublisherKit.hpp"
@@ -35,6 +36,19 @@ std::string DeviceRegion() {
 }
 }  // namespace
 
+bool KitOptions::SetValue(std::string_view name, std::string_view value, std::string_view shownAs) {
+    if (name == "seed") {
+        if (auto n = WholeNumberOption(shownAs, value, 0, MAX_SEED)) seed = *n;
+    } else if (name == "ad-seconds") {
+        if (auto s = NumberOption(shownAs, value, 0, MAX_AD_SECONDS)) adSeconds = *s;
+    } else if (name == "kit-hang") {
+        if (auto on = SwitchOption(shownAs, value)) kitHang = *on;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 KitOptions KitOptions::Take(std::vector<std::string>& args) {
     KitOptions o;
     std::vector<std::string> rest;
@@ -55,6 +69,14 @@ KitOptions KitOptions::Take(std::vector<std::string>& args) {
             o.ads = *v;
         else if (auto v = value("--gdpr"))
             o.gdpr = *v;
+        else if (a == "--kit-hang")
+            o.kitHang = true;
+        else if (auto v = value("--seed"))
+            o.SetValue("seed", *v, "--seed");
+        else if (auto v = value("--ad-seconds"))
+            o.SetValue("ad-seconds", *v, "--ad-seconds");
+        else if (a.rfind("--kit-hang=", 0) == 0)
+            o.SetValue("kit-hang", a.substr(11), "--kit-hang");
         else
             rest.push_back(a);
     }
@@ -75,10 +97,12 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     device.language = options.language ? game::LanguageFromLocale(*options.language) : DeviceLanguage();
 
     auto ads = game::DemoAdNetwork::Settings::ForMode(options.ads);
+    if (options.adSeconds) ads.adSeconds = *options.adSeconds;
     ads.gdpr = game::DemoAdNetwork::Settings::GdprFromName(host_.settings.gdpr);
     ads.language = device.language;
     ads.region = DeviceRegion();
-    network_ = std::make_unique<game::DemoAdNetwork>(ads);
+    network_ = options.seed ? std::make_unique<game::DemoAdNetwork>(ads, static_cast<std::uint64_t>(*options.seed))
+                            : std::make_unique<game::DemoAdNetwork>(ads);
 
     host_.clock = &clock_;
     host_.http = http_.get();
@@ -88,6 +112,9 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     host_.appVersion = TUMBLE_APP_VERSION;
     host_.device = device;
     host_.openLink = std::move(openLink);
+    // The kit takes 0 for "a fresh seed"; a given seed never is.
+    if (options.seed) host_.seed = static_cast<std::uint64_t>(*options.seed) + 1;
+    host_.holdBeforeDone = options.kitHang;
 }
 
 KitRunner::~KitRunner() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,17 +18,28 @@ class IHttpClient;
 
 namespace app {
 
-// Command-line choices that shape the kit of a native run.
+// Start choices that shape the kit of a run: the desktop's flags and the page's parameters
+// (?seed=, ?ads=, ...) alike.
 struct KitOptions {
     std::optional<std::string> configUrl;                 // --config-url URL: overrides the settings' service
     std::optional<std::filesystem::path> dataDir;         // --data DIR
     std::optional<std::string> language;                  // --lang xx (the web front end passes navigator.language)
     std::filesystem::path assetsDir = TUMBLE_ASSETS_DIR;  // holds config/ (the web bundle's own folder there)
-    std::string ads = "normal";                           // --ads=fail|slow|none
+    std::string ads = "normal";                           // --ads=MODE, one of DemoAdNetwork::Settings::MODES
     std::string gdpr = "auto";                            // --gdpr=apply|never|auto
+    std::optional<std::int64_t> seed;  // --seed N: the engine's randomness (and the kit's and the ad network's)
+    std::optional<double> adSeconds;   // --ad-seconds S: the demo ad's countdown
+    bool kitHang = false;              // --kit-hang: the kit never reports ready (isInitialized stays false)
+
+    static constexpr std::int64_t MAX_SEED = 9223372036854775807;
+    static constexpr double MAX_AD_SECONDS = 600;
 
     // Takes the options it knows out of args (both "--x=v" and "--x v"); the rest stays.
     static KitOptions Take(std::vector<std::string>& args);
+    // The options with a number or a switch, by name without dashes ("seed", "ad-seconds",
+    // "kit-hang"); a bad value gets one error line naming `shownAs` and leaves the default.
+    // False when the name is none of them.
+    bool SetValue(std::string_view name, std::string_view value, std::string_view shownAs);
 };
 
 // Owns what a native program hands to the publisher kit: the real clock, the platform's

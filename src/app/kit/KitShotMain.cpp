@@ -1,6 +1,6 @@
 // tumble-kit-shot: draws the kit's overlays (consent dialog, demo ad, banner) in a window
 // and writes the first frame as PNG, so their look can be checked.
-//   tumble-kit-shot consent|consent-ticked|rewarded|interstitial|banner FILE.png [--lang xx]
+//   tumble-kit-shot consent|consent-ticked|consent-withdrawn|rewarded|interstitial|banner FILE.png [--lang xx]
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -37,7 +37,9 @@ public:
         LoadTexts();
         network_.initialise(&listener_);
         view_ = std::make_unique<game::KitOverlayView>(canvas_.Root(), network_, dialog_);
-        if (scene_ == "consent" || scene_ == "consent-ticked") {
+        if (scene_ == "consent-withdrawn") {
+            dialog_.ShowClosablePopup();
+        } else if (scene_ == "consent" || scene_ == "consent-ticked") {
             dialog_.ShowPopup();
             if (scene_ == "consent-ticked") dialog_.ClickAccept();
         } else if (scene_ == "rewarded" || scene_ == "interstitial") {
@@ -101,8 +103,10 @@ private:
 int main(int argc, char** argv) {
     engine::platform::UsePlatformFileStore();
     if (argc < 3) {
-        std::fputs("usage: tumble-kit-shot consent|consent-ticked|rewarded|interstitial|banner FILE.png [--lang xx]\n",
-                   stderr);
+        std::fputs(
+            "usage: tumble-kit-shot consent|consent-ticked|consent-withdrawn|rewarded|interstitial|banner FILE.png "
+            "[--lang xx]\n",
+            stderr);
         return 2;
     }
     std::string language = "en";

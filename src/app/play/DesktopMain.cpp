@@ -7,9 +7,17 @@
 //                      state is printed as one JSON line
 //   --hold-ms N        with --screenshot: play on N ms more before the picture (the kit's
 //                      consent dialog or ads come up over the board meanwhile)
-//   --config-url URL, --data DIR, --lang xx, --ads=fail|slow|none, --gdpr=apply|never|auto
+//   --state-file FILE  rewrite FILE with the state JSON (window.tumble.state() on the web)
+//                      whenever it changes, each frame: a new file renamed over the old one
+//   --seed N           the engine's random numbers (and the kit's and the demo ad network's)
+//   --config-url URL, --data DIR, --lang xx, --gdpr=apply|never|auto
 //                      the publisher kit's choices
-#include <charconv>
+//   --ads=normal|fail|slow|none|noreward|silent, --ad-seconds S
+//                      the demo ad network: noreward = a rewarded video closes itself half-way
+//                      without its reward; silent = ads show but nothing about them is ever
+//                      reported; S = the countdown of a full-screen ad
+//   --kit-hang         the kit never reports ready
+// A bad number gets one error line and its default; an unknown flag or word, the usage.
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -17,10 +25,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kit/NumberOption.hpp"
 #include "app/play/PlayApp.hpp"
+#include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/PublisherKit.hpp"
 
 #ifndef TUMBLE_BAKED_DATA
@@ -32,8 +43,9 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png] [--hold-ms N]\n"
-                 "                   [--config-url URL] [--data DIR] [--lang xx]\n"
-                 "                   [--ads=fail|slow|none] [--gdpr=apply|never|auto]\n"
+                 "                   [--state-file FILE] [--seed N] [--config-url URL] [--data DIR] [--lang xx]\n"
+                 "                   [--ads=normal|fail|slow|none|noreward|silent] [--ad-seconds S]\n"
+                 "                   [--gdpr=apply|never|auto] [--kit-hang]\n"
                  "  MOVES: R = right, L = left, U = up, D = down\n");
     return 2;
 }
@@ -58,8 +70,8 @@ engine::platform::Key KeyFor(char move) {
 // settle for a moment (the paint burst, the win) before the screenshot.
 class Autoplay {
 public:
-    Autoplay(std::string moves, std::string screenshot, int holdMs)
-        : moves_(std::move(moves)), screenshot_(std::move(screenshot)), holdMs_(holdMs) {}
+    Autoplay(std::string moves, std::string screenshot, int holdMs, bool kitHangs)
+        : moves_(std::move(moves)), screenshot_(std::move(screenshot)), holdMs_(holdMs), kitHangs_(kitHangs) {}
 
     int exitCode = 0;
 
@@ -83,8 +95,9 @@ public:
             return true;
         }
         if (!game.IsSettled()) return true;
-        // The kit promises Done within 5 s and a check; the picture waits for it.
-        if (game.KitDoneMs() < 0) return true;
+        // The kit promises Done within 5 s and a check; the picture waits for it (unless it
+        // was told never to get there).
+        if (game.KitDoneMs() < 0 && !kitHangs_) return true;
         if (moves_.empty() || ++settledFrames_ >= 12) {
             using Clock = std::chrono::steady_clock;
             if (!holdFrom_) holdFrom_ = Clock::now();
@@ -104,9 +117,33 @@ public:
 private:
     std::string moves_, screenshot_;
     int holdMs_ = 0;
+    bool kitHangs_ = false;
     std::optional<std::chrono::steady_clock::time_point> holdFrom_;
     std::size_t next_ = 0;
     int frame_ = 0, settledFrames_ = 0, framesWaiting_ = 0;
+};
+
+// Keeps a file equal to the latest state: written only when the text changed, as a new file
+// renamed over the old one, so a reader never sees half of it.
+class StateFile {
+public:
+    explicit StateFile(std::string path) : path_(std::move(path)) {}
+
+    void Write(const std::string& json) {
+        if (json == written_) return;
+        std::string error;
+        if (!engine::Files().WriteFileAtomic(path_, json, &error, /*durable=*/false)) {
+            if (!failed_) engine::Log::Errorf("{}: cannot write the state ({})", path_, error);
+            failed_ = true;
+            return;
+        }
+        written_ = json;
+    }
+
+private:
+    std::string path_;
+    std::string written_;
+    bool failed_ = false;
 };
 
 }  // namespace
@@ -117,37 +154,40 @@ int main(int argc, char** argv) {
     options.dataDirectory = TUMBLE_BAKED_DATA;
     std::vector<std::string> args(argv + 1, argv + argc);
     options.kit = app::KitOptions::Take(args);
-    if (options.kit.ads != "normal" && options.kit.ads != "fail" && options.kit.ads != "slow" &&
-        options.kit.ads != "none")
-        return Usage();
+    if (!game::DemoAdNetwork::Settings::IsMode(options.kit.ads)) return Usage();
     if (options.kit.gdpr != "auto" && options.kit.gdpr != "apply" && options.kit.gdpr != "never") return Usage();
-    options.openLink = [](const std::string& url) { return engine::platform::OpenLink(url); };
-    std::string moves, screenshot;
+    // Every link the game opens passes the engine's record on its way to the browser.
+    engine::Links::SetBackend(&engine::platform::OpenLink);
+    options.openLink = [](const std::string& url) { return engine::Links::Open(url); };
+    std::string moves, screenshot, stateFile;
     int holdMs = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool value = i + 1 < args.size();
         if (arg == "--level" && value) {
-            const std::string_view s = args[++i];
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), options.level);
-            if (ec != std::errc() || p != s.data() + s.size() || options.level < 1) return Usage();
+            options.level = static_cast<int>(app::WholeNumberOption("--level", args[++i], 1, 2147483647).value_or(0));
         } else if (arg == "--autoplay" && value) {
             moves = args[++i];
             if (moves.find_first_not_of("RLUDrlud") != std::string::npos) return Usage();
         } else if (arg == "--hold-ms" && value) {
-            const std::string_view s = args[++i];
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), holdMs);
-            if (ec != std::errc() || p != s.data() + s.size() || holdMs < 0 || holdMs > 60000) return Usage();
+            holdMs = static_cast<int>(app::WholeNumberOption("--hold-ms", args[++i], 0, 60000).value_or(0));
         } else if (arg == "--screenshot" && value) {
             screenshot = args[++i];
+        } else if (arg == "--state-file" && value) {
+            stateFile = args[++i];
         } else {
             return Usage();
         }
     }
     app::PlayApp game(options);
-    Autoplay autoplay(moves, screenshot, holdMs);
-    if (!moves.empty() || !screenshot.empty())
-        game.afterFrame = [&autoplay](app::PlayApp& g) { return autoplay.AfterFrame(g); };
+    Autoplay autoplay(moves, screenshot, holdMs, options.kit.kitHang);
+    StateFile state(stateFile);
+    const bool autoplaying = !moves.empty() || !screenshot.empty();
+    if (autoplaying || !stateFile.empty())
+        game.afterFrame = [&](app::PlayApp& g) {
+            if (!stateFile.empty()) state.Write(g.StateJson());
+            return !autoplaying || autoplay.AfterFrame(g);
+        };
     const int rc = engine::platform::RunApp(game, {});
     return rc != 0 ? rc : autoplay.exitCode;
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/play/CameraProjection.hpp"
+#include "app/play/StateHook.hpp"
 #include "app/scene/Content.hpp"
 #include "app/scene/MainScene.hpp"
 #include "app/scene/SimState.hpp"
@@ -76,7 +77,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     Engine::Options engineOptions;
     // --data moves the whole data folder: the player's progress beside the kit's files.
     engineOptions.prefsFile = options_.kit.dataDir.value_or(Files().DataDirectory()) / "prefs.json";
-    engineOptions.seed = 1;
+    engineOptions.seed = static_cast<std::uint64_t>(options_.kit.seed.value_or(1));
     engine_ = std::make_unique<Engine>(engineOptions);
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
     const MainSceneOptions content = LoadGameContent(options_.dataDirectory);
@@ -202,13 +203,7 @@ bool PlayApp::IsSettled() const {
 }
 
 std::string PlayApp::StateJson() const {
-    auto* flow = game::ChunkManager::Instance();
-    if (!flow || !flow->CurrentChunk()) return "{}";
-    nlohmann::ordered_json state = BoardState(*flow->CurrentChunk());
-    state["level"] = game::ChunkManager::CurrentPlayerLevel();
-    state["kitDoneMs"] = kitDoneMs_;
-    state["consentShown"] = game::PublisherKit::consentDialog().active();
-    return state.dump();
+    return StateHookJson({kitDoneMs_});
 }
 
 Image PlayApp::ReadFrame() const {

@@ -58,8 +58,7 @@ public:
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
-    // The board as `tumble sim` prints it, plus "level", "kitDoneMs" and "consentShown" (the
-    // kit's consent dialog is up); {} before the first board.
+    // The state hook's JSON (app/play/StateHook.hpp, docs/state-hook.md).
     std::string StateJson() const;
     // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
     // "cpuMsMax"} over the steady frames (after the first 30): step, draw list, GL calls.

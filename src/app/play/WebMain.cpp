@@ -4,13 +4,17 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "app/kit/NumberOption.hpp"
 #include "app/play/PlayApp.hpp"
+#include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Http.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "game/publisher/DemoAdNetwork.hpp"
 
 namespace {
 
@@ -19,47 +23,57 @@ constexpr const char* SAVE_DIR = "/save";
 app::PlayApp* running = nullptr;
 std::string replyJson;
 
-int LevelFromPage() {
-    // ?level=N in the page address starts at a level, like --level on the desktop.
-    return EM_ASM_INT({
-        var n = parseInt(new URLSearchParams(window.location.search).get('level') || '0', 10);
-        return n > 0 ? n : 0;
-    });
-}
-
-// A value of the page address's query ("" when absent), or navigator.language for "lang"
-// when the address names none.
-std::string FromPage(const char* name) {
+// A value of the page address's query; none when the address does not name it.
+std::optional<std::string> FromPage(const char* name) {
     char value[512] = {};
-    // The block is JavaScript: the formatter would break its ===.
-    // clang-format off
-    EM_ASM(
+    const int present = EM_ASM_INT(
         {
-            var name = UTF8ToString($0);
-            var v = new URLSearchParams(window.location.search).get(name);
-            if (v === null && name === 'lang') v = navigator.language || "";
-            stringToUTF8(v || "", $1, $2);
+            var v = new URLSearchParams(window.location.search).get(UTF8ToString($0));
+            if (v == null) return 0;
+            stringToUTF8(v, $1, $2);
+            return 1;
         },
         name, value, sizeof value);
-    // clang-format on
+    if (!present) return std::nullopt;
+    return std::string(value);
+}
+
+std::string NavigatorLanguage() {
+    char value[64] = {};
+    EM_ASM({ stringToUTF8(navigator.language || "", $0, $1); }, value, sizeof value);
     return value;
 }
 
-// ?ads=fail|slow|none, ?gdpr=apply|never|auto and ?lang=xx shape the kit as the desktop's
-// options do. A configuration service from the address is taken only on this machine
-// (plain http to a loopback host, for local testing): a link must not be able to point a
-// player's game at somebody else's service.
+// ?level=N starts at a level, like --level on the desktop.
+int LevelFromPage() {
+    const auto text = FromPage("level");
+    if (!text) return 0;
+    return static_cast<int>(app::WholeNumberOption("?level", *text, 1, 2147483647).value_or(0));
+}
+
+// The page's address shapes the kit as the desktop's flags do: ?ads=MODE, ?gdpr=apply|never|auto,
+// ?lang=xx (else navigator.language), ?seed=N, ?ad-seconds=S, ?kit-hang=1. A configuration
+// service from the address is taken only on this machine (plain http to a loopback host, for
+// local testing): a link must not be able to point a player's game at somebody else's service.
 app::KitOptions KitFromPage() {
     app::KitOptions kit;
     kit.assetsDir = TUMBLE_ASSETS_DIR;  // where the bundle's data holds config/
-    if (const auto lang = FromPage("lang"); !lang.empty()) kit.language = lang;
-    if (const auto ads = FromPage("ads"); ads == "fail" || ads == "slow" || ads == "none") kit.ads = ads;
-    if (const auto gdpr = FromPage("gdpr"); gdpr == "apply" || gdpr == "never") kit.gdpr = gdpr;
-    if (const auto url = FromPage("config-url"); !url.empty()) {
-        if (url.rfind("http://", 0) == 0 && engine::HttpUrlRefusal(url).empty())
-            kit.configUrl = url;
+    const std::string lang = FromPage("lang").value_or(NavigatorLanguage());
+    if (!lang.empty()) kit.language = lang;
+    if (const auto ads = FromPage("ads")) {
+        if (game::DemoAdNetwork::Settings::IsMode(*ads))
+            kit.ads = *ads;
         else
-            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address", url);
+            engine::Log::Errorf("?ads: \"{}\" is not a mode of the demo ad network; using the default", *ads);
+    }
+    if (const auto gdpr = FromPage("gdpr"); gdpr == "apply" || gdpr == "never") kit.gdpr = *gdpr;
+    for (const char* name : {"seed", "ad-seconds", "kit-hang"})
+        if (const auto value = FromPage(name)) kit.SetValue(name, *value, std::string("?") + name);
+    if (const auto url = FromPage("config-url"); url && !url->empty()) {
+        if (url->rfind("http://", 0) == 0 && engine::HttpUrlRefusal(*url).empty())
+            kit.configUrl = *url;
+        else
+            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address", *url);
     }
     return kit;
 }
@@ -81,7 +95,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     options.level = LevelFromPage();
     options.dataDirectory = "/data";
     options.kit = KitFromPage();
-    options.openLink = [](const std::string& url) { return engine::platform::OpenLink(url); };
+    // Every link the game opens passes the engine's record on its way to a new tab.
+    engine::Links::SetBackend(&engine::platform::OpenLink);
+    options.openLink = [](const std::string& url) { return engine::Links::Open(url); };
     running = new app::PlayApp(options);  // lives as long as the page
     bool announced = false;
     running->afterFrame = [announced](app::PlayApp&) mutable {

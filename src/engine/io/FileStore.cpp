@@ -15,7 +15,7 @@ public:
         if (error) *error = NO_STORE;
         return std::nullopt;
     }
-    bool WriteFileAtomic(const std::filesystem::path&, std::string_view, std::string* error) override {
+    bool WriteFileAtomic(const std::filesystem::path&, std::string_view, std::string* error, bool) override {
         if (error) *error = NO_STORE;
         return false;
     }

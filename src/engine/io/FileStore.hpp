@@ -22,8 +22,10 @@ public:
     // The whole file, or nothing when it cannot be read (error says why).
     virtual std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr) = 0;
     // Replaces the file as a whole: a crash leaves either the old or the new content.
+    // durable = false skips the flushes to disk: a reader still never sees a half-written
+    // file, but a crash may lose the new content (for files rewritten every frame).
     virtual bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content,
-                                 std::string* error = nullptr) = 0;
+                                 std::string* error = nullptr, bool durable = true) = 0;
     // Adds to the end of the file, making it when missing.
     virtual bool AppendToFile(const std::filesystem::path& path, std::string_view content,
                               std::string* error = nullptr) = 0;

@@ -115,11 +115,11 @@ void AdsManager::revokeConsent() {
     storage_.consetWasGranted = false;
     storage_.save();
     network_.revokeConsent();
-    ShowConsentDialog();
+    ShowConsentDialog(true);
 }
 
-void AdsManager::ShowConsentDialog() {
-    if (openConsentDialog_) openConsentDialog_();
+void AdsManager::ShowConsentDialog(bool afterWithdrawal) {
+    if (openConsentDialog_) openConsentDialog_(afterWithdrawal);
 }
 
 void AdsManager::start() {

@@ -30,7 +30,10 @@ public:
     // Ad units handed to the kit; a non-empty one wins over the configuration's placement.
     void setConfiguredUnits(std::string banner, std::string interstitial, std::string rewarded);
     // Opens the kit's consent dialog.
-    void setConsentDialogOpener(std::function<void()> open) { openConsentDialog_ = std::move(open); }
+    // Opens the kit's consent dialog; afterWithdrawal: the player has just withdrawn consent.
+    void setConsentDialogOpener(std::function<void(bool afterWithdrawal)> open) {
+        openConsentDialog_ = std::move(open);
+    }
     // Whether the device has a network connection.
     void setNetworkProbe(std::function<bool()> probe) { hasNetwork_ = std::move(probe); }
 
@@ -85,7 +88,7 @@ private:
     void ShowBannerNow();
     void AnswerRewarded(bool rewarded);
     void Defer(std::function<void()> call);
-    void ShowConsentDialog();
+    void ShowConsentDialog(bool afterWithdrawal = false);
 
     const KitClock& clock_;
     IAdNetwork& network_;
@@ -93,7 +96,7 @@ private:
     KitAnalytics& analytics_;
     const RemoteConfigManager& remote_;
     AdsPacing pacing_;
-    std::function<void()> openConsentDialog_;
+    std::function<void(bool)> openConsentDialog_;
     std::function<bool()> hasNetwork_;
     std::string configuredBanner_, configuredInterstitial_, configuredRewarded_;
 

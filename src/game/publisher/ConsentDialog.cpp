@@ -20,7 +20,9 @@ bool IsAbsoluteWebLink(const std::string& url) {
 }  // namespace
 
 void ConsentDialog::ShowPopup() {
+    if (active_) return;
     active_ = true;
+    closable_ = false;
     wasAccepted = false;
     auto text = [&](const char* key) { return hooks_.text ? hooks_.text(key) : std::string(key); };
     textTitle = text(TITLE_KEY);
@@ -29,6 +31,12 @@ void ConsentDialog::ShowPopup() {
     buttonAcceptLabel = text(BUTTON_ACCEPT_KEY);
     buttonOkLabel = text(BUTTON_OK_KEY);
     Refresh();
+}
+
+void ConsentDialog::ShowClosablePopup() {
+    if (active_) return;
+    ShowPopup();
+    closable_ = true;
 }
 
 void ConsentDialog::Refresh() {
@@ -47,6 +55,13 @@ void ConsentDialog::ClickOk() {
     if (!active_ || !okUsable_) return;
     if (hooks_.grant) hooks_.grant();
     active_ = false;
+    closable_ = false;
+}
+
+void ConsentDialog::ClickClose() {
+    if (!active_ || !closable_) return;
+    active_ = false;
+    closable_ = false;
 }
 
 void ConsentDialog::ClickTerms() {

@@ -36,12 +36,19 @@ public:
     inline static Color colorAccepted{0.24f, 0.70f, 0.36f, 1.0f};
     inline static Color colorNotAccepted{0.62f, 0.62f, 0.62f, 1.0f};
 
+    // The question at start: the only way out is a confirmed consent. Never stacks: while the
+    // dialog is up, showing it again changes nothing.
     void ShowPopup();
+    // The dialog after the player withdrew consent in the settings: it also offers a close,
+    // which leaves consent withdrawn.
+    void ShowClosablePopup();
     void ClickAccept();
     void ClickOk();
     void ClickTerms();
+    void ClickClose();
 
     bool active() const { return active_; }
+    bool closable() const { return closable_; }
     // What the refresh shows: the confirm button usable, the tick-box picture, its colour.
     bool okUsable() const { return okUsable_; }
     const std::string& tickPicture() const { return tickPicture_; }
@@ -52,6 +59,7 @@ private:
 
     Hooks hooks_;
     bool active_ = false;
+    bool closable_ = false;
     bool okUsable_ = false;
     std::string tickPicture_ = checkedOff;
     Color okColor_ = colorNotAccepted;

@@ -1,8 +1,15 @@
 #include "game/publisher/DemoAdNetwork.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace game {
+
+bool DemoAdNetwork::Settings::IsMode(std::string_view mode) {
+    for (auto m : MODES)
+        if (m == mode) return true;
+    return false;
+}
 
 DemoAdNetwork::Settings DemoAdNetwork::Settings::ForMode(std::string_view mode) {
     Settings s;
@@ -12,6 +19,10 @@ DemoAdNetwork::Settings DemoAdNetwork::Settings::ForMode(std::string_view mode) 
         s.loadLatency = 20.0;
     else if (mode == "none")
         s.fillRate = 0.0;
+    else if (mode == "noreward")
+        s.closesBeforeReward = true;
+    else if (mode == "silent")
+        s.silent = true;
     return s;
 }
 
@@ -75,15 +86,21 @@ void DemoAdNetwork::requestRewarded() {
 
 void DemoAdNetwork::showInterstitial() {
     if (!interstitial_.loaded || overlay_.kind != Overlay::Kind::None) return;
-    interstitial_.loaded = false;
     overlay_ = {Overlay::Kind::Interstitial, settings_.adSeconds, false};
+    // A silent network never says it used its ad up: it still reports one ready.
+    if (settings_.silent) return;
+    interstitial_.loaded = false;
     if (listener_) listener_->onInterstitialShown();
 }
 
 void DemoAdNetwork::showRewarded() {
     if (!listener_) return;
     if (!rewarded_.loaded || overlay_.kind != Overlay::Kind::None) {
-        listener_->onRewardedFailedToPlay("no video loaded");
+        if (!settings_.silent) listener_->onRewardedFailedToPlay("no video loaded");
+        return;
+    }
+    if (settings_.silent) {
+        overlay_ = {Overlay::Kind::Rewarded, settings_.adSeconds, false};
         return;
     }
     rewarded_.loaded = false;
@@ -97,7 +114,7 @@ void DemoAdNetwork::showRewarded() {
 void DemoAdNetwork::close() {
     const Overlay shown = overlay_;
     overlay_ = {};
-    if (!listener_) return;
+    if (!listener_ || settings_.silent) return;
     if (shown.kind == Overlay::Kind::Interstitial) {
         listener_->onInterstitialDismissed();
     } else if (shown.kind == Overlay::Kind::Rewarded) {
@@ -132,14 +149,18 @@ void DemoAdNetwork::update(double dt) {
     };
     step(interstitial_, true);
     step(rewarded_, false);
-    if (overlay_.kind != Overlay::Kind::None && overlay_.secondsLeft > 0) {
-        overlay_.secondsLeft -= dt;
+    if (overlay_.kind == Overlay::Kind::Interstitial) {
+        overlay_.secondsLeft = std::max(0.0, overlay_.secondsLeft - dt);
+    } else if (overlay_.kind == Overlay::Kind::Rewarded && !overlay_.rewardEarned) {
+        overlay_.secondsLeft = std::max(0.0, overlay_.secondsLeft - dt);
+        // A video that quits half-way closes before its countdown has paid anything.
+        if (settings_.closesBeforeReward && overlay_.secondsLeft <= settings_.adSeconds / 2) {
+            close();
+            return;
+        }
         if (overlay_.secondsLeft <= 0) {
-            overlay_.secondsLeft = 0;
-            if (overlay_.kind == Overlay::Kind::Rewarded) {
-                overlay_.rewardEarned = true;
-                if (!settings_.rewardAfterClose) listener_->onRewardReceived();
-            }
+            overlay_.rewardEarned = true;
+            if (!settings_.rewardAfterClose && !settings_.silent) listener_->onRewardReceived();
         }
     }
     if (lateRewardLeft_ >= 0) {

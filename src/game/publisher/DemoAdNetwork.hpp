@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,13 +21,19 @@ public:
         double initLatency = 0.2;  // seconds from initialise to initialised
         double adSeconds = 5.0;    // countdown of a full-screen ad
         Failure failure = Failure::None;
-        bool rewardAfterClose = false;  // report the reward only after the close (some networks do)
-        double rewardDelay = 0.0;       // with rewardAfterClose: seconds after the close
+        bool rewardAfterClose = false;    // report the reward only after the close (some networks do)
+        double rewardDelay = 0.0;         // with rewardAfterClose: seconds after the close
+        bool closesBeforeReward = false;  // a rewarded video closes itself half-way, unrewarded
+        bool silent = false;              // ads show, but nothing about them is reported (shown, reward, close)
         Gdpr gdpr = Gdpr::Auto;
         std::string language;  // two-letter device language
         std::string region;    // two-letter device region, may be empty
 
-        // "--ads=fail|slow|none" of the play command; unknown words keep the defaults.
+        // The modes of the play command's --ads= (and the page's ?ads=).
+        static constexpr std::array<std::string_view, 6> MODES = {"normal", "fail",     "slow",
+                                                                  "none",   "noreward", "silent"};
+        static bool IsMode(std::string_view mode);
+        // The settings of one of MODES; unknown words keep the defaults.
         static Settings ForMode(std::string_view mode);
         // "--gdpr=apply|never|auto"; unknown words give Auto.
         static Gdpr GdprFromName(std::string_view name);

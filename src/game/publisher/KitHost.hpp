@@ -30,6 +30,7 @@ struct KitHost {
     std::optional<RuntimeInfo> device;                 // known device facts (idfv/idfa are the kit's)
     std::function<bool(const std::string&)> openLink;  // the platform's link opener
     std::uint64_t seed = 0;                            // 0: a fresh random seed
+    bool holdBeforeDone = false;  // a fault for trying the game: the start stops short of Done for good
 };
 
 }  // namespace game

@@ -95,7 +95,7 @@ KitOverlayView::KitOverlayView(UiElement& root, DemoAdNetwork& network, ConsentD
       dialog_(dialog),
       banner_(root.AddChild("KitBanner")),
       ad_(Stretch(root, "KitAd")),
-      consent_(Stretch(root, "KitConsent")) {
+      consent_(Stretch(root, "ConsentDialog")) {
     // Banner: a strip along the bottom edge.
     banner_.rect.anchorMin = {0, 1};
     banner_.rect.anchorMax = {1, 1};
@@ -141,6 +141,12 @@ KitOverlayView::KitOverlayView(UiElement& root, DemoAdNetwork& network, ConsentD
     Image(ok, "panel", ToVec(ConsentDialog::colorNotAccepted));
     Text(ok, 64, kWhite);
     ok.onClick = [this] { dialog_.ClickOk(); };
+    // Only after a withdrawal: closes the dialog and leaves consent withdrawn. It sits on the
+    // panel's top right corner, clear of the title.
+    UiElement& closeButton = Box(consent_, "closeButton", 440, 200, 120, 120);
+    Image(closeButton, "circle", {0.9f, 0.91f, 0.94f, 1});
+    Text(closeButton, 64, kInk).text = "X";
+    closeButton.onClick = [this] { dialog_.ClickClose(); };
 
     Refresh();
 }
@@ -160,6 +166,7 @@ void KitOverlayView::Refresh() {
     }
 
     consent_.active = dialog_.active();
+    consent_.Find("closeButton")->active = dialog_.closable();
     if (consent_.active) {
         UiElement& panel = *consent_.Find("Panel");
         panel.Find("Title")->text = dialog_.textTitle;

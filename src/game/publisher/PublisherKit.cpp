@@ -55,7 +55,8 @@ struct KitCore {
             std::filesystem::create_directories(h.dataDir, ec);
         }
         if (h.device) device = *h.device;
-        ads.setConsentDialogOpener([this] { dialog.ShowPopup(); });
+        ads.setConsentDialogOpener(
+            [this](bool afterWithdrawal) { afterWithdrawal ? dialog.ShowClosablePopup() : dialog.ShowPopup(); });
         ads.setNetworkProbe([this] { return !remote.fetchFoundNoNetwork(); });
     }
 
@@ -84,6 +85,7 @@ struct KitCore {
     double deviceWait = 0;
     bool loggedDeviceWait = false;
     bool loggedRemoteWait = false;
+    bool loggedHold = false;
 };
 
 struct KitState {
@@ -163,6 +165,11 @@ void Check(KitCore& k, double dt) {
             k.analytics.trackEvent("language", {k.facts.language});
             return;
         case InitState::Gdpr:
+            if (k.host.holdBeforeDone) {
+                if (!k.loggedHold) engine::Log::Warning("The publisher kit is told to hang: it never reports ready");
+                k.loggedHold = true;
+                return;
+            }
             k.stage = InitState::Done;
             k.ads.startLoadRoutine();
             return;
@@ -280,6 +287,8 @@ void PublisherKit::grantGdprConsent() {
 
 void PublisherKit::revokeGdprConsent() {
     KitCore& k = Core();
+    // Never stacks: a second withdrawal while the dialog is up does nothing.
+    if (k.dialog.active()) return;
     k.analytics.trackEvent("gdpr_revoke_consent");
     k.ads.revokeConsent();
 }

@@ -54,20 +54,73 @@ struct ViewFixture {
 
 TEST(KitOverlayViewTest, ConsentButtonsWorkOnlyAsTheTickBoxAllows) {
     ViewFixture f;
-    EXPECT_FALSE(f.Shown("KitConsent"));
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
     f.dialog.ShowPopup();
-    ASSERT_TRUE(f.Shown("KitConsent"));
-    EXPECT_EQ(f.canvas.Root().Find("KitConsent/Panel/Title")->text, "gdpr_popup_title");
-    f.Tap("KitConsent/Panel/Ok");
+    ASSERT_TRUE(f.Shown("ConsentDialog"));
+    EXPECT_EQ(f.canvas.Root().Find("ConsentDialog/Panel/Title")->text, "gdpr_popup_title");
+    f.Tap("ConsentDialog/Panel/Ok");
     EXPECT_EQ(f.grants, 0);
-    f.Tap("KitConsent/Panel/AcceptLabel");
+    f.Tap("ConsentDialog/Panel/AcceptLabel");
     EXPECT_TRUE(f.dialog.wasAccepted);
-    f.Tap("KitConsent/Panel/Tick");
+    f.Tap("ConsentDialog/Panel/Tick");
     EXPECT_FALSE(f.dialog.wasAccepted);
-    f.Tap("KitConsent/Panel/Tick");
-    f.Tap("KitConsent/Panel/Ok");
+    f.Tap("ConsentDialog/Panel/Tick");
+    f.Tap("ConsentDialog/Panel/Ok");
     EXPECT_EQ(f.grants, 1);
-    EXPECT_FALSE(f.Shown("KitConsent"));
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
+}
+
+// The dialog lies over everything before it on the canvas and takes every touch while it is
+// up; its close button shows only after a withdrawal.
+TEST(KitOverlayViewTest, ConsentDialogBlocksTheViewBelowAndClosesOnlyAfterAWithdrawal) {
+    engine::Canvas canvas;
+    engine::EventDispatcher dispatcher{canvas};
+    int below = 0;
+    engine::UiElement& button = canvas.Root().AddChild("Below");
+    button.rect = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};  // the whole screen
+    button.hasImage = true;
+    button.raycastTarget = true;
+    button.onClick = [&] { ++below; };
+    Listener listener;
+    DemoAdNetwork network(ViewFixture::Quick());
+    ConsentDialog dialog(ConsentDialog::Hooks{[](const std::string& k) { return k; }, {}, {}, {}});
+    KitOverlayView view(canvas.Root(), network, dialog);
+    auto tap = [&](engine::Vec2 p) {
+        view.Refresh();
+        canvas.Layout(540, 960);
+        dispatcher.PointerDown(0, p);
+        dispatcher.PointerUp(0, p);
+    };
+    auto centre = [&](const char* path) {
+        const auto& r = canvas.Root().Find(path)->ScreenRect();
+        return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    tap({20, 20});
+    EXPECT_EQ(below, 1);
+
+    dialog.ShowPopup();
+    tap({20, 20});
+    EXPECT_EQ(below, 1);
+    EXPECT_TRUE(dispatcher.IsPointerOverUi({20, 20}));  // swipes over it are dropped too
+    EXPECT_FALSE(canvas.Root().Find("ConsentDialog/closeButton")->active);
+    dialog.ShowClosablePopup();  // never stacks: the start's dialog stays as it is
+    view.Refresh();
+    EXPECT_FALSE(canvas.Root().Find("ConsentDialog/closeButton")->active);
+    dialog.ClickAccept();
+    dialog.ClickOk();
+
+    dialog.ShowClosablePopup();
+    view.Refresh();
+    ASSERT_TRUE(canvas.Root().Find("ConsentDialog/closeButton")->active);
+    tap(centre("ConsentDialog/Panel/Title"));  // a tap on the panel closes nothing
+    EXPECT_TRUE(dialog.active());
+    tap(centre("ConsentDialog/closeButton"));
+    EXPECT_FALSE(dialog.active());
+    EXPECT_EQ(below, 1);
+    view.Refresh();
+    EXPECT_FALSE(canvas.Root().Find("ConsentDialog")->active);
+    tap({20, 20});
+    EXPECT_EQ(below, 2);
 }
 
 TEST(KitOverlayViewTest, AdOverlayCountsDownAndClosesFromItsButton) {

@@ -342,6 +342,67 @@ TEST_F(PublisherKitTest, WithdrawingConsentAsksAgainAndConfirmingGrantsAgain) {
     EXPECT_EQ(PublisherKit::adsManager().shouldShowGdprPopup(), std::optional<bool>(false));
 }
 
+// From the settings the player may also just close the dialog: consent stays withdrawn (the
+// ad network keeps "denied", no personalised ads) and a later withdrawal asks again. The
+// dialog never stacks, and the start's question offers no close.
+TEST_F(PublisherKitTest, DialogAfterAWithdrawalClosesWithConsentWithdrawnAndNeverStacks) {
+    PublisherKitApp::Start(Host(DemoAdNetwork::Gdpr::Apply));
+    Step(0.5);
+    ConsentDialog& dialog = PublisherKit::consentDialog();
+    ASSERT_TRUE(dialog.active());
+    EXPECT_FALSE(dialog.closable());
+    dialog.ClickClose();  // the start's question has no way out but a consent
+    EXPECT_TRUE(dialog.active());
+    PublisherKit::revokeGdprConsent();  // while it is up: nothing happens
+    EXPECT_EQ(Count("gdpr_revoke_consent"), 0);
+    EXPECT_FALSE(dialog.closable());
+    dialog.ClickAccept();
+    dialog.ClickOk();
+    Step(1.0);
+    ASSERT_TRUE(PublisherKit::adsManager().isInitialized());
+
+    PublisherKit::revokeGdprConsent();
+    ASSERT_TRUE(dialog.active());
+    EXPECT_TRUE(dialog.closable());
+    dialog.ClickAccept();  // ticked, then a second withdrawal while it is up
+    PublisherKit::revokeGdprConsent();
+    EXPECT_TRUE(dialog.wasAccepted);  // not shown afresh over itself
+    EXPECT_EQ(Count("gdpr_revoke_consent"), 1);
+    dialog.ClickClose();
+    EXPECT_FALSE(dialog.active());
+    EXPECT_FALSE(PublisherKit::storage().consetWasGranted);
+    EXPECT_FALSE(Storage::Load(dir / "data/publisher_storage.json").consetWasGranted);
+    EXPECT_EQ(network->consentStatus(), ConsentStatus::Denied);
+    EXPECT_EQ(Count("gdpr_grant_consent"), 1);  // only the first one
+    Step(2.0);
+    EXPECT_FALSE(dialog.active());  // nothing brings it back by itself
+
+    PublisherKit::revokeGdprConsent();  // a later withdrawal asks again, and can grant again
+    EXPECT_EQ(Count("gdpr_revoke_consent"), 2);
+    ASSERT_TRUE(dialog.active());
+    EXPECT_TRUE(dialog.closable());
+    dialog.ClickAccept();
+    dialog.ClickOk();
+    EXPECT_FALSE(dialog.active());
+    EXPECT_FALSE(dialog.closable());
+    EXPECT_EQ(network->consentStatus(), ConsentStatus::Consented);
+}
+
+// A kit told to hang never reports ready: it stays at the consent stage, and its ads never
+// load, however long the game waits.
+TEST_F(PublisherKitTest, KitToldToHangNeverReportsReady) {
+    KitHost host = Host();
+    host.holdBeforeDone = true;
+    engine::LogCapture log;
+    PublisherKitApp::Start(host);
+    Step(60.0, 0.5);
+    EXPECT_EQ(PublisherKit::stage(), InitState::Gdpr);
+    EXPECT_FALSE(PublisherKit::isInitialized());
+    EXPECT_EQ(PublisherKit::initializedProgress(), 0.75f);
+    EXPECT_FALSE(PublisherKit::isRewardedAvailable("ad_rewarded_skiplevel"));
+    EXPECT_EQ(log.Count("The publisher kit is told to hang: it never reports ready"), 1);
+}
+
 TEST_F(PublisherKitTest, PrivacyLinkOpensOnlyAsAnAbsoluteWebAddress) {
     const struct {
         const char* url;

@@ -70,7 +70,7 @@ std::optional<std::string> PosixFileStore::ReadFile(const fs::path& path, std::s
     return s.str();
 }
 
-bool PosixFileStore::WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error) {
+bool PosixFileStore::WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error, bool durable) {
     MakeParent(path);
     const fs::path temp = path.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -78,7 +78,7 @@ bool PosixFileStore::WriteFileAtomic(const fs::path& path, std::string_view cont
         if (error) *error = std::strerror(errno);
         return false;
     }
-    const bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+    const bool ok = WriteAll(fd, content) && (!durable || ::fsync(fd) == 0);
     const int saved = errno;
     ::close(fd);
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
@@ -86,6 +86,7 @@ bool PosixFileStore::WriteFileAtomic(const fs::path& path, std::string_view cont
         ::unlink(temp.c_str());
         return false;
     }
+    if (!durable) return true;
     // Make the rename itself durable.
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

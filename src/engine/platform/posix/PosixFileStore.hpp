@@ -11,7 +11,8 @@ public:
     bool Exists(const std::filesystem::path& path) override;
     std::optional<std::uintmax_t> FileSize(const std::filesystem::path& path) override;
     std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) override;
-    bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content, std::string* error) override;
+    bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content, std::string* error,
+                         bool durable) override;
     bool AppendToFile(const std::filesystem::path& path, std::string_view content, std::string* error) override;
     bool MoveAside(const std::filesystem::path& path, std::string_view suffix) override;
 

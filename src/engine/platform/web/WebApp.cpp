@@ -25,17 +25,14 @@ PageState page;
 void ResumeAudioOnGesture() {
     if (page.audioResumed) return;
     page.audioResumed = true;
-    // The block is JavaScript: the formatter would break its !==.
-    // clang-format off
     EM_ASM({
-        if (typeof AL !== 'undefined' && AL.contexts) {
+        if (typeof AL != 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
+                if (c && c.audioCtx && c.audioCtx.state != 'running') c.audioCtx.resume();
             }
         }
     });
-    // clang-format on
 }
 
 void ResizeCanvas() {

@@ -1,0 +1,23 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace app {
+
+// What the read-only state hooks report (window.tumble.state() on the web, the file of
+// tumble-play --state-file on the desktop), beyond what is read from the running game.
+struct StateHookFacts {
+    double kitDoneMs = -1;  // from the app's start to the frame that saw the kit reach Done; -1 before
+};
+
+// The player's stored progress as the game sees it: coins, level, owned skins, the skin on
+// the sponge, won pictures, chests opened, the sound and vibration switches and the
+// gallery's new-picture flag. Needs a running engine.
+nlohmann::ordered_json ProgressState();
+
+// The whole state as one JSON text: the board (as `tumble sim` prints it, while a board
+// exists) with "level", "kitDoneMs" and "consentShown", then "progress" and
+// "lastOpenedUrl". "{}" while no engine runs.
+std::string StateHookJson(const StateHookFacts& facts);
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/play/StateHook.hpp"
+#include "engine/core/Links.hpp"
+#include "game/progress/PlayerManager.hpp"
+#include "game/progress/StoredKeys.hpp"
+#include "game/progress/UnlocksManager.hpp"
+#include "game/sound/SoundManager.hpp"
+#include "game/ui/popups/CollectionPopup.hpp"
+#include "game/ui/popups/VibroController.hpp"
+#include "support/GameFixture.hpp"
+
+namespace {
+
+using testing_support::Level;
+
+class StateHookTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override { engine::Links::ResetForTests(); }
+    void TearDown() override {
+        engine::Links::ResetForTests();
+        GameFixture::TearDown();
+    }
+    nlohmann::json State(double kitDoneMs = -1) {
+        const auto state = nlohmann::json::parse(app::StateHookJson({kitDoneMs}), nullptr, false);
+        EXPECT_TRUE(state.is_object());
+        return state;
+    }
+};
+
+TEST_F(StateHookTest, ReportsTheBoardTheStoredProgressAndTheLastLink) {
+    EXPECT_EQ(app::StateHookJson({}), "{}");  // no engine yet
+    StartGame({Level({"S##", "###"})});
+    auto s = State(812);
+    EXPECT_TRUE(s.contains("footprint") && s.contains("painted")) << s;
+    EXPECT_EQ(s["level"], 1);
+    EXPECT_EQ(s["kitDoneMs"], 812);
+    EXPECT_EQ(s["consentShown"], false);
+    EXPECT_EQ(s["progress"], nlohmann::json::parse(R"({"coins": 0, "level": 1, "ownedSkins": ["sponge_default"],
+        "currentSkin": "sponge_default", "wonPictures": [], "chestOpenedCount": 0, "sound": true, "vibro": true,
+        "newPicture": false})"));
+    EXPECT_TRUE(s["lastOpenedUrl"].is_null());
+
+    game::PlayerManager::AddCoins(120);
+    game::PlayerManager::Instance()->UnlockNewBonusLevel("cat");  // the first won picture flags the gallery
+    game::UnlocksManager::Instance()->UnlockNewSponge("sponge_melon");
+    game::UnlocksManager::Instance()->SetCurrentSpongeName("sponge_melon");
+    game::UnlocksManager::SetChestOpenedCount(2);
+    game::SoundManager::SetIsSoundOn(false);
+    game::VibroController::SetIsVibroOn(false);
+    engine::Links::Open("https://example.org/rate");
+    s = State();
+    EXPECT_EQ(s["progress"], nlohmann::json::parse(R"({"coins": 120, "level": 1,
+        "ownedSkins": ["sponge_default", "sponge_melon"], "currentSkin": "sponge_melon", "wonPictures": ["cat"],
+        "chestOpenedCount": 2, "sound": false, "vibro": false, "newPicture": true})"));
+    EXPECT_EQ(s["lastOpenedUrl"], "https://example.org/rate");
+}
+
+// Outside "Main" (no managers) the lists come from the store, read without the managers'
+// repairs: a look never moves a damaged text aside. Text that is not UTF-8 is reported, not
+// thrown over.
+TEST_F(StateHookTest, WithoutTheManagersReadsTheStoreAndOnlyLooks) {
+    engine = std::make_unique<engine::Engine>(engine::Engine::Options{{}, 7});
+    auto& prefs = engine->GetPrefs();
+    prefs.SetString(game::keys::UNLOCKED_SPONGES.name, "[\"sponge_a\",");
+    prefs.SetString(game::keys::UNLOCKED_BONUSES.name, R"(["cat","dog"])");
+    prefs.SetString(game::keys::CURRENT_SPONGE_NAME.name, "sponge_\xff\xfe");
+    prefs.SetInt(game::keys::COINS.name, 35);
+    const auto s = State();
+    EXPECT_FALSE(s.contains("footprint"));  // no board
+    EXPECT_EQ(s["progress"]["coins"], 35);
+    EXPECT_EQ(s["progress"]["ownedSkins"], nlohmann::json::parse(R"(["sponge_default"])"));
+    EXPECT_EQ(s["progress"]["wonPictures"], nlohmann::json::parse(R"(["cat","dog"])"));
+    EXPECT_TRUE(s["progress"]["currentSkin"].is_string());
+    EXPECT_EQ(prefs.GetString(game::keys::UNLOCKED_SPONGES.name), "[\"sponge_a\",");
+    EXPECT_FALSE(prefs.HasKey(std::string(game::keys::UNLOCKED_SPONGES.name) + ".damaged"));
+}
+
+}  // namespace
