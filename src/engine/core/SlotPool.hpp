@@ -2,7 +2,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -16,8 +16,9 @@ struct SlotId {
 // Values in numbered slots, reached by slot index plus generation. Releasing a slot moves
 // its generation on, so an id of what it held never resolves again, also once the slot
 // holds something new. Values keep their address while the pool grows (a value may take
-// new slots while it runs), released slots are taken again last-released first, and
-// nothing is allocated once the pool has grown to the most values it held at once.
+// new slots while it runs: the slots live in pages of 64), released slots are taken again
+// last-released first, and nothing is allocated once the pool has grown to the most values
+// it held at once.
 template <class T>
 class SlotPool {
 public:
@@ -28,10 +29,10 @@ public:
             index = free_.back();
             free_.pop_back();
         } else {
-            index = static_cast<std::uint32_t>(slots_.size());
-            slots_.emplace_back();
+            index = size_++;
+            if ((index & PAGE_MASK) == 0) pages_.push_back(std::make_unique<Slot[]>(PAGE_SIZE));
         }
-        Slot& slot = slots_[index];
+        Slot& slot = At(index);
         slot.live = true;
         ++live_;
         return {index, slot.generation};
@@ -40,7 +41,7 @@ public:
     // Frees a live slot: its generation moves on first, so while the old value is reset
     // (a destructor may look things up) its id resolves no more.
     void Release(std::uint32_t index) {
-        Slot& slot = slots_[index];
+        Slot& slot = At(index);
         assert(slot.live && "released twice");
         slot.live = false;
         if (++slot.generation == 0) slot.generation = 1;  // 0 is never a live generation
@@ -51,37 +52,45 @@ public:
 
     // The value of a live slot with this generation; null for a stale or unknown id.
     T* Get(std::uint32_t index, std::uint32_t generation) {
-        return IsLive(index, generation) ? &slots_[index].value : nullptr;
+        if (index >= size_) return nullptr;
+        Slot& slot = At(index);
+        return slot.live && slot.generation == generation ? &slot.value : nullptr;
     }
     const T* Get(std::uint32_t index, std::uint32_t generation) const {
-        return IsLive(index, generation) ? &slots_[index].value : nullptr;
+        return const_cast<SlotPool*>(this)->Get(index, generation);
     }
     T* Get(SlotId id) { return Get(id.index, id.generation); }
     const T* Get(SlotId id) const { return Get(id.index, id.generation); }
 
-    bool IsLive(std::uint32_t index, std::uint32_t generation) const {
-        return index < slots_.size() && slots_[index].live && slots_[index].generation == generation;
-    }
-    bool IsLive(std::uint32_t index) const { return index < slots_.size() && slots_[index].live; }
-    std::uint32_t Generation(std::uint32_t index) const { return slots_[index].generation; }
+    bool IsLive(std::uint32_t index, std::uint32_t generation) const { return Get(index, generation) != nullptr; }
+    bool IsLive(std::uint32_t index) const { return index < size_ && At(index).live; }
+    std::uint32_t Generation(std::uint32_t index) const { return At(index).generation; }
 
     // Any slot made so far, live or free, by index (for walking the pool).
-    T& operator[](std::uint32_t index) { return slots_[index].value; }
-    const T& operator[](std::uint32_t index) const { return slots_[index].value; }
+    T& operator[](std::uint32_t index) { return At(index).value; }
+    const T& operator[](std::uint32_t index) const { return At(index).value; }
     // Slots made so far; indexes run below it.
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(slots_.size()); }
+    std::uint32_t Size() const { return size_; }
     std::size_t LiveCount() const { return live_; }
 
     // Room for this many released slots without growing the free list.
     void Reserve(std::size_t count) { free_.reserve(count); }
 
 private:
+    static constexpr std::uint32_t PAGE_BITS = 6;
+    static constexpr std::uint32_t PAGE_SIZE = 1u << PAGE_BITS;
+    static constexpr std::uint32_t PAGE_MASK = PAGE_SIZE - 1;
+
     struct Slot {
         T value{};
         std::uint32_t generation = 1;
         bool live = false;
     };
-    std::deque<Slot> slots_;
+    Slot& At(std::uint32_t index) { return pages_[index >> PAGE_BITS][index & PAGE_MASK]; }
+    const Slot& At(std::uint32_t index) const { return pages_[index >> PAGE_BITS][index & PAGE_MASK]; }
+
+    std::vector<std::unique_ptr<Slot[]>> pages_;
+    std::uint32_t size_ = 0;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
 };
