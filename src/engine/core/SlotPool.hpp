@@ -30,7 +30,7 @@ public:
             free_.pop_back();
         } else {
             index = size_++;
-            if ((index & PAGE_MASK) == 0) pages_.push_back(std::make_unique<Slot[]>(PAGE_SIZE));
+            if ((index & SLOT_IN_PAGE_MASK) == 0) pages_.push_back(std::make_unique<Slot[]>(SLOTS_PER_PAGE));
         }
         Slot& slot = At(index);
         slot.live = true;
@@ -77,17 +77,19 @@ public:
     void Reserve(std::size_t count) { free_.reserve(count); }
 
 private:
-    static constexpr std::uint32_t PAGE_BITS = 6;
-    static constexpr std::uint32_t PAGE_SIZE = 1u << PAGE_BITS;
-    static constexpr std::uint32_t PAGE_MASK = PAGE_SIZE - 1;
+    static constexpr std::uint32_t SLOTS_PER_PAGE_BITS = 6;
+    static constexpr std::uint32_t SLOTS_PER_PAGE = 1u << SLOTS_PER_PAGE_BITS;
+    static constexpr std::uint32_t SLOT_IN_PAGE_MASK = SLOTS_PER_PAGE - 1;
 
     struct Slot {
         T value{};
         std::uint32_t generation = 1;
         bool live = false;
     };
-    Slot& At(std::uint32_t index) { return pages_[index >> PAGE_BITS][index & PAGE_MASK]; }
-    const Slot& At(std::uint32_t index) const { return pages_[index >> PAGE_BITS][index & PAGE_MASK]; }
+    Slot& At(std::uint32_t index) { return pages_[index >> SLOTS_PER_PAGE_BITS][index & SLOT_IN_PAGE_MASK]; }
+    const Slot& At(std::uint32_t index) const {
+        return pages_[index >> SLOTS_PER_PAGE_BITS][index & SLOT_IN_PAGE_MASK];
+    }
 
     std::vector<std::unique_ptr<Slot[]>> pages_;
     std::uint32_t size_ = 0;
