@@ -92,7 +92,8 @@ std::string PictureLevel(const std::vector<std::string>& rows) {
     nlohmann::json colors = nlohmann::json::array();
     for (const auto& row : rows) {
         nlohmann::json line = nlohmann::json::array();
-        for (std::size_t c = 0; c < row.size(); ++c) line.push_back({{"x", c * 0.1}, {"y", 0.5}, {"z", 1.0}});
+        for (std::size_t c = 0; c < row.size(); ++c)
+            line.push_back({{"x", static_cast<double>(c) * 0.1}, {"y", 0.5}, {"z", 1.0}});
         colors.push_back(line);
     }
     doc["chunkColors"] = colors;

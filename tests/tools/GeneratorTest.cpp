@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "LevelFixtures.hpp"
 #include "levels/BlockGraph.hpp"
 #include "levels/Difficulty.hpp"
 #include "levels/Generator.hpp"
 #include "levels/Validator.hpp"
+#include "support/LevelFixtures.hpp"
 
 namespace levels {
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <random>
 
-#include "LevelFixtures.hpp"
 #include "levels/LevelFile.hpp"
+#include "support/LevelFixtures.hpp"
 
 namespace levels {
 namespace {

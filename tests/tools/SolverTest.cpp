@@ -4,9 +4,9 @@
 #include <map>
 #include <utility>
 
-#include "LevelFixtures.hpp"
 #include "levels/BlockGraph.hpp"
 #include "levels/Solver.hpp"
+#include "support/LevelFixtures.hpp"
 
 namespace levels {
 namespace {
@@ -44,6 +44,11 @@ struct Case {
     int shortest;
 };
 
+// Failure messages name the board, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KnownShortest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KnownShortest, ProvesTheShortestLengthAndItsMovesPaintTheBoard) {
@@ -65,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(SmallBoards, KnownShortest,
                                            Case{"Towers", {"##...##", "##...##", "S######"}, 8},
                                            Case{"Spur", {"...#...", "...#...", "S######"}, 6},
                                            Case{"Room", {"#####", "##.##", "#####", "S####"}, 14}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Solver, RoomMatchesBruteForce) {
     // Where the bounds prune hardest: the heuristic must never cut a shortest tour.

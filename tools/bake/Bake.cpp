@@ -51,7 +51,7 @@ Bitmap Shape(const std::string& name, int w, int h, int border, const std::funct
     b.alpha.resize(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float d = dist(x + 0.5f, y + 0.5f);
+            const float d = dist(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             b.alpha[static_cast<std::size_t>(y) * w + x] =
                 static_cast<std::uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
@@ -110,7 +110,7 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
         b.codepoint = cp;
         int adv = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&font, cp, &adv, &lsb);
-        b.advance = adv * scale;
+        b.advance = static_cast<float>(adv) * scale;
         unsigned char* sdf =
             stbtt_GetCodepointSDF(&font, scale, cp, SDF_PAD, 128, 128.0f / SDF_PAD, &b.w, &b.h, &b.xoff, &b.yoff);
         if (sdf) {
@@ -161,7 +161,7 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
     for (int a = 32; a < 127; ++a)
         for (int c = 32; c < 127; ++c) {
             const int k = stbtt_GetCodepointKernAdvance(&font, a, c);
-            if (k != 0) kerning.push_back({a, c, k * scale});
+            if (k != 0) kerning.push_back({a, c, static_cast<float>(k) * scale});
         }
     json doc = {{"width", ATLAS},
                 {"height", height},
@@ -169,9 +169,9 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
                 {"font",
                  {{"size", FONT_PX},
                   {"sdfPadding", SDF_PAD},
-                  {"ascent", ascent * scale},
-                  {"descent", descent * scale},
-                  {"lineGap", lineGap * scale},
+                  {"ascent", static_cast<float>(ascent) * scale},
+                  {"descent", static_cast<float>(descent) * scale},
+                  {"lineGap", static_cast<float>(lineGap) * scale},
                   {"glyphs", glyphs},
                   {"kerning", kerning}}}};
     if (!stbi_write_png((out / "ui_atlas.png").c_str(), ATLAS, height, 1, image.data(), ATLAS)) {
@@ -225,7 +225,7 @@ void Note(Samples& s, float at, float freq, float length, float gain, float deca
 
 void FadeOut(Samples& s, float seconds) {
     const auto n = std::min(s.size(), static_cast<std::size_t>(seconds * RATE));
-    for (std::size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / n;
+    for (std::size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
 // A soft squashy roll: a falling low tone under a short, dull puff of noise.
@@ -265,7 +265,7 @@ Samples Coins() {
 Samples Reward() {
     Samples s = Silence(0.9f);
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-    for (int i = 0; i < 4; ++i) Note(s, 0.09f * i, notes[i], 0.6f, 0.24f, 6.0f);
+    for (int i = 0; i < 4; ++i) Note(s, 0.09f * static_cast<float>(i), notes[i], 0.6f, 0.24f, 6.0f);
     Note(s, 0.36f, 1318.5f, 0.5f, 0.12f, 5.0f);
     FadeOut(s, 0.08f);
     return s;
@@ -273,7 +273,9 @@ Samples Reward() {
 
 Samples Gift() {
     Samples s = Silence(0.6f);
-    for (int i = 0; i < 6; ++i) Note(s, 0.05f * i, 880.0f * std::pow(2.0f, i / 6.0f), 0.3f, 0.16f, 12.0f);
+    for (int i = 0; i < 6; ++i)
+        Note(s, 0.05f * static_cast<float>(i), 880.0f * std::pow(2.0f, static_cast<float>(i) / 6.0f), 0.3f, 0.16f,
+             12.0f);
     FadeOut(s, 0.05f);
     return s;
 }

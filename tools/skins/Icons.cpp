@@ -18,7 +18,8 @@ struct Layer {
 };
 
 glm::vec4 Hex(unsigned v, float a = 1.0f) {
-    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
+    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
+            static_cast<float>(v & 255) / 255.0f, a};
 }
 
 float Circle(glm::vec2 p, glm::vec2 c, float r) {

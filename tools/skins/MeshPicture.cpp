@@ -42,7 +42,8 @@ engine::Image RenderMesh(const engine::MeshData& mesh, const SlotColors& colors,
     const float extent = std::max(hi.x - lo.x, hi.y - lo.y) * 1.12f;
     const glm::vec2 centre = (lo + hi) * 0.5f;
     auto toPixel = [&](const glm::vec3& p) {
-        return glm::vec3((p.x - centre.x) / extent * big + big * 0.5f, (centre.y - p.y) / extent * big + big * 0.5f,
+        const float side = static_cast<float>(big);
+        return glm::vec3((p.x - centre.x) / extent * side + side * 0.5f, (centre.y - p.y) / extent * side + side * 0.5f,
                          p.z);
     };
 

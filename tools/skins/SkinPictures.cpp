@@ -39,7 +39,8 @@ std::optional<json> ReadJson(const fs::path& file) {
 glm::vec4 Hex(const std::string& s) {
     const unsigned v =
         s.size() == 7 && s[0] == '#' ? static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16)) : 0xffffff;
-    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
+    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
+            static_cast<float>(v & 255) / 255.0f, 1.0f};
 }
 
 // Same-sized pictures in rows; the description names each one's place.

@@ -29,16 +29,14 @@ if [ -z "${NODE_PATH:-}" ]; then
 fi
 
 # The baked data (interface atlas, sounds, picture atlases) comes from the native tools.
+# Both trees are configured every time (a fraction of a second) so a changed setting counts.
 HOST=build/web/host
-if [ ! -f "$HOST/build.ninja" ]; then
-  quiet cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release
-fi
+quiet cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release
 quiet cmake --build "$HOST" --target tumble_baked tumble_atlases -j "$JOBS"
 
+# The bundle names each file of the baked data, so it is configured after the data exists.
 WASM=build/web/wasm
-if [ ! -f "$WASM/build.ninja" ]; then
-  quiet cmake --preset web
-fi
+quiet cmake --preset web
 quiet cmake --build "$WASM" --target tumble-web -j "$JOBS"
 
 DIST=build/web/dist

@@ -59,22 +59,22 @@ KitOptions KitOptions::Take(std::vector<std::string>& args) {
             if (a.rfind(name + "=", 0) == 0) return a.substr(name.size() + 1);
             return std::nullopt;
         };
-        if (auto v = value("--config-url"))
-            o.configUrl = *v;
-        else if (auto v = value("--data"))
-            o.dataDir = *v;
-        else if (auto v = value("--lang"))
-            o.language = *v;
-        else if (auto v = value("--ads"))
-            o.ads = *v;
-        else if (auto v = value("--gdpr"))
-            o.gdpr = *v;
+        if (auto url = value("--config-url"))
+            o.configUrl = *url;
+        else if (auto data = value("--data"))
+            o.dataDir = *data;
+        else if (auto lang = value("--lang"))
+            o.language = *lang;
+        else if (auto ads = value("--ads"))
+            o.ads = *ads;
+        else if (auto gdpr = value("--gdpr"))
+            o.gdpr = *gdpr;
         else if (a == "--kit-hang")
             o.kitHang = true;
-        else if (auto v = value("--seed"))
-            o.SetValue("seed", *v, "--seed");
-        else if (auto v = value("--ad-seconds"))
-            o.SetValue("ad-seconds", *v, "--ad-seconds");
+        else if (auto seed = value("--seed"))
+            o.SetValue("seed", *seed, "--seed");
+        else if (auto seconds = value("--ad-seconds"))
+            o.SetValue("ad-seconds", *seconds, "--ad-seconds");
         else if (a.rfind("--kit-hang=", 0) == 0)
             o.SetValue("kit-hang", a.substr(11), "--kit-hang");
         else

@@ -139,7 +139,7 @@ void PlayApp::OnKey(platform::Key key, bool down) {
         default:
             return;
     }
-    swipes_.KeySwipe(d, {width_ * 0.5f, height_ * 0.5f});
+    swipes_.KeySwipe(d, {static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f});
 }
 
 bool PlayApp::OnFrame(const platform::FrameInfo& frame) {

@@ -24,7 +24,8 @@ namespace {
 Color Hex(const std::string& s) {
     unsigned v = 0;
     if (s.size() == 7 && s[0] == '#') v = static_cast<unsigned>(std::strtoul(s.c_str() + 1, nullptr, 16));
-    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
+    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
+            static_cast<float>(v & 255) / 255.0f, 1.0f};
 }
 
 std::optional<std::string> ReadOrLog(const std::filesystem::path& file) {

@@ -15,7 +15,9 @@ struct AudioClip {
     std::vector<std::int16_t> samples;  // interleaved
 
     float Duration() const {
-        return sampleRate > 0 ? static_cast<float>(samples.size()) / channels / sampleRate : 0.0f;
+        return sampleRate > 0
+                   ? static_cast<float>(samples.size()) / static_cast<float>(channels) / static_cast<float>(sampleRate)
+                   : 0.0f;
     }
 };
 

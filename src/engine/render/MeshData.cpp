@@ -67,8 +67,10 @@ MeshData BuildBox(const glm::vec3& size, float radius, int segments) {
     if (radius <= 0.0f || segments <= 0) {
         coords = {-1.0f, 1.0f};
     } else {
-        for (int i = 0; i <= segments; ++i) coords.push_back(-1.0f + static_cast<float>(i) / segments * 0.5f);
-        for (int i = 0; i <= segments; ++i) coords.push_back(0.5f + static_cast<float>(i) / segments * 0.5f);
+        for (int i = 0; i <= segments; ++i)
+            coords.push_back(-1.0f + static_cast<float>(i) / static_cast<float>(segments) * 0.5f);
+        for (int i = 0; i <= segments; ++i)
+            coords.push_back(0.5f + static_cast<float>(i) / static_cast<float>(segments) * 0.5f);
     }
     auto makeVertex = [&](glm::vec3 unit, glm::vec3 faceNormal) {
         // unit is a point on the -1..1 cube; map the bands onto the rounded edges.

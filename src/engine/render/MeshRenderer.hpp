@@ -11,7 +11,8 @@ namespace engine {
 class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::string mesh, MaterialPtr material) : mesh(std::move(mesh)), material(std::move(material)) {}
+    MeshRenderer(std::string meshName, MaterialPtr sharedMaterial)
+        : mesh(std::move(meshName)), material(std::move(sharedMaterial)) {}
 
     std::string mesh;
     MaterialPtr material;

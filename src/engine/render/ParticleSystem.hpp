@@ -13,7 +13,7 @@ namespace engine {
 class ParticleSystem : public ComponentOf<ParticleSystem> {
 public:
     ParticleSystem() = default;
-    explicit ParticleSystem(std::string effect) : effect(std::move(effect)) {}
+    explicit ParticleSystem(std::string effectName) : effect(std::move(effectName)) {}
 
     std::string effect;
     Color startColor{1.0f};

@@ -14,7 +14,7 @@ namespace engine {
 // One interface element: a layout rectangle with an optional image, text and button.
 class UiElement {
 public:
-    explicit UiElement(std::string name) : name(std::move(name)) {}
+    explicit UiElement(std::string elementName) : name(std::move(elementName)) {}
 
     std::string name;
     RectTransform rect;

@@ -44,7 +44,7 @@ glm::vec2 MeasureText(const UiAtlas& atlas, std::string_view s, float size) {
             widest = std::max(widest, LineWidth(atlas, s, i));
         }
     }
-    return {widest * k, lines * size};
+    return {widest * k, static_cast<float>(lines) * size};
 }
 
 float FittedTextSize(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style) {

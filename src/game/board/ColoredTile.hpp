@@ -9,6 +9,7 @@ class ColoredTile : public engine::ComponentOf<ColoredTile, BaseTile> {
 public:
     engine::ObjectId particlesRoot;
 
+    using BaseTile::PaintThisTile;
     void PaintThisTile(const engine::Color& withColor);
 
 protected:

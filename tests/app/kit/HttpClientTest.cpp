@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "FaultServer.hpp"
 #include "engine/platform/Http.hpp"
+#include "support/FaultServer.hpp"
 
 namespace {
 

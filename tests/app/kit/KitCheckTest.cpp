@@ -9,8 +9,8 @@
 #include <random>
 #include <sstream>
 
-#include "FaultServer.hpp"
 #include "game/publisher/KitSettings.hpp"
+#include "support/FaultServer.hpp"
 
 namespace {
 
@@ -65,6 +65,15 @@ struct Fault {
     bool cacheIsNew;  // the cache now holds the served document
 };
 
+std::string FaultName(const Fault& f) {
+    return std::string(f.name) + (f.seedCache ? "_withCache" : "_noCache");
+}
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << FaultName(f);
+}
+
 class KitCheckTest : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(KitCheckTest, ReachesDoneInTimeWithTheRightDocument) {
@@ -114,9 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"truncated", false, "embedded", 200, 75, false}, Fault{"huge", true, "cached", 1, 2, false},
                       Fault{"redirect", true, "cached", 1, 2, false}, Fault{"late", true, "cached", 1, 2, false},
                       Fault{"silent", false, "embedded", 200, 75, false}),
-    [](const ::testing::TestParamInfo<Fault>& info) {
-        return std::string(info.param.name) + (info.param.seedCache ? "_withCache" : "_noCache");
-    });
+    [](const ::testing::TestParamInfo<Fault>& p) { return FaultName(p.param); });
 
 TEST(KitCheckCommandTest, NoServiceGoesStraightToDone) {
     TempDir data;

@@ -17,7 +17,7 @@ std::vector<std::string> journal;
 
 class Recorder : public ComponentOf<Recorder> {
 public:
-    explicit Recorder(std::string tag = "r") : tag(std::move(tag)) { ReceiveUpdates(); }
+    explicit Recorder(std::string name = "r") : tag(std::move(name)) { ReceiveUpdates(); }
     std::string tag;
     ObjectId link;  // a reference that template copies must follow
 

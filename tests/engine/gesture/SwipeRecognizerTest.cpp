@@ -21,11 +21,11 @@ TEST(SwipeRecognizerTest, ClassifiesScreenDeltas) {
         Vec2 delta;
         SwipeDirection expected;
     };
+    // {30, -19} is 32 degrees off the axis and still counts as straight.
     const Case cases[] = {
-        {{30, 0}, SwipeDirection::Right},     {{-30, 4}, SwipeDirection::Left},      {{0, -30}, SwipeDirection::Up},
-        {{5, 30}, SwipeDirection::Down},      {{30, -19}, SwipeDirection::Right},  // 32 degrees off the axis still
-                                                                                   // counts as straight
-        {{30, -30}, SwipeDirection::UpRight}, {{-30, 25}, SwipeDirection::DownLeft}, {{0, 0}, SwipeDirection::None},
+        {{30, 0}, SwipeDirection::Right},      {{-30, 4}, SwipeDirection::Left},   {{0, -30}, SwipeDirection::Up},
+        {{5, 30}, SwipeDirection::Down},       {{30, -19}, SwipeDirection::Right}, {{30, -30}, SwipeDirection::UpRight},
+        {{-30, 25}, SwipeDirection::DownLeft}, {{0, 0}, SwipeDirection::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SwipeRecognizer::Classify(c.delta, 1.5f), c.expected) << c.delta.x << "," << c.delta.y;

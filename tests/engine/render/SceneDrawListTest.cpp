@@ -50,7 +50,7 @@ struct BoardScene : ::testing::Test {
         for (int r = -1; r <= 10; ++r)
             for (int c = -1; c <= 10; ++c) {
                 GameObject& t = scene.CreateObject("Tile", &board);
-                t.SetLocalPosition({c + 0.5f, 0, -r});
+                t.SetLocalPosition({static_cast<float>(c) + 0.5f, 0, static_cast<float>(-r)});
                 const bool edge = r < 0 || c < 0 || r > 9 || c > 9;
                 t.AddComponent<MeshRenderer>(edge ? "wall" : "tile", edge ? cleared : floor);
                 if (!edge) scene.CreateObject("Particles", &t).AddComponent<ParticleSystem>("paint_burst");

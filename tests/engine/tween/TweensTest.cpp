@@ -108,7 +108,7 @@ TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOneButPunchSwingsBack) {
         EXPECT_FLOAT_EQ(EvaluateEase(e, 1.0f), e == Ease::Punch ? 0.0f : 1.0f) << i;
     }
     float peak = 0;
-    for (int i = 1; i < 100; ++i) peak = std::max(peak, EvaluateEase(Ease::Punch, i / 100.0f));
+    for (int i = 1; i < 100; ++i) peak = std::max(peak, EvaluateEase(Ease::Punch, static_cast<float>(i) / 100.0f));
     EXPECT_NEAR(peak, 1.0f, 0.01f);
     EXPECT_GT(EvaluateEase(Ease::OutBack, 0.7f), 1.0f) << "out-back overshoots";
     EXPECT_LT(EvaluateEase(Ease::InQuad, 0.5f), 0.5f);

@@ -10,8 +10,8 @@ using namespace game;
 namespace {
 
 struct Grid {
-    explicit Grid(std::vector<std::string> rows) : rows(std::move(rows)) {
-        for (const auto& r : this->rows)
+    explicit Grid(std::vector<std::string> lines) : rows(std::move(lines)) {
+        for (const auto& r : rows)
             for (char c : r) cells.push_back(c == '.' ? 0 : 1);
     }
     FloorView View() const { return {static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), cells.data()}; }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "PublisherTestSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "game/publisher/AdsManager.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/Storage.hpp"
+#include "support/PublisherTestSupport.hpp"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "PublisherTestSupport.hpp"
+#include "support/PublisherTestSupport.hpp"
 #include "game/publisher/AdsPacing.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/Storage.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "PublisherTestSupport.hpp"
 #include "game/publisher/AnalyticsSummary.hpp"
 #include "game/publisher/KitAnalytics.hpp"
 #include "game/publisher/KitClock.hpp"
+#include "support/PublisherTestSupport.hpp"
 
 namespace game {
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "PublisherTestSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Http.hpp"
 #include "game/publisher/AdsManager.hpp"
@@ -15,6 +14,7 @@
 #include "game/publisher/PublisherKitApp.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
 #include "game/publisher/Storage.hpp"
+#include "support/PublisherTestSupport.hpp"
 
 namespace game {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PublisherTestSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Http.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
+#include "support/PublisherTestSupport.hpp"
 
 namespace game {
 namespace {

@@ -41,7 +41,8 @@ glm::vec2 CursorInPixels(GLFWwindow* window, double x, double y) {
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(window, &ww, &wh);
     glfwGetFramebufferSize(window, &fw, &fh);
-    return {static_cast<float>(x) * fw / std::max(ww, 1), static_cast<float>(y) * fh / std::max(wh, 1)};
+    return {static_cast<float>(x) * static_cast<float>(fw) / static_cast<float>(std::max(ww, 1)),
+            static_cast<float>(y) * static_cast<float>(fh) / static_cast<float>(std::max(wh, 1))};
 }
 
 float PixelsPerDp(GLFWwindow* window) {
@@ -52,7 +53,7 @@ float PixelsPerDp(GLFWwindow* window) {
     glfwGetWindowContentScale(window, &sx, &sy);
     // Either the framebuffer is denser than the window (retina) or the desktop asks for
     // larger content (X11 dpi): never both at once.
-    return std::max(static_cast<float>(fw) / std::max(ww, 1), sx);
+    return std::max(static_cast<float>(fw) / static_cast<float>(std::max(ww, 1)), sx);
 }
 
 }  // namespace
