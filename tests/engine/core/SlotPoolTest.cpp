@@ -1,10 +1,10 @@
-#include "engine/core/SlotPool.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/SlotPool.hpp"
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "engine/io/FileStore.hpp"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/FileStore.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/prefs/Prefs.hpp"
 

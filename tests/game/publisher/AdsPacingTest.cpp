@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "support/PublisherTestSupport.hpp"
 #include "game/publisher/AdsPacing.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/Storage.hpp"
+#include "support/PublisherTestSupport.hpp"
 
 namespace game {
 namespace {
