@@ -29,7 +29,7 @@
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/PublisherKit.hpp"
@@ -132,7 +132,7 @@ public:
     void Write(const std::string& json) {
         if (json == written_) return;
         std::string error;
-        if (!engine::platform::WriteFileAtomic(path_, json, &error, /*durable=*/false)) {
+        if (!engine::Files().WriteFileAtomic(path_, json, &error, /*durable=*/false)) {
             if (!failed_) engine::Log::Errorf("{}: cannot write the state ({})", path_, error);
             failed_ = true;
             return;
@@ -149,6 +149,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     app::PlayOptions options;
     options.dataDirectory = TUMBLE_BAKED_DATA;
     std::vector<std::string> args(argv + 1, argv + argc);

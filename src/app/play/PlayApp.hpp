@@ -12,7 +12,6 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/SceneDrawList.hpp"
 #include "engine/render/SpriteBatch.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -37,8 +36,9 @@ struct PlayOptions {
     std::function<bool(const std::string&)> openLink;
 };
 
-// The game as a player sees it: the engine and the "Main" scene, stepped and drawn each
-// frame, fed with swipes from touch, mouse and keys, with a small HUD over it.
+// The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
+// steps and draws it each frame, feeds it swipes from touch, mouse and keys, and draws the
+// HUD and the kit's overlays over it.
 class PlayApp : public engine::platform::IApp {
 public:
     explicit PlayApp(PlayOptions options);
@@ -66,12 +66,7 @@ public:
     double KitDoneMs() const { return kitDoneMs_; }
 
 private:
-    void BuildHud();
-    void UpdateHud();
-    void AddAudio();
-    void CelebrateWins();
     void WatchKit();
-    glm::mat4 CameraMatrix(float aspect) const;
 
     PlayOptions options_;
     std::unique_ptr<KitRunner> kit_;
@@ -86,18 +81,11 @@ private:
     engine::SpriteBatch sprites_;
     engine::SpriteBatch background_;
     engine::UiAtlas atlas_;
-    engine::Canvas canvas_;
-    engine::EventDispatcher events_{canvas_};
     // The scene's interface canvases (the kit's overlays on top), drawn over the HUD.
     std::unique_ptr<engine::UiEventSystem> uiEvents_;
+    float pixelsPerDp_ = 1.0f;
     std::vector<engine::UiCanvas*> canvases_;
     engine::SwipeRecognizer swipes_;
-    engine::UiElement* levelLabel_ = nullptr;
-    std::string levelText_;
-    engine::ObjectId confetti_;
-    engine::ObjectId celebratedBoard_;
-    int shownLevel_ = -1;
-    bool shownBonus_ = false;
     int width_ = 0, height_ = 0;
     double createdAt_ = 0, firstFrameMs_ = -1, kitDoneMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
     long frames_ = 0, steadyFrames_ = 0;

@@ -34,6 +34,7 @@ void SoundManager::Start() {
 
 void SoundManager::RemapReferences(const engine::ObjectRemap& remap) {
     engine::Remap(remap, buttonClickSourceObject);
+    engine::Remap(remap, chestSourceObject);
 }
 
 void SoundManager::PlaySound(engine::AudioSource* source, std::string_view key, const engine::Vec3& pos,
@@ -64,11 +65,20 @@ void SoundManager::PlayButtonClick() {
 }
 
 engine::AudioSource* SoundManager::BtnClick() {
-    if (!btnClick) {
-        if (engine::GameObject* o = GetScene().Find(buttonClickSourceObject))
-            btnClick = o->GetComponent<engine::AudioSource>();
+    return SourceOn(btnClick, buttonClickSourceObject);
+}
+
+engine::AudioSource* SoundManager::ChestSource() {
+    return SourceOn(chestSource, chestSourceObject);
+}
+
+// Looked up on first use and kept; looked up again while there is none.
+engine::AudioSource* SoundManager::SourceOn(engine::ComponentHandle<engine::AudioSource>& kept,
+                                            engine::ObjectId object) {
+    if (!kept) {
+        if (engine::GameObject* o = GetScene().Find(object)) kept = o->GetComponent<engine::AudioSource>();
     }
-    return btnClick.Get();
+    return kept.Get();
 }
 
 }  // namespace game

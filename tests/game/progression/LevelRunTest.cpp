@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/scene/Content.hpp"
 #include "app/scene/Replay.hpp"
 #include "engine/gesture/Gesture.hpp"
 #include "game/board/Chunk.hpp"
