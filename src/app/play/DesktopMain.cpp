@@ -94,7 +94,7 @@ public:
             }
             return true;
         }
-        if (!game.IsSettled()) return true;
+        if (!game.IsIdle()) return true;
         // The kit promises Done within 5 s and a check; the picture waits for it (unless it
         // was told never to get there).
         if (game.KitDoneMs() < 0 && !kitHangs_) return true;

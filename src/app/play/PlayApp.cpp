@@ -220,9 +220,20 @@ void PlayApp::OnShutdown() {
 }
 
 bool PlayApp::IsSettled() const {
+    // Settled: the main screen is up over a board, and the block takes a swipe now.
     auto* game = FindGame(engine_->GetScene());
     auto* sponge = game::CharacterManager::Instance();
-    return game && game->CanSwipe() && !(sponge && sponge->IsRolling());
+    auto* flow = game::ChunkManager::Instance();
+    auto* screens = game::GUIScreenManager::Instance();
+    const bool onMain = screens && game::GUIScreenManager::CurrentScreenId == game::ScreenId::Main &&
+                        !screens->IsInTransition();
+    return game && onMain && flow && flow->CurrentChunk() && game->CanSwipe() && !(sponge && sponge->IsRolling());
+}
+
+bool PlayApp::IsIdle() const {
+    auto* sponge = game::CharacterManager::Instance();
+    auto* screens = game::GUIScreenManager::Instance();
+    return screens && !screens->IsInTransition() && !(sponge && sponge->IsRolling());
 }
 
 std::string PlayApp::StateJson() const {

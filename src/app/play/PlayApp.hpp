@@ -57,6 +57,8 @@ public:
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
+    // True when nothing moves: no roll turning and no screen switching.
+    bool IsIdle() const;
     // The state hook's JSON (app/play/StateHook.hpp, docs/state-hook.md).
     std::string StateJson() const;
     // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
