@@ -161,7 +161,15 @@ try {
   console.log(`frame figures: ${JSON.stringify(await page.evaluate(() => window.tumble.stats()))}`);
   await page.screenshot({ path: join(out, 'phone.png') });
 
-  // The won level moves the flow on to level 2; the page keeps it across a reload.
+  // The won level's claim moves the flow on to level 2; the page keeps it across a reload.
+  await page.waitForFunction(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'CongratScreen/claimButton'),
+    null, { timeout: 10000 }).catch(() => fail('the level-complete screen did not offer its claim'));
+  const claim = (await state()).widgets.find((w) => w.path === 'CongratScreen/claimButton');
+  if (claim) {
+    const at = [{ x: claim.rect[0] + claim.rect[2] / 2, y: claim.rect[1] + claim.rect[3] / 2, id: 1 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
   await page.waitForFunction(() => window.tumble.state().level === 2, null, { timeout: 10000 })
     .catch(() => fail('the game did not move on to level 2 after the win'));
   await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
