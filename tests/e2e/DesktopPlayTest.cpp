@@ -104,7 +104,7 @@ TEST(DesktopPlayTest, PlaysLevelOneAndShowsTheFinishedBoard) {
     EXPECT_EQ(log.find("has no pictures"), std::string::npos) << "the skin and gallery atlases are missing\n" << log;
     EXPECT_TRUE(CachedConfigs(dir / "data").empty());
 
-    engine::Image image;
+    engine::Bitmap image;
     ASSERT_TRUE(engine::ReadPng(png.string(), image));
     EXPECT_EQ(image.width, 540);
     EXPECT_EQ(image.height, 960);
@@ -165,7 +165,7 @@ TEST(DesktopPlayTest, ShowsTheConsentDialogOverTheBoardWhenConsentApplies) {
             RunGame(dir, std::string("--gdpr=") + gdpr + " --hold-ms 1500 --screenshot '" + png.string() + "'");
         ASSERT_EQ(run.status, 0) << run.output << "\nsee " << (dir / "log.txt");
         EXPECT_EQ(LastState(run).value("consentShown", !shown), shown) << run.output;
-        engine::Image image;
+        engine::Bitmap image;
         ASSERT_TRUE(engine::ReadPng(png.string(), image));
         // The top-left corner is open sky unless the dialog's dim lies over it.
         const int cornerBlue = image.rgba[(4 * image.width + 4) * 4 + 2];

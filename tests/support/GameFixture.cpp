@@ -29,7 +29,10 @@ void GameFixture::StartGame(std::vector<std::string> ordinary, std::vector<std::
     };
     game::PublisherKit::gameConfig().flowJson = flow(ordinary.size());
     game::PublisherKit::gameConfig().bonusFlowJson = flow(pictures.size());
-    engine->RegisterScene("Main", [options](engine::Scene& s) { app::BuildMainScene(s, options); });
+    engine->RegisterScene("Main", [this, options](engine::Scene& s) {
+        app::BuildMainScene(s, options);
+        if (alsoBuild) alsoBuild(s);
+    });
     engine->LoadScene("Main");
     Frames(2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ protected:
     void Play(const std::string& moves);
 
     engine::Engine& Engine() { return *engine; }
+    // Runs after the game scene is built, in the same build (a test adds its own parts).
+    std::function<void(engine::Scene&)> alsoBuild;
     engine::Scene& Scene() { return engine->GetScene(); }
 
     std::unique_ptr<engine::Engine> engine;

@@ -38,6 +38,9 @@ struct Bitmap {
     int xoff = 0, yoff = 0;
     float advance = 0;
     int border = 0;
+    // The sprite is this much inside its pixels, so a stretched sprite samples its own
+    // colour at the edges instead of blending with the gap around it.
+    int inset = 0;
     int x = 0, y = 0;  // placed
 };
 
@@ -76,12 +79,97 @@ float Gear(float x, float y, float size) {
     return ring;
 }
 
+// Coverage of a signed distance (negative inside), anti-aliased over one pixel.
+float Cover(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+// One-channel pictures from an alpha function of the pixel centre.
+Bitmap Picture(const std::string& name, int w, int h, const std::function<float(float, float)>& alpha) {
+    Bitmap b;
+    b.name = name;
+    b.w = w;
+    b.h = h;
+    b.alpha.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.alpha[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(
+                std::clamp(alpha(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f) * 255.0f +
+                0.5f);
+    return b;
+}
+
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * t, py - dy * t) - r;
+}
+
+// A convex polygon with corners in clockwise order (y down).
+float Convex(float x, float y, const std::vector<std::pair<float, float>>& p) {
+    float d = -1e9f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const auto [ax, ay] = p[i];
+        const auto [bx, by] = p[(i + 1) % p.size()];
+        const float ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
+        d = std::max(d, ((x - ax) * ey - (y - ay) * ex) / len);
+    }
+    return d;
+}
+
+// The interface icons, drawn here: white shapes that the image tints.
+float ShopCart(float x, float y) {
+    const float basket = Convex(x, y, {{30.0f, 40.0f}, {112.0f, 40.0f}, {100.0f, 80.0f}, {42.0f, 80.0f}}) - 3.0f;
+    const float handle =
+        std::min(Capsule(x, y, 10.0f, 28.0f, 26.0f, 28.0f, 6.0f), Capsule(x, y, 26.0f, 28.0f, 42.0f, 88.0f, 6.0f));
+    const float base = Capsule(x, y, 42.0f, 88.0f, 100.0f, 88.0f, 6.0f);
+    const float wheels = std::min(std::hypot(x - 50.0f, y - 106.0f), std::hypot(x - 94.0f, y - 106.0f)) - 10.0f;
+    return std::min({basket, handle, base, wheels});
+}
+
+float Gallery(float x, float y) {
+    const float outer = RoundRect(x - 14.0f, y - 22.0f, 100.0f, 84.0f, 14.0f);
+    const float frame = std::max(outer, -(outer + 9.0f));
+    const float hill = Convex(x, y, {{30.0f, 92.0f}, {56.0f, 56.0f}, {82.0f, 92.0f}});
+    const float peak = Convex(x, y, {{62.0f, 92.0f}, {80.0f, 68.0f}, {100.0f, 92.0f}});
+    const float sun = std::hypot(x - 88.0f, y - 44.0f) - 9.0f;
+    return std::min({frame, hill, peak, sun});
+}
+
+float Skip(float x, float y) {
+    const float first = Convex(x, y, {{22.0f, 34.0f}, {62.0f, 64.0f}, {22.0f, 94.0f}}) - 2.0f;
+    const float second = Convex(x, y, {{58.0f, 34.0f}, {98.0f, 64.0f}, {58.0f, 94.0f}}) - 2.0f;
+    const float bar = RoundRect(x - 98.0f, y - 34.0f, 12.0f, 60.0f, 4.0f);
+    return std::min({first, second, bar});
+}
+
+float Cross(float x, float y) {
+    return std::min(Capsule(x, y, 34, 34, 94, 94, 9.0f), Capsule(x, y, 94, 34, 34, 94, 9.0f));
+}
+
+// A switch: a track and a knob with a clear gap around it; on is a fuller track, knob right.
+float Toggle(float x, float y, bool on) {
+    const float w = 192.0f, h = 112.0f, knobR = 40.0f;
+    const float track = Cover(RoundRect(x - 4.0f, y - 8.0f, w - 8.0f, h - 16.0f, (h - 16.0f) * 0.5f));
+    const float kx = on ? w - 8.0f - 48.0f : 8.0f + 48.0f;
+    const float knobD = std::hypot(x - kx, y - h * 0.5f) - knobR;
+    const float gap = Cover(knobD - 6.0f);
+    return std::max(track * (on ? 0.62f : 0.3f) * (1.0f - gap), Cover(knobD));
+}
+
 std::vector<Bitmap> Sprites() {
     std::vector<Bitmap> s;
-    s.push_back(Shape("white", 4, 4, 0, [](float, float) { return -1.0f; }));
+    s.push_back(Shape("white", 8, 8, 0, [](float, float) { return -1.0f; }));
+    s.back().inset = 2;
     s.push_back(Shape("panel", 96, 96, 40, [](float x, float y) { return RoundRect(x, y, 96, 96, 36); }));
     s.push_back(Shape("circle", 96, 96, 0, [](float x, float y) { return std::hypot(x - 48.0f, y - 48.0f) - 46.0f; }));
     s.push_back(Shape("gear", 128, 128, 0, [](float x, float y) { return Gear(x, y, 128); }));
+    s.push_back(Shape("shop", 128, 128, 0, ShopCart));
+    s.push_back(Shape("gallery", 128, 128, 0, Gallery));
+    s.push_back(Shape("skip", 128, 128, 0, Skip));
+    s.push_back(Shape("close", 128, 128, 0, Cross));
+    s.push_back(Picture("UiTogglerOn", 192, 112, [](float x, float y) { return Toggle(x, y, true); }));
+    s.push_back(Picture("UiTogglerOff", 192, 112, [](float x, float y) { return Toggle(x, y, false); }));
     return s;
 }
 
@@ -156,7 +244,11 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
         if (b.codepoint >= 0)
             glyphs.push_back({b.codepoint, b.x, b.y, b.w, b.h, b.xoff, b.yoff, b.advance});
         else
-            sprites[b.name] = {{"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}, {"border", b.border}};
+            sprites[b.name] = {{"x", b.x + b.inset},
+                               {"y", b.y + b.inset},
+                               {"w", b.w - 2 * b.inset},
+                               {"h", b.h - 2 * b.inset},
+                               {"border", b.border}};
     }
     for (int a = 32; a < 127; ++a)
         for (int c = 32; c < 127; ++c) {

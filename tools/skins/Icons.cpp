@@ -68,8 +68,8 @@ float Gear(glm::vec2 p) {
     return std::max(ring, -(glm::length(p) - 0.26f));
 }
 
-engine::Image Draw(const std::vector<Layer>& layers, int size) {
-    engine::Image img;
+engine::Bitmap Draw(const std::vector<Layer>& layers, int size) {
+    engine::Bitmap img;
     img.width = img.height = size;
     img.rgba.assign(static_cast<std::size_t>(size * size * 4), 0);
     const float pixel = 2.0f / static_cast<float>(size);
@@ -209,7 +209,7 @@ std::vector<NamedImage> InterfaceIcons(int size) {
     return icons;
 }
 
-engine::Image GridSilhouette(const std::vector<std::vector<int>>& cells, int size) {
+engine::Bitmap GridSilhouette(const std::vector<std::vector<int>>& cells, int size) {
     const int rows = static_cast<int>(cells.size());
     int columns = 0;
     for (const auto& r : cells) columns = std::max(columns, static_cast<int>(r.size()));

@@ -8,7 +8,7 @@ namespace skins {
 
 struct NamedImage {
     std::string name;
-    engine::Image image;
+    engine::Bitmap image;
 };
 
 // The interface icons, drawn from distance functions at `size` pixels square:
@@ -17,6 +17,6 @@ struct NamedImage {
 std::vector<NamedImage> InterfaceIcons(int size);
 
 // A locked gallery picture: the floor cells of a picture level's grid as a silhouette.
-engine::Image GridSilhouette(const std::vector<std::vector<int>>& cells, int size);
+engine::Bitmap GridSilhouette(const std::vector<std::vector<int>>& cells, int size);
 
 }  // namespace skins

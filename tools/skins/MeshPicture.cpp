@@ -16,7 +16,7 @@ std::uint8_t Byte(float v) {
 }
 }  // namespace
 
-engine::Image RenderMesh(const engine::MeshData& mesh, const SlotColors& colors, int size, bool silhouette) {
+engine::Bitmap RenderMesh(const engine::MeshData& mesh, const SlotColors& colors, int size, bool silhouette) {
     const int big = size * SUPERSAMPLE;
     const glm::mat4 view = glm::lookAt(glm::vec3(4.2f, 5.0f, -6.0f), glm::vec3(0.0f), glm::vec3(0, 1, 0));
     const glm::vec3 light = glm::normalize(glm::vec3(0.5f, 1.0f, -0.7f));
@@ -75,7 +75,7 @@ engine::Image RenderMesh(const engine::MeshData& mesh, const SlotColors& colors,
             }
     }
 
-    engine::Image image;
+    engine::Bitmap image;
     image.width = image.height = size;
     image.rgba.assign(static_cast<std::size_t>(size * size * 4), 0);
     for (int y = 0; y < size; ++y)

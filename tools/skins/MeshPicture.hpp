@@ -12,6 +12,6 @@ using SlotColors = std::array<glm::vec4, 4>;
 // Draws a mesh into a square RGBA picture on a clear background, seen from above the
 // front right corner the way the board camera sees the sponge, shaded by its slot
 // colours. With `silhouette` every covered pixel takes the first colour instead.
-engine::Image RenderMesh(const engine::MeshData& mesh, const SlotColors& colors, int size, bool silhouette = false);
+engine::Bitmap RenderMesh(const engine::MeshData& mesh, const SlotColors& colors, int size, bool silhouette = false);
 
 }  // namespace skins

@@ -47,7 +47,7 @@ glm::vec4 Hex(const std::string& s) {
 bool WriteAtlas(const fs::path& dir, const std::string& name, const std::vector<skins::NamedImage>& items, int cell) {
     const int columns = std::max(1, std::min(8, static_cast<int>(items.size())));
     const int rows = std::max(1, (static_cast<int>(items.size()) + columns - 1) / columns);
-    engine::Image atlas;
+    engine::Bitmap atlas;
     atlas.width = columns * cell;
     atlas.height = rows * cell;
     atlas.rgba.assign(static_cast<std::size_t>(atlas.width * atlas.height * 4), 0);
@@ -71,15 +71,15 @@ bool WriteAtlas(const fs::path& dir, const std::string& name, const std::vector<
 int Montage(int argc, char** argv) {
     if (argc < 5) return 2;
     const int columns = std::max(1, std::atoi(argv[3]));
-    std::vector<engine::Image> images;
+    std::vector<engine::Bitmap> images;
     for (int i = 4; i < argc; ++i) {
-        engine::Image img;
+        engine::Bitmap img;
         if (!engine::ReadPng(argv[i], img)) return 1;
         images.push_back(std::move(img));
     }
     const int w = images[0].width, h = images[0].height, gap = 12;
     const int rows = (static_cast<int>(images.size()) + columns - 1) / columns;
-    engine::Image sheet;
+    engine::Bitmap sheet;
     sheet.width = columns * w + (columns + 1) * gap;
     sheet.height = rows * h + (rows + 1) * gap;
     sheet.rgba.assign(static_cast<std::size_t>(sheet.width * sheet.height * 4), 255);
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     ok = WriteAtlas(out, "ui_icons_atlas", skins::InterfaceIcons(ICON), ICON) && ok;
     if (!sheet.empty()) {
         // The shop's pictures on the shop's background, for looking at.
-        engine::Image img;
+        engine::Bitmap img;
         if (engine::ReadPng((out / "sponges_atlas.png").string(), img)) {
             for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
                 const float a = img.rgba[i + 3] / 255.0f;

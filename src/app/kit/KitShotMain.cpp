@@ -5,12 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Engine.hpp"
 #include "engine/platform/App.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
 #include "engine/render/ImageFile.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiAtlas.hpp"
+#include "engine/ui/UiCanvas.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitOverlayView.hpp"
@@ -36,7 +37,8 @@ public:
             renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
         LoadTexts();
         network_.initialise(&listener_);
-        view_ = std::make_unique<game::KitOverlayView>(canvas_.Root(), network_, dialog_);
+        canvasObject_ = &game::KitOverlayView::CreateCanvas(engine_.GetScene());
+        view_ = std::make_unique<game::KitOverlayView>(*canvasObject_, network_, dialog_);
         if (scene_ == "consent-withdrawn") {
             dialog_.ShowClosablePopup();
         } else if (scene_ == "consent" || scene_ == "consent-ticked") {
@@ -56,12 +58,13 @@ public:
     void OnKey(engine::platform::Key, bool) override {}
     bool OnFrame(const engine::platform::FrameInfo& frame) override {
         view_->Refresh();
-        canvas_.Layout(frame.width, frame.height);
+        auto* canvas = canvasObject_->GetComponent<engine::UiCanvas>();
+        canvas->SetScreenSize({static_cast<float>(frame.width), static_cast<float>(frame.height)});
         renderer_.BeginFrame(frame.width, frame.height, {0.55f, 0.78f, 0.93f, 1});
         batch_.Clear();
-        canvas_.Draw(atlas_, batch_);
+        canvas->Draw(atlas_, batch_);
         renderer_.DrawSprites(batch_, frame.width, frame.height);
-        engine::Image image;
+        engine::Bitmap image;
         image.width = frame.width;
         image.height = frame.height;
         renderer_.ReadPixels(frame.width, frame.height, image.rgba);
@@ -88,7 +91,8 @@ private:
     engine::platform::GlesRenderer renderer_;
     engine::UiAtlas atlas_;
     engine::SpriteBatch batch_;
-    engine::Canvas canvas_;
+    engine::Engine engine_;
+    engine::GameObject* canvasObject_ = nullptr;
     engine::Random random_{1};
     game::RemoteConfig config_;
     QuietListener listener_;

@@ -14,6 +14,7 @@
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/openal/OpenALOutput.hpp"
+#include "engine/ui/UiCanvas.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/KitOverlayView.hpp"
@@ -49,6 +50,7 @@ PlayApp::PlayApp(PlayOptions options) : options_(std::move(options)), createdAt_
 PlayApp::~PlayApp() {
     // The scene goes before the sound output its sources play on, and before the kit its
     // managers report to; the kit's view before the kit.
+    uiEvents_.reset();
     engine_.reset();
     kitView_.reset();
     kit_.reset();
@@ -67,7 +69,9 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     if (atlas_.Load(options_.dataDirectory))
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
     queue_.Reserve(2048);
-    sprites_.Reserve(1024);
+    frontQueue_.Reserve(64);
+    sprites_.Reserve(4096);
+    canvases_.reserve(16);
     background_.Reserve(1);
 
     Haptics::SetBackend(platform::PlayHaptic);
@@ -84,12 +88,14 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     engine_->RegisterScene("Main", [content](Scene& scene) { BuildMainScene(scene, content); });
     if (!engine_->LoadScene("Main")) return false;
 
+    uiEvents_ = std::make_unique<UiEventSystem>(engine_->GetScene());
     swipes_.SetPixelsPerDp(pixelsPerDp);
-    swipes_.SetOverUiTest([this](Vec2 p) { return events_.IsPointerOverUi(p); });
+    swipes_.SetOverUiTest([this](Vec2 p) { return uiEvents_->IsPointerOverUi(p) || events_.IsPointerOverUi(p); });
     hud_ = MakeLevelHud(canvas_.Root());
-    // Over the HUD: the banner, the full-screen demo ad and the consent dialog.
-    kitView_ =
-        std::make_unique<game::KitOverlayView>(canvas_.Root(), kit_->Network(), game::PublisherKit::consentDialog());
+    // Over everything: the banner, the full-screen demo ad and the consent dialog, on a
+    // canvas kept across scene loads.
+    kitView_ = std::make_unique<game::KitOverlayView>(game::KitOverlayView::CreateCanvas(engine_->GetScene()),
+                                                      kit_->Network(), game::PublisherKit::consentDialog());
     return true;
 }
 
@@ -103,17 +109,21 @@ void PlayApp::WatchKit() {
 void PlayApp::OnPointer(const platform::PointerEvent& e) {
     switch (e.kind) {
         case platform::PointerEvent::Kind::Down:
-            events_.PointerDown(e.finger, e.position);
+            // The scene's canvases lie over the HUD: what they take, the HUD never sees.
+            if (!uiEvents_->PointerDown(e.finger, e.position)) events_.PointerDown(e.finger, e.position);
             swipes_.PointerDown(e.finger, e.position);
             break;
         case platform::PointerEvent::Kind::Move:
+            uiEvents_->PointerMove(e.finger, e.position);
             swipes_.PointerMove(e.finger, e.position);
             break;
         case platform::PointerEvent::Kind::Up:
+            uiEvents_->PointerUp(e.finger, e.position);
             events_.PointerUp(e.finger, e.position);
             swipes_.PointerUp(e.finger, e.position);
             break;
         case platform::PointerEvent::Kind::Cancel:
+            uiEvents_->PointerCancel(e.finger);
             events_.PointerCancel(e.finger);
             swipes_.PointerCancel(e.finger);
             break;
@@ -154,20 +164,32 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     engine_->Step(frame.dt);
 
     queue_.Clear();
-    drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_);
+    frontQueue_.Clear();
+    drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_, frontQueue_);
     queue_.Finish();
+    frontQueue_.Finish();
     renderer_.BeginFrame(width_, height_, SKY);
     background_.Clear();
     background_.AddGradient({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, atlas_.White().uv, SKY_TOP,
                             SKY_BOTTOM);
     renderer_.DrawSprites(background_, width_, height_);
-    renderer_.DrawQueue(queue_, CameraMatrix(engine_->GetScene(), aspect), {});
+    const glm::mat4 camera = CameraMatrix(engine_->GetScene(), aspect);
+    renderer_.DrawQueue(queue_, camera, {});
+    if (!frontQueue_.Instances().empty()) {
+        renderer_.ClearDepth();
+        renderer_.DrawQueue(frontQueue_, camera, {});
+    }
 
     hud_->Update();
     kitView_->Refresh();
     canvas_.Layout(width_, height_);
     sprites_.Clear();
     canvas_.Draw(atlas_, sprites_);
+    UiCanvas::Collect(engine_->GetScene(), canvases_);
+    for (UiCanvas* c : canvases_) {
+        c->SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+        c->Draw(atlas_, sprites_);
+    }
     renderer_.DrawSprites(sprites_, width_, height_);
     const double ended = NowMs();
     if (++frames_ == 1) {
@@ -206,8 +228,8 @@ std::string PlayApp::StateJson() const {
     return StateHookJson({kitDoneMs_});
 }
 
-Image PlayApp::ReadFrame() const {
-    Image image;
+Bitmap PlayApp::ReadFrame() const {
+    Bitmap image;
     image.width = width_;
     image.height = height_;
     renderer_.ReadPixels(width_, height_, image.rgba);

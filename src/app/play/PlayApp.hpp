@@ -15,6 +15,7 @@
 #include "engine/render/SpriteBatch.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiAtlas.hpp"
+#include "engine/ui/UiEventSystem.hpp"
 
 namespace game {
 class KitOverlayView;
@@ -54,7 +55,7 @@ public:
     // Runs after each frame is drawn (before it is shown); false stops the game.
     std::function<bool(PlayApp&)> afterFrame;
 
-    engine::Image ReadFrame() const;
+    engine::Bitmap ReadFrame() const;
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
@@ -78,11 +79,15 @@ private:
     engine::MeshLibrary meshes_ = engine::MeshLibrary::Standard();
     engine::SceneDrawList drawList_{meshes_};
     engine::RenderQueue queue_;
+    engine::RenderQueue frontQueue_;  // 3D objects in front of the board
     engine::SpriteBatch sprites_;
     engine::SpriteBatch background_;
     engine::UiAtlas atlas_;
     engine::Canvas canvas_;
     engine::EventDispatcher events_{canvas_};
+    // The scene's interface canvases (the kit's overlays on top), drawn over the HUD.
+    std::unique_ptr<engine::UiEventSystem> uiEvents_;
+    std::vector<engine::UiCanvas*> canvases_;
     engine::SwipeRecognizer swipes_;
     std::unique_ptr<Hud> hud_;
     int width_ = 0, height_ = 0;

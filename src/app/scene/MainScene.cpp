@@ -195,8 +195,8 @@ void AddProgressManagers(GameObject& managers, const MainSceneOptions& options) 
 }
 
 // The colour presets, the camera placements, the screens and the input switch.
-void AddPresentationManagers(GameObject& managers, const MainSceneOptions& options, const SceneMaterials& m,
-                             ObjectId camera) {
+game::GUIScreenManager& AddPresentationManagers(GameObject& managers, const MainSceneOptions& options,
+                                                const SceneMaterials& m, ObjectId camera) {
     auto& presets = managers.AddComponent<game::PresetManager>();
     presets.characterMat = m.character;
     presets.paintTileMat = m.paintTile;
@@ -209,6 +209,7 @@ void AddPresentationManagers(GameObject& managers, const MainSceneOptions& optio
     auto& screens = managers.AddComponent<game::GUIScreenManager>();
     screens.advanceDelay = options.advanceDelay;
     managers.AddComponent<game::PlayerInputManager>();
+    return screens;
 }
 
 // The level flow over the tile and level templates.
@@ -225,19 +226,17 @@ void AddLevelFlow(GameObject& managers, const MainSceneOptions& options, const S
     flow.dublicateFromMat = m.pictureBase;
 }
 
-// The sound manager and the audio sources its sounds play on.
-void MakeAudio(Scene& scene, const MainSceneOptions& options) {
+// The sound manager and the screen manager's four audio sources its sounds play on.
+void MakeAudio(Scene& scene, const MainSceneOptions& options, game::GUIScreenManager& screens) {
     GameObject& audio = scene.CreateObject("Audio");
     auto& sounds = audio.AddComponent<game::SoundManager>();
     sounds.sounds = options.sounds;
     GameObject& click = scene.CreateObject("ButtonClickSource", &audio);
-    click.AddComponent<engine::AudioSource>();
-    GameObject& chest = scene.CreateObject("ChestSource", &audio);
-    chest.AddComponent<engine::AudioSource>();
-    scene.CreateObject("SoundSources", &audio).AddComponent<engine::AudioSource>();
-    scene.CreateObject("SoundSourcesTwo", &audio).AddComponent<engine::AudioSource>();
+    screens.buttonClickSource = &click.AddComponent<engine::AudioSource>();
+    screens.chestSource = &scene.CreateObject("ChestSource", &audio).AddComponent<engine::AudioSource>();
+    screens.soundSources = &scene.CreateObject("SoundSources", &audio).AddComponent<engine::AudioSource>();
+    screens.soundSourcesTwo = &scene.CreateObject("SoundSourcesTwo", &audio).AddComponent<engine::AudioSource>();
     sounds.buttonClickSourceObject = click.Id();
-    sounds.chestSourceObject = chest.Id();
 }
 
 // Effects over the board: the confetti of a won board.
@@ -267,11 +266,11 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     GameObject& managers = scene.CreateObject("Managers");
     AddFrameworkManagers(managers);
     AddProgressManagers(managers, options);
-    AddPresentationManagers(managers, options, materials, camera);
+    game::GUIScreenManager& screens = AddPresentationManagers(managers, options, materials, camera);
     AddLevelFlow(managers, options, materials, tiles, levels);
     scene.CreateObject("Game").AddComponent<game::Game>();
 
-    MakeAudio(scene, options);
+    MakeAudio(scene, options, screens);
     MakeEffects(scene, camera);
 
     // The interface (the screens and popups over the board) is built last, once the game

@@ -32,6 +32,9 @@ public:
     bool IsActiveAndEnabled() const;
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // One address per concrete class (see ComponentOf): a lookup of an exact class
+    // without dynamic_cast, for hot paths such as the interface layout.
+    virtual const void* ExactType() const { return nullptr; }
 
 protected:
     Component() = default;
@@ -72,6 +75,11 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    const void* ExactType() const override { return &TYPE_TAG; }
+    static const void* ExactTypeOf() { return &TYPE_TAG; }
+
+private:
+    static inline const char TYPE_TAG = 0;
 };
 
 // Remaps one stored reference after a copy; references outside the copy are kept.

@@ -46,8 +46,9 @@ bool Engine::LoadScene(const std::string& name) {
         Log::Errorf("Scene '{}' is not registered", name);
         return false;
     }
-    scene_->Reset(name);
-    tweens_ = std::make_unique<Tweens>(*scene_);
+    // Trees kept across loads (the kit's overlays) stay with their tweens and routines.
+    scene_->Unload(name);
+    tweens_->DropOrphans();
     it->second(*scene_);
     return true;
 }

@@ -109,6 +109,16 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* GameObject::FindPath(std::string_view path) const {
+    const GameObject* o = this;
+    while (o && !path.empty()) {
+        const auto slash = path.find('/');
+        o = o->FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(o);
+}
+
 void GameObject::DetachChild(GameObject* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);

@@ -30,6 +30,8 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyPending() const { return destroyPending_; }
+    // Kept when another scene is loaded (Scene::KeepAcrossLoads).
+    bool KeptAcrossLoads() const { return keptAcrossLoads_; }
 
     // Transform. Local values are relative to the parent; world values to the scene.
     const Vec3& LocalPosition() const { return localPosition_; }
@@ -57,6 +59,8 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     const std::vector<GameObject*>& Children() const { return children_; }
     GameObject* FindChild(std::string_view name) const;
+    // A descendant by the names on the way down: "Panel/Ok".
+    GameObject* FindPath(std::string_view path) const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -71,6 +75,15 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    // The component of exactly class T (not of a class derived from it); no dynamic_cast.
+    template <class T>
+    T* GetComponentExact() const {
+        const void* tag = T::ExactTypeOf();
+        for (auto& c : components_)
+            if (c->ExactType() == tag) return static_cast<T*>(c.get());
         return nullptr;
     }
 
@@ -105,6 +118,7 @@ private:
     Vec3 localScale_{1.0f};
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool keptAcrossLoads_ = false;
     std::uint32_t tweenEpoch_ = 0;
 };
 

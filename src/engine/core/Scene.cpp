@@ -212,6 +212,30 @@ void Scene::FreeSubtree(GameObject& object) {
     slots_.Release(object.Id().index);  // the object goes once its id resolves no more
 }
 
+void Scene::KeepAcrossLoads(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->keptAcrossLoads_ = true;
+}
+
+void Scene::Unload(std::string nextName) {
+    for (std::size_t i = roots_.size(); i-- > 0;) {
+        if (i >= roots_.size()) continue;
+        GameObject* root = roots_[i];
+        if (!root->keptAcrossLoads_) DestroyNow(*root);
+    }
+    std::erase_if(destroyQueue_, [this](ObjectId id) { return !IsAlive(id); });
+    for (auto it = singletons_.begin(); it != singletons_.end();) {
+        if (IsAlive(it->second)) {
+            ++it;
+            continue;
+        }
+        singletonPtrs_.erase(it->first);
+        it = singletons_.erase(it);
+    }
+    name_ = std::move(nextName);
+}
+
 void Scene::Reset(std::string name) {
     while (!roots_.empty()) {
         GameObject* root = roots_.back();

@@ -46,7 +46,14 @@ public:
     void RunUpdates(float dt);
     void FlushDestroyed();
 
-    // Destroys everything at once (scene unload) and renames the scene.
+    // Keeps the object's whole tree (from its topmost ancestor) when another scene is
+    // loaded: the kit's overlays outlive every scene.
+    void KeepAcrossLoads(GameObject& object);
+
+    // Scene change: destroys every tree that is not kept, at once, and renames the scene.
+    // Kept objects keep their ids, components, routines and singleton registrations.
+    void Unload(std::string nextName);
+    // Destroys everything at once, kept trees too, and renames the scene.
     void Reset(std::string name);
 
 private:

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const Bitmap& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         Log::Errorf("{}: nothing to write (empty image)", path);
@@ -22,7 +22,7 @@ bool WritePng(const std::string& path, const Image& image) {
     return true;
 }
 
-bool ReadPng(const std::string& path, Image& image) {
+bool ReadPng(const std::string& path, Bitmap& image) {
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!pixels) {
@@ -36,7 +36,7 @@ bool ReadPng(const std::string& path, Image& image) {
     return true;
 }
 
-std::size_t CountNonBackgroundPixels(const Image& image) {
+std::size_t CountNonBackgroundPixels(const Bitmap& image) {
     // The background may be a vertical gradient: each row's own left-most pixel is its
     // background, and a pixel counts when it is clearly unlike it.
     std::size_t count = 0;

@@ -5,18 +5,18 @@
 
 namespace engine {
 
-struct Image {
+struct Bitmap {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // top row first
 };
 
 // Writes an RGBA image as PNG; false (and a log line naming the file) when it cannot.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const Bitmap& image);
 // Reads a PNG as RGBA; false (and a log line naming the file) when it cannot.
-bool ReadPng(const std::string& path, Image& image);
+bool ReadPng(const std::string& path, Bitmap& image);
 
 // Counts pixels clearly unlike the background (each row's left-most pixel, so a
 // vertical gradient counts as background): a blank frame has none.
-std::size_t CountNonBackgroundPixels(const Image& image);
+std::size_t CountNonBackgroundPixels(const Bitmap& image);
 
 }  // namespace engine

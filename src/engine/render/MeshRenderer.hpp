@@ -8,7 +8,7 @@ namespace engine {
 
 // Draws a named mesh with a shared material at its object's transform.
 // Mesh names are resolved by the renderer ("tile", "wall", "sponge_default", ...).
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshRenderer final : public ComponentOf<MeshRenderer> {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::string meshName, MaterialPtr sharedMaterial)

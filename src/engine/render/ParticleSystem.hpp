@@ -10,7 +10,7 @@ namespace engine {
 // A particle effect: a named look ("paint_burst", "confetti") with a start colour.
 // It plays from the start each time its object becomes active; the renderer simulates
 // the particles from the play count and the time since the last start.
-class ParticleSystem : public ComponentOf<ParticleSystem> {
+class ParticleSystem final : public ComponentOf<ParticleSystem> {
 public:
     ParticleSystem() = default;
     explicit ParticleSystem(std::string effectName) : effect(std::move(effectName)) {}

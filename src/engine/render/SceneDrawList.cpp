@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/FrontLayer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 
@@ -55,14 +56,29 @@ int SceneDrawList::MeshId(const std::string& name) {
 }
 
 void SceneDrawList::Collect(const Scene& scene, double time, RenderQueue& queue) {
+    front_ = nullptr;
     for (const GameObject* root : scene.Roots()) Visit(*root, time, queue);
 }
 
-void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& queue) {
+void SceneDrawList::Collect(const Scene& scene, double time, RenderQueue& world, RenderQueue& front) {
+    front_ = &front;
+    for (const GameObject* root : scene.Roots()) Visit(*root, time, world);
+    front_ = nullptr;
+}
+
+void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& target) {
     if (!object.ActiveSelf() || object.IsDestroyPending()) return;
+    RenderQueue* queuePtr = &target;
+    if (front_)
+        for (const auto& component : object.Components())
+            if (component->ExactType() == FrontLayer::ExactTypeOf()) queuePtr = front_;
+    RenderQueue& queue = *queuePtr;
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
-        if (const auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
+        // Exact class tags, not dynamic_cast: most objects (the interface) have neither.
+        const void* type = component->ExactType();
+        if (type == MeshRenderer::ExactTypeOf()) {
+            const auto* r = static_cast<const MeshRenderer*>(component.get());
             if (!r->visible || !r->material) continue;
             const int mesh = MeshId(r->mesh);
             if (mesh < 0) continue;
@@ -78,7 +94,8 @@ void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& qu
             queue.Add(mesh, inst, alpha < 0.99f);
             if (isSponge_[static_cast<std::size_t>(mesh)])
                 AddFace(object, inst.model, object.GetComponent<Animator>(), time, queue);
-        } else if (const auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
+        } else if (type == ParticleSystem::ExactTypeOf()) {
+            const auto* p = static_cast<const ParticleSystem*>(component.get());
             if (p->IsPlaying()) AddParticles(object, *p, time, queue);
         }
     }

@@ -20,6 +20,8 @@ public:
     explicit SceneDrawList(const MeshLibrary& library);
 
     void Collect(const Scene& scene, double time, RenderQueue& queue);
+    // The same, with every tree under a FrontLayer going to `front` instead.
+    void Collect(const Scene& scene, double time, RenderQueue& world, RenderQueue& front);
 
     int UnknownMeshCount() const { return unknownMeshes_; }
 
@@ -31,6 +33,7 @@ private:
     void AddParticles(const GameObject& object, const ParticleSystem& effect, double time, RenderQueue& queue);
 
     const MeshLibrary& library_;
+    RenderQueue* front_ = nullptr;
     std::vector<std::pair<std::string, int>> names_;
     int unknownMeshes_ = 0;
     std::vector<bool> isSponge_;  // by mesh id: the block and every skin get a face and a shadow

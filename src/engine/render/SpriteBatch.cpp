@@ -4,14 +4,29 @@
 
 namespace engine {
 
-void SpriteBatch::Reserve(std::size_t quads) {
+void SpriteBatch::Reserve(std::size_t quads, std::size_t commands) {
     vertices_.reserve(quads * 4);
     indices_.reserve(quads * 6);
+    commands_.reserve(commands);
 }
 
-void SpriteBatch::AddQuad(const Rect& s, const Rect& uv, const glm::vec4& color, bool distanceField) {
+void SpriteBatch::AddQuad(const Rect& screen, const Rect& uvIn, const glm::vec4& color, bool distanceField) {
     const float df = distanceField ? 1.0f : 0.0f;
     if (vertices_.size() + 4 > 65535) return;  // 16-bit indices: the frame is full
+    Rect s = screen, uv = uvIn;
+    if (clipping_) {
+        const float x0 = std::max(s.x, clip_.x), y0 = std::max(s.y, clip_.y);
+        const float x1 = std::min(s.x + s.w, clip_.x + clip_.w), y1 = std::min(s.y + s.h, clip_.y + clip_.h);
+        if (x1 <= x0 || y1 <= y0) return;
+        if (s.w > 0 && s.h > 0) {
+            const float ku = uv.w / s.w, kv = uv.h / s.h;
+            uv = {uv.x + (x0 - s.x) * ku, uv.y + (y0 - s.y) * kv, (x1 - x0) * ku, (y1 - y0) * kv};
+        }
+        s = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (commands_.empty() || commands_.back().texture != texture_)
+        commands_.push_back({texture_, static_cast<std::uint32_t>(indices_.size()), 0});
+    commands_.back().indexCount += 6;
     const auto base = static_cast<std::uint16_t>(vertices_.size());
     vertices_.push_back({{s.x, s.y}, {uv.x, uv.y}, color, df});
     vertices_.push_back({{s.x + s.w, s.y}, {uv.x + uv.w, uv.y}, color, df});
@@ -21,8 +36,9 @@ void SpriteBatch::AddQuad(const Rect& s, const Rect& uv, const glm::vec4& color,
 }
 
 void SpriteBatch::AddGradient(const Rect& s, const Rect& uv, const glm::vec4& top, const glm::vec4& bottom) {
+    const std::size_t before = vertices_.size();
     AddQuad(s, uv, top);
-    if (vertices_.size() < 4) return;
+    if (vertices_.size() != before + 4) return;
     vertices_[vertices_.size() - 2].color = bottom;
     vertices_[vertices_.size() - 1].color = bottom;
 }

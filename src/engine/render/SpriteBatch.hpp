@@ -18,14 +18,39 @@ struct Rect {
     bool Contains(const glm::vec2& p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
 };
 
-// Screen-space quads over one texture atlas; drawn in one call, in submission order.
+class Texture;
+
+// A run of quads drawn from one texture (null: the interface atlas).
+struct SpriteCommand {
+    const Texture* texture = nullptr;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// Screen-space quads, drawn in submission order: one draw call per run of quads that share
+// a texture. Quads may be clipped to a rectangle (cut with their uv, all quads being
+// axis-aligned), which keeps scroll views in one call.
 class SpriteBatch {
 public:
-    void Reserve(std::size_t quads);
+    void Reserve(std::size_t quads, std::size_t commands = 32);
     void Clear() {
         vertices_.clear();
         indices_.clear();
+        commands_.clear();
+        texture_ = nullptr;
+        clipping_ = false;
     }
+    // Quads added from now on sample this texture (null: the interface atlas).
+    void SetTexture(const Texture* texture) { texture_ = texture; }
+    const Texture* CurrentTexture() const { return texture_; }
+    // Quads added from now on are cut to the rectangle.
+    void SetClip(const Rect& clip) {
+        clip_ = clip;
+        clipping_ = true;
+    }
+    void ClearClip() { clipping_ = false; }
+    bool Clipping() const { return clipping_; }
+    const Rect& Clip() const { return clip_; }
     void AddQuad(const Rect& screen, const Rect& uv, const glm::vec4& color, bool distanceField = false);
     // A quad fading from `top` to `bottom` (backgrounds).
     void AddGradient(const Rect& screen, const Rect& uv, const glm::vec4& top, const glm::vec4& bottom);
@@ -36,10 +61,15 @@ public:
 
     const std::vector<SpriteVertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint16_t>& Indices() const { return indices_; }
+    const std::vector<SpriteCommand>& Commands() const { return commands_; }
 
 private:
     std::vector<SpriteVertex> vertices_;
     std::vector<std::uint16_t> indices_;
+    std::vector<SpriteCommand> commands_;
+    const Texture* texture_ = nullptr;
+    Rect clip_;
+    bool clipping_ = false;
 };
 
 }  // namespace engine

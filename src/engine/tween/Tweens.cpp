@@ -116,6 +116,15 @@ TweenRef Tweens::Color(GameObject* owner, const engine::Color& from, const engin
     t.onVector = std::move(setter);
     return r;
 }
+TweenRef Tweens::Custom(GameObject& target, std::function<Vec4()> read, const Vec4& to, float seconds,
+                        std::function<void(const Vec4&)> write) {
+    TweenRef r = Make(TweenKind::Custom, &target, seconds);
+    TweenData& t = pool_[r.index_];
+    t.to = to;
+    t.onCapture = std::move(read);
+    t.onVector = std::move(write);
+    return r;
+}
 TweenRef Tweens::DelayedCall(GameObject* owner, float seconds, std::function<void()> action) {
     TweenRef r = Make(TweenKind::Delay, owner, seconds);
     pool_[r.index_].onComplete = std::move(action);
@@ -131,6 +140,18 @@ void Tweens::Cancel(TweenRef tween) {
         t->alive = false;  // released at the next advance
         t->onStart = nullptr;
         t->onComplete = nullptr;
+    }
+}
+
+void Tweens::DropOrphans() {
+    for (std::uint32_t i : active_) {
+        TweenData& t = pool_[i];
+        if (!t.alive) continue;
+        GameObject* target = nullptr;
+        if (!t.target.IsNone() && TargetValid(t, target)) continue;
+        t.alive = false;  // released at the next advance
+        t.onStart = nullptr;
+        t.onComplete = nullptr;
     }
 }
 
@@ -165,6 +186,9 @@ void Tweens::Capture(TweenData& t, GameObject* target) {
             break;
         case TweenKind::Scale:
             t.from = Vec4(target->LocalScale(), 0.0f);
+            break;
+        case TweenKind::Custom:
+            if (t.onCapture) t.from = t.onCapture();
             break;
         default:
             break;
@@ -207,6 +231,7 @@ void Tweens::Apply(TweenData& t, GameObject* target, float fraction) {
             if (t.onFloat) t.onFloat(v.x);
             break;
         case TweenKind::Vector:
+        case TweenKind::Custom:
             if (t.onVector) t.onVector(v);
             break;
         case TweenKind::Delay:

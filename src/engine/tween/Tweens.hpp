@@ -46,7 +46,7 @@ private:
     std::uint32_t generation_ = 0;
 };
 
-enum class TweenKind : std::uint8_t { Move, MoveLocal, Rotate, RotateLocal, Scale, Value, Vector, Delay };
+enum class TweenKind : std::uint8_t { Move, MoveLocal, Rotate, RotateLocal, Scale, Value, Vector, Custom, Delay };
 
 struct TweenData {
     bool alive = false;  // false once finished or cancelled; released at the next advance
@@ -66,6 +66,7 @@ struct TweenData {
     std::shared_ptr<const AnimationCurve> curve;
     std::function<void(float)> onFloat;
     std::function<void(const Vec4&)> onVector;
+    std::function<Vec4()> onCapture;
     std::function<void()> onStart;
     std::function<void()> onComplete;
 };
@@ -90,12 +91,21 @@ public:
     TweenRef Color(GameObject* owner, const engine::Color& from, const engine::Color& to, float seconds,
                    std::function<void(const engine::Color&)> setter);
     TweenRef DelayedCall(GameObject* owner, float seconds, std::function<void()> action);
+    // A tween of any value of the target: `read` gives its start value when the tween
+    // starts, `write` takes each step (interface positions, colours, alphas).
+    TweenRef Custom(GameObject& target, std::function<Vec4()> read, const Vec4& to, float seconds,
+                    std::function<void(const Vec4&)> write);
 
     // Cancels every tween and delayed call of the object; none of their callbacks run.
     void Cancel(GameObject& target);
     void Cancel(TweenRef tween);
     bool IsTweening(const GameObject& target) const;
     std::size_t ActiveCount() const { return active_.size(); }
+
+    // After a scene change: drops every tween whose target object is gone, and every tween
+    // that belongs to no object (its callbacks may reach into the old scene). None of their
+    // callbacks run. Safe to call from inside a tween's callback.
+    void DropOrphans();
 
     void Reserve(std::size_t count);
     void Advance(float dt, float unscaledDt);

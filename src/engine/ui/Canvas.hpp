@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/SpriteBatch.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/RectLayout.hpp"
 #include "engine/ui/TextLayout.hpp"
 #include "engine/ui/UiAtlas.hpp"
 
@@ -17,7 +17,7 @@ public:
     explicit UiElement(std::string elementName) : name(std::move(elementName)) {}
 
     std::string name;
-    RectTransform rect;
+    RectLayout rect;
     bool active = true;
 
     // Image: a sprite of the atlas (sliced when it has a border), tinted.

@@ -24,12 +24,12 @@ bool UiAtlas::Load(const std::string& folder) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    Image image;
+    Bitmap image;
     if (!ReadPng(pngPath, image)) return false;
     return Load(text.str(), image, jsonPath);
 }
 
-bool UiAtlas::Load(std::string_view text, const Image& image, const std::string& name) {
+bool UiAtlas::Load(std::string_view text, const Bitmap& image, const std::string& name) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("font") || !doc.contains("sprites")) {
         Log::Errorf("{}: not an interface atlas description", name);

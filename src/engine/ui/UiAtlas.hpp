@@ -30,7 +30,7 @@ public:
     // and text and sprites draw as plain quads.
     bool Load(const std::string& folder);
     // Parses the description; `image` is the one-channel atlas read as RGBA.
-    bool Load(std::string_view json, const Image& image, const std::string& name);
+    bool Load(std::string_view json, const Bitmap& image, const std::string& name);
 
     const Glyph* FindGlyph(char32_t cp) const;
     float Kerning(char32_t a, char32_t b) const;
@@ -42,7 +42,7 @@ public:
     float Ascent() const { return ascent_; }
     float Descent() const { return descent_; }
     float LineGap() const { return lineGap_; }
-    const Image& Pixels() const { return pixels_; }
+    const Bitmap& Pixels() const { return pixels_; }
 
 private:
     std::unordered_map<char32_t, Glyph> glyphs_;
@@ -50,7 +50,7 @@ private:
     std::map<std::string, SpriteFrame, std::less<>> sprites_;
     SpriteFrame white_{{0, 0, 1, 1}, 1, 1, 0};
     float fontSize_ = 44, ascent_ = 36, descent_ = -10, lineGap_ = 0;
-    Image pixels_;
+    Bitmap pixels_;
 };
 
 }  // namespace engine

@@ -164,7 +164,7 @@ bool Chunk::RunWinPath() {
         const int level = ChunkManager::CurrentPlayerLevel();
         PublisherKit::trackLevelCompleted(level, level);
     }
-    if (auto* screens = GUIScreenManager::Instance()) screens->Show(ScreenId::Congrat);
+    if (auto* screens = GUIScreenManager::Instance()) screens->ShowScreenWithId(ScreenId::Congrat);
     PlayWinAnimation();
     return true;
 }

@@ -1,9 +1,15 @@
 #include "game/publisher/KitOverlayView.hpp"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
-#include "engine/ui/Canvas.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiCanvas.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 
@@ -11,43 +17,59 @@ namespace game {
 
 namespace {
 
-using engine::UiElement;
+using engine::GameObject;
+using engine::RectTransform;
 
 // Full-screen backdrops reach well past the screen edges: a plain quad this large fades out
 // near its own edges in the sprite shader, and those edges must stay off screen.
 constexpr float kBleed = 800;
 
-UiElement& Stretch(UiElement& parent, const char* name) {
-    UiElement& e = parent.AddChild(name);
-    e.rect.anchorMin = {0, 0};
-    e.rect.anchorMax = {1, 1};
-    e.rect.sizeDelta = {kBleed, kBleed};
-    return e;
+GameObject& Child(GameObject& parent, const char* name) {
+    GameObject& o = parent.GetScene().CreateObject(name, &parent);
+    o.AddComponent<RectTransform>();
+    return o;
 }
 
-UiElement& Box(UiElement& parent, const char* name, float x, float y, float w, float h) {
-    UiElement& e = parent.AddChild(name);
-    e.rect.anchorMin = e.rect.anchorMax = {0.5f, 0.0f};
-    e.rect.pivot = {0.5f, 0.0f};
-    e.rect.anchoredPosition = {x, y + (parent.rect.sizeDelta.x == kBleed ? kBleed / 2 : 0)};
-    e.rect.sizeDelta = {w, h};
-    return e;
+RectTransform& Rect(GameObject& o) {
+    return *o.GetComponentExact<RectTransform>();
 }
 
-UiElement& Text(UiElement& e, float size, glm::vec4 color, engine::TextAlign align = engine::TextAlign::Center) {
-    e.hasText = true;
-    e.textStyle.size = size;
-    e.textStyle.color = color;
-    e.textStyle.align = align;
-    e.textStyle.shrinkToFit = true;
-    return e;
+GameObject& Stretch(GameObject& parent, const char* name) {
+    GameObject& o = Child(parent, name);
+    Rect(o).Stretch({kBleed / 2, kBleed / 2});
+    return o;
 }
 
-void Image(UiElement& e, const char* sprite, glm::vec4 color, bool blocksTouches = true) {
-    e.hasImage = true;
-    e.sprite = sprite;
-    e.color = color;
-    e.raycastTarget = blocksTouches;
+// A box hanging from the top middle of its parent, `y` reference units down.
+GameObject& Box(GameObject& parent, const char* name, float x, float y, float w, float h) {
+    GameObject& o = Child(parent, name);
+    const bool bled = parent.GetComponentExact<RectTransform>() && Rect(parent).sizeDelta.x == kBleed &&
+                      Rect(parent).anchorMax.x == 1.0f;
+    Rect(o).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {x, y + (bled ? kBleed / 2 : 0), 0}, {w, h});
+    return o;
+}
+
+engine::Text& Label(GameObject& o, float size, glm::vec4 color, engine::TextAlign align = engine::TextAlign::Center) {
+    auto& t = o.AddComponent<engine::Text>();
+    t.style.size = size;
+    t.style.align = align;
+    t.style.shrinkToFit = true;
+    t.color = color;
+    return t;
+}
+
+engine::Image& Picture(GameObject& o, const char* sprite, glm::vec4 color) {
+    auto& i = o.AddComponent<engine::Image>(sprite, color);
+    i.type = engine::ImageType::Sliced;  // plain where the sprite has no border
+    return i;
+}
+
+// A button that looks the same whether or not it can be pressed: the dialog colours it.
+engine::Button& Clicks(GameObject& o, std::function<void()> action) {
+    auto& b = o.AddComponent<engine::Button>();
+    b.disabledTint = glm::vec4(1.0f);
+    b.AddListener("kit", std::move(action));
+    return b;
 }
 
 glm::vec4 ToVec(const ConsentDialog::Color& c) {
@@ -56,6 +78,7 @@ glm::vec4 ToVec(const ConsentDialog::Color& c) {
 
 const glm::vec4 kInk{0.13f, 0.15f, 0.22f, 1.0f};
 const glm::vec4 kWhite{1, 1, 1, 1};
+const glm::vec4 kTickOff{0.85f, 0.87f, 0.9f, 1};
 
 }  // namespace
 
@@ -90,96 +113,131 @@ std::string KitOverlayView::Wrap(std::string_view utf8, int maxChars) {
     return out;
 }
 
-KitOverlayView::KitOverlayView(UiElement& root, DemoAdNetwork& network, ConsentDialog& dialog)
-    : network_(network),
-      dialog_(dialog),
-      banner_(root.AddChild("KitBanner")),
-      ad_(Stretch(root, "KitAd")),
-      consent_(Stretch(root, "ConsentDialog")) {
+KitOverlayView::KitOverlayView(GameObject& root, DemoAdNetwork& network, ConsentDialog& dialog)
+    : scene_(root.GetScene()), network_(network), dialog_(dialog) {
     // Banner: a strip along the bottom edge.
-    banner_.rect.anchorMin = {0, 1};
-    banner_.rect.anchorMax = {1, 1};
-    banner_.rect.pivot = {0.5f, 1};
-    banner_.rect.sizeDelta = {kBleed, 150};
-    Image(banner_, "white", {0.95f, 0.93f, 0.85f, 1});
-    Text(banner_, 54, {0.35f, 0.33f, 0.28f, 1});
-    banner_.text = "Demo banner ad";
+    GameObject& banner = Child(root, "KitBanner");
+    Rect(banner).Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0, 0}, {kBleed, 150});
+    Picture(banner, "white", {0.95f, 0.93f, 0.85f, 1});
+    Label(banner, 54, {0.35f, 0.33f, 0.28f, 1}).text = "Demo banner ad";
+    banner_ = banner.Id();
 
     // Full-screen ad with its countdown and close button.
-    Image(ad_, "white", {0.07f, 0.08f, 0.14f, 0.97f});
-    Text(Box(ad_, "Title", 0, 640, 900, 160), 120, kWhite).text = "Demo ad";
-    Text(Box(ad_, "Kind", 0, 820, 900, 90), 64, {0.7f, 0.75f, 0.9f, 1});
-    Text(Box(ad_, "Countdown", 0, 1000, 900, 120), 80, {1.0f, 0.85f, 0.35f, 1});
-    UiElement& close = ad_.AddChild("Close");
-    close.rect.anchorMin = close.rect.anchorMax = {1, 0};
-    close.rect.pivot = {1, 0};
-    close.rect.anchoredPosition = {-40 - kBleed / 2, 60 + kBleed / 2};
-    close.rect.sizeDelta = {130, 130};
-    Image(close, "circle", {1, 1, 1, 0.9f});
-    Text(close, 72, kInk);
-    close.text = "X";
-    close.onClick = [this] { network_.close(); };
+    GameObject& ad = Stretch(root, "DemoAd");
+    Picture(ad, "white", {0.07f, 0.08f, 0.14f, 0.97f});
+    Label(Box(ad, "Title", 0, 640, 900, 160), 120, kWhite).text = "Demo ad";
+    GameObject& kind = Box(ad, "Kind", 0, 820, 900, 90);
+    Label(kind, 64, {0.7f, 0.75f, 0.9f, 1});
+    GameObject& countdown = Box(ad, "Countdown", 0, 1000, 900, 120);
+    Label(countdown, 80, {1.0f, 0.85f, 0.35f, 1});
+    GameObject& close = Child(ad, "closeButton");
+    Rect(close).Set({1, 0}, {1, 0}, {1, 0}, {-40 - kBleed / 2, 60 + kBleed / 2, 0}, {130, 130});
+    Picture(close, "circle", {1, 1, 1, 0.9f});
+    Label(close, 72, kInk).text = "X";
+    Clicks(close, [this] { network_.close(); });
+    ad_ = ad.Id();
+    adKind_ = kind.Id();
+    adCountdown_ = countdown.Id();
 
     // Consent dialog on a dimmed backdrop.
-    Image(consent_, "white", {0, 0, 0, 0.6f});
-    UiElement& panel = Box(consent_, "Panel", 0, 260, 960, 1400);
-    Image(panel, "panel", kWhite);
-    Text(Box(panel, "Title", 0, 60, 860, 130), 84, kInk).text = "";
-    Text(Box(panel, "TextTop", 0, 220, 860, 420), 50, kInk);
-    UiElement& tick = Box(panel, "Tick", -360, 700, 110, 110);
-    Image(tick, "panel", {0.85f, 0.87f, 0.9f, 1});
-    tick.onClick = [this] { dialog_.ClickAccept(); };
-    UiElement& label = Box(panel, "AcceptLabel", 70, 690, 700, 130);
-    Text(label, 50, kInk, engine::TextAlign::Left);
-    label.raycastTarget = true;
-    label.onClick = [this] { dialog_.ClickAccept(); };
-    UiElement& terms = Box(panel, "TextBottom", 0, 870, 860, 220);
-    Text(terms, 44, {0.2f, 0.4f, 0.8f, 1});
-    terms.raycastTarget = true;
-    terms.onClick = [this] { dialog_.ClickTerms(); };
-    UiElement& ok = Box(panel, "Ok", 0, 1160, 560, 160);
-    Image(ok, "panel", ToVec(ConsentDialog::colorNotAccepted));
-    Text(ok, 64, kWhite);
-    ok.onClick = [this] { dialog_.ClickOk(); };
+    GameObject& consent = Stretch(root, "ConsentDialog");
+    Picture(consent, "white", {0, 0, 0, 0.6f});
+    GameObject& panel = Box(consent, "Panel", 0, 260, 960, 1400);
+    Picture(panel, "panel", kWhite);
+    GameObject& title = Box(panel, "Title", 0, 60, 860, 130);
+    Label(title, 84, kInk);
+    GameObject& top = Box(panel, "TextTop", 0, 220, 860, 420);
+    Label(top, 50, kInk);
+    GameObject& tick = Box(panel, "Tick", -360, 700, 110, 110);
+    Picture(tick, "panel", kTickOff);
+    Clicks(tick, [this] { dialog_.ClickAccept(); });
+    GameObject& label = Box(panel, "AcceptLabel", 70, 690, 700, 130);
+    Label(label, 50, kInk, engine::TextAlign::Left).raycastTarget = true;
+    Clicks(label, [this] { dialog_.ClickAccept(); });
+    GameObject& terms = Box(panel, "TextBottom", 0, 870, 860, 220);
+    Label(terms, 44, {0.2f, 0.4f, 0.8f, 1}).raycastTarget = true;
+    Clicks(terms, [this] { dialog_.ClickTerms(); });
+    GameObject& ok = Box(panel, "Ok", 0, 1160, 560, 160);
+    Picture(ok, "panel", ToVec(ConsentDialog::colorNotAccepted));
+    Label(ok, 64, kWhite);
+    Clicks(ok, [this] { dialog_.ClickOk(); });
     // Only after a withdrawal: closes the dialog and leaves consent withdrawn. It sits on the
     // panel's top right corner, clear of the title.
-    UiElement& closeButton = Box(consent_, "closeButton", 440, 200, 120, 120);
-    Image(closeButton, "circle", {0.9f, 0.91f, 0.94f, 1});
-    Text(closeButton, 64, kInk).text = "X";
-    closeButton.onClick = [this] { dialog_.ClickClose(); };
+    GameObject& closeButton = Box(consent, "closeButton", 440, 200, 120, 120);
+    Picture(closeButton, "circle", {0.9f, 0.91f, 0.94f, 1});
+    Label(closeButton, 64, kInk).text = "X";
+    Clicks(closeButton, [this] { dialog_.ClickClose(); });
+    consent_ = consent.Id();
+    consentClose_ = closeButton.Id();
+    title_ = title.Id();
+    textTop_ = top.Id();
+    acceptLabel_ = label.Id();
+    textBottom_ = terms.Id();
+    tick_ = tick.Id();
+    ok_ = ok.Id();
 
     Refresh();
 }
 
+GameObject& KitOverlayView::CreateCanvas(engine::Scene& scene) {
+    GameObject& root = scene.CreateObject("KitOverlays");
+    root.AddComponent<engine::UiCanvas>().sortOrder = engine::UiLayer::KIT_OVERLAYS;
+    scene.KeepAcrossLoads(root);
+    return root;
+}
+
+GameObject* KitOverlayView::Find(engine::ObjectId id) const {
+    return scene_.Find(id);
+}
+
+void KitOverlayView::SetWrapped(engine::ObjectId id, const std::string& source, std::string& last, int maxChars) {
+    GameObject* o = Find(id);
+    if (!o || source == last) return;
+    last = source;
+    o->GetComponent<engine::Text>()->text = maxChars > 0 ? Wrap(source, maxChars) : source;
+}
+
 void KitOverlayView::Refresh() {
-    banner_.active = network_.bannerShowing();
+    if (GameObject* banner = Find(banner_)) banner->SetActive(network_.bannerShowing());
 
     const auto& overlay = network_.overlay();
-    ad_.active = overlay.kind != DemoAdNetwork::Overlay::Kind::None;
-    if (ad_.active) {
+    const bool adShown = overlay.kind != DemoAdNetwork::Overlay::Kind::None;
+    if (GameObject* ad = Find(ad_)) ad->SetActive(adShown);
+    if (adShown) {
         const bool rewarded = overlay.kind == DemoAdNetwork::Overlay::Kind::Rewarded;
         const int seconds = static_cast<int>(std::ceil(overlay.secondsLeft));
-        ad_.Find("Kind")->text = rewarded ? "Rewarded video" : "Interstitial";
-        ad_.Find("Countdown")->text =
-            rewarded ? (overlay.rewardEarned ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s")
-                     : (seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "");
+        const int state = (rewarded ? 2 : 1) + (overlay.rewardEarned ? 4 : 0);
+        if (seconds != shownSeconds_ || state != shownAdState_) {
+            shownSeconds_ = seconds;
+            shownAdState_ = state;
+            if (GameObject* kind = Find(adKind_))
+                kind->GetComponent<engine::Text>()->text = rewarded ? "Rewarded video" : "Interstitial";
+            if (GameObject* countdown = Find(adCountdown_))
+                countdown->GetComponent<engine::Text>()->text =
+                    rewarded ? (overlay.rewardEarned ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s")
+                             : (seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "");
+        }
     }
 
-    consent_.active = dialog_.active();
-    consent_.Find("closeButton")->active = dialog_.closable();
-    if (consent_.active) {
-        UiElement& panel = *consent_.Find("Panel");
-        panel.Find("Title")->text = dialog_.textTitle;
-        panel.Find("TextTop")->text = Wrap(dialog_.textTop, 34);
-        panel.Find("AcceptLabel")->text = Wrap(dialog_.buttonAcceptLabel, 24);
-        panel.Find("TextBottom")->text = Wrap(dialog_.textBottom, 38);
-        UiElement& tick = *panel.Find("Tick");
-        tick.sprite = dialog_.tickPicture();
-        tick.color = dialog_.wasAccepted ? ToVec(ConsentDialog::colorAccepted) : glm::vec4{0.85f, 0.87f, 0.9f, 1};
-        UiElement& ok = *panel.Find("Ok");
-        ok.text = dialog_.buttonOkLabel;
-        ok.color = ToVec(dialog_.okColor());
-        ok.interactable = dialog_.okUsable();
+    const bool consentShown = dialog_.active();
+    if (GameObject* consent = Find(consent_)) consent->SetActive(consentShown);
+    if (GameObject* close = Find(consentClose_)) close->SetActive(dialog_.closable());
+    if (consentShown) {
+        SetWrapped(title_, dialog_.textTitle, lastTitle_, 0);
+        SetWrapped(textTop_, dialog_.textTop, lastTop_, 34);
+        SetWrapped(acceptLabel_, dialog_.buttonAcceptLabel, lastAccept_, 24);
+        SetWrapped(textBottom_, dialog_.textBottom, lastBottom_, 38);
+        SetWrapped(ok_, dialog_.buttonOkLabel, lastOk_, 0);
+        if (GameObject* tick = Find(tick_)) {
+            auto* image = tick->GetComponent<engine::Image>();
+            const std::string_view picture = dialog_.tickPicture();
+            if (image->sprite != picture) image->sprite = std::string(picture);
+            image->color = dialog_.wasAccepted ? ToVec(ConsentDialog::colorAccepted) : kTickOff;
+        }
+        if (GameObject* ok = Find(ok_)) {
+            ok->GetComponent<engine::Image>()->color = ToVec(dialog_.okColor());
+            ok->GetComponent<engine::Button>()->interactable = dialog_.okUsable();
+        }
     }
 }
 

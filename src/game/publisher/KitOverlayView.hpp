@@ -2,21 +2,30 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ObjectId.hpp"
+
 namespace engine {
-class UiElement;
-}
+class GameObject;
+class Scene;
+class Text;
+}  // namespace engine
 
 namespace game {
 
 class ConsentDialog;
 class DemoAdNetwork;
 
-// The look of the kit on the game's canvas: the demo network's banner strip and full-screen
-// ad, and the consent dialog. Built once under a root element; Refresh() each frame copies
-// the kit's state into it. Every part blocks swipes while it is shown.
+// The look of the kit on the top interface layer: the demo network's banner strip
+// ("KitBanner") and full-screen ad ("DemoAd"), and the consent dialog ("ConsentDialog").
+// Built once under a canvas object; Refresh() each frame copies the kit's state into it.
+// Every part blocks swipes and taps below while it is shown.
 class KitOverlayView {
 public:
-    KitOverlayView(engine::UiElement& root, DemoAdNetwork& network, ConsentDialog& dialog);
+    KitOverlayView(engine::GameObject& canvasObject, DemoAdNetwork& network, ConsentDialog& dialog);
+
+    // The canvas the overlays live on: on the kit's layer, above every screen and popup, and
+    // kept when another scene is loaded.
+    static engine::GameObject& CreateCanvas(engine::Scene& scene);
 
     void Refresh();
 
@@ -24,11 +33,18 @@ public:
     static std::string Wrap(std::string_view utf8, int maxChars);
 
 private:
+    engine::GameObject* Find(engine::ObjectId id) const;
+    void SetWrapped(engine::ObjectId id, const std::string& source, std::string& last, int maxChars);
+
+    engine::Scene& scene_;
     DemoAdNetwork& network_;
     ConsentDialog& dialog_;
-    engine::UiElement& banner_;
-    engine::UiElement& ad_;
-    engine::UiElement& consent_;
+    engine::ObjectId banner_, ad_, adKind_, adCountdown_, consent_, consentClose_;
+    engine::ObjectId title_, textTop_, acceptLabel_, textBottom_, tick_, ok_;
+    // What the labels were made from, so a steady frame rebuilds no text.
+    int shownSeconds_ = -1;
+    int shownAdState_ = -1;
+    std::string lastTitle_, lastTop_, lastAccept_, lastBottom_, lastOk_;
 };
 
 }  // namespace game

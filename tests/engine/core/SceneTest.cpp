@@ -185,3 +185,36 @@ TEST(RandomTest, TheSameSeedReplaysAndRangesStayInside) {
 }
 
 }  // namespace
+
+TEST_F(SceneTest, KeptTreesOutliveASceneLoadWithTheirTweensAndRegistrations) {
+    engine.RegisterScene("Next", [](Scene& s) { s.CreateObject("Fresh"); });
+    GameObject& overlay = scene.CreateObject("Overlay");
+    GameObject& child = scene.CreateObject("Banner", &overlay);
+    child.AddComponent<Boss>();
+    scene.KeepAcrossLoads(child);  // keeps the whole tree, from its root
+    GameObject& board = scene.CreateObject("Board");
+    const ObjectId overlayId = overlay.Id(), boardId = board.Id();
+    bool keptDone = false, ownerlessRan = false, boardRan = false;
+    engine.GetTweens().Scale(child, Vec3(2.0f), 0.1f).SetOnComplete([&] { keptDone = true; });
+    engine.GetTweens().DelayedCall(nullptr, 0.05f, [&] { ownerlessRan = true; });
+    engine.GetTweens().DelayedCall(&board, 0.05f, [&] { boardRan = true; });
+
+    ASSERT_TRUE(engine.LoadScene("Next"));
+    EXPECT_EQ(scene.Name(), "Next");
+    EXPECT_TRUE(scene.IsAlive(overlayId));
+    EXPECT_FALSE(scene.IsAlive(boardId));
+    EXPECT_NE(scene.FindRoot("Fresh"), nullptr);
+    EXPECT_NE(Boss::Instance(), nullptr);
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    EXPECT_TRUE(keptDone);
+    EXPECT_FLOAT_EQ(scene.Find(overlayId)->Children()[0]->LocalScale().x, 2.0f);
+    EXPECT_FALSE(ownerlessRan);  // it might reach into the old scene
+    EXPECT_FALSE(boardRan);
+
+    // A scene loaded from inside a tween callback leaves the tweens in a sound state.
+    engine.RegisterScene("Again", [](Scene& s) { s.CreateObject("Fresh"); });
+    engine.GetTweens().DelayedCall(scene.Find(overlayId), 0.0f, [&] { engine.LoadScene("Again"); });
+    for (int i = 0; i < 3; ++i) engine.Step(0.02f);
+    EXPECT_EQ(scene.Name(), "Again");
+    EXPECT_TRUE(scene.IsAlive(overlayId));
+}

@@ -8,7 +8,11 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SceneDrawList.hpp"
-#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiAtlas.hpp"
+#include "engine/ui/UiCanvas.hpp"
 
 // The sanitizer runtime (the dev build) can report every allocation to a hook.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
@@ -95,11 +99,14 @@ TEST_F(BoardScene, TenByTenBoardTakesFewBatches) {
 
 TEST_F(BoardScene, SteadyFramesDoNotAllocate) {
     if (!CountAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer build only";
-    Canvas canvas;
+    // The interface is part of the scene: a canvas with a label over the board.
+    GameObject& canvasObject = engine.GetScene().CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<UiCanvas>();
+    GameObject& label = engine.GetScene().CreateObject("Label", &canvasObject);
+    label.AddComponent<RectTransform>();
+    label.AddComponent<Image>();
+    label.AddComponent<Text>("LEVEL 12");
     UiAtlas atlas;
-    UiElement& label = canvas.Root().AddChild("Label");
-    label.hasImage = label.hasText = true;
-    label.text = "LEVEL 12";
     SpriteBatch sprites;
     sprites.Reserve(256);
     for (int i = 0; i < 3; ++i) {  // warm-up: caches see every mesh name
@@ -110,7 +117,6 @@ TEST_F(BoardScene, SteadyFramesDoNotAllocate) {
     const long before = allocations.load();
     for (int i = 0; i < 30; ++i) {
         Frame();
-        canvas.Layout(1080, 1920);
         sprites.Clear();
         canvas.Draw(atlas, sprites);
     }

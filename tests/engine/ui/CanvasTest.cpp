@@ -5,10 +5,10 @@
 namespace engine {
 namespace {
 
-TEST(CanvasTest, RectTransformResolvesAnchorsAndPivots) {
+TEST(CanvasTest, RectLayoutResolvesAnchorsAndPivots) {
     struct Case {
         const char* what;
-        RectTransform t;
+        RectLayout t;
         float scale;
         Rect expected;
     };

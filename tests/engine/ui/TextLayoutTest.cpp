@@ -13,7 +13,7 @@ UiAtlas TinyAtlas() {
                "glyphs": [[65, 0, 0, 10, 10, 0, -10, 10], [86, 0, 0, 10, 10, 0, -10, 10],
                           [63, 0, 0, 10, 10, 0, -10, 10], [32, 0, 0, 0, 0, 0, 0, 10]],
                "kerning": [[65, 86, -4]]}})";
-    Image image;
+    Bitmap image;
     image.width = image.height = 4;
     image.rgba.assign(64, 255);
     UiAtlas atlas;
@@ -97,7 +97,7 @@ TEST(TextLayoutTest, AlignsLinesInTheRect) {
 }
 
 TEST(TextLayoutTest, BrokenAtlasDescriptionIsRefused) {
-    Image image;
+    Bitmap image;
     image.width = image.height = 4;
     image.rgba.assign(64, 0);
     UiAtlas atlas;

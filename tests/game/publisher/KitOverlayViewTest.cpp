@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Canvas.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiCanvas.hpp"
+#include "engine/ui/UiEventSystem.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitOverlayView.hpp"
@@ -19,7 +25,9 @@ struct ViewFixture {
         : network(Quick()),
           dialog(ConsentDialog::Hooks{[](const std::string& k) { return k; }, [this] { ++grants; }, {}, {}}) {
         network.initialise(&listener);
-        view = std::make_unique<KitOverlayView>(canvas.Root(), network, dialog);
+        root = &KitOverlayView::CreateCanvas(engine.GetScene());
+        root->GetComponent<engine::UiCanvas>()->SetScreenSize({540, 960});
+        view = std::make_unique<KitOverlayView>(*root, network, dialog);
     }
     static DemoAdNetwork::Settings Quick() {
         DemoAdNetwork::Settings s;
@@ -27,28 +35,33 @@ struct ViewFixture {
         s.adSeconds = 2;
         return s;
     }
-    // A tap in the middle of the named element, after the frame's refresh and layout.
+    engine::GameObject& At(const char* path) {
+        engine::GameObject* o = root->FindPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    const std::string& TextOf(const char* path) { return At(path).GetComponent<engine::Text>()->text; }
+    // A tap in the middle of the named element, after the frame's refresh, one per frame.
     void Tap(const char* path) {
         view->Refresh();
-        canvas.Layout(540, 960);
-        engine::UiElement* e = canvas.Root().Find(path);
-        ASSERT_NE(e, nullptr) << path;
-        const auto& r = e->ScreenRect();
+        engine.Step(1.0f / 60.0f);
+        const engine::Rect r = At(path).GetComponent<engine::RectTransform>()->ScreenRect();
         const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-        dispatcher.PointerDown(0, p);
-        dispatcher.PointerUp(0, p);
+        events.PointerDown(0, p);
+        events.PointerUp(0, p);
     }
     bool Shown(const char* path) {
         view->Refresh();
-        return canvas.Root().Find(path)->active;
+        return At(path).ActiveSelf();
     }
 
-    engine::Canvas canvas;
-    engine::EventDispatcher dispatcher{canvas};
+    engine::Engine engine;
+    engine::UiEventSystem events{engine.GetScene()};
     Listener listener;
     DemoAdNetwork network;
     int grants = 0;
     ConsentDialog dialog;
+    engine::GameObject* root = nullptr;
     std::unique_ptr<KitOverlayView> view;
 };
 
@@ -57,7 +70,7 @@ TEST(KitOverlayViewTest, ConsentButtonsWorkOnlyAsTheTickBoxAllows) {
     EXPECT_FALSE(f.Shown("ConsentDialog"));
     f.dialog.ShowPopup();
     ASSERT_TRUE(f.Shown("ConsentDialog"));
-    EXPECT_EQ(f.canvas.Root().Find("ConsentDialog/Panel/Title")->text, "gdpr_popup_title");
+    EXPECT_EQ(f.TextOf("ConsentDialog/Panel/Title"), "gdpr_popup_title");
     f.Tap("ConsentDialog/Panel/Ok");
     EXPECT_EQ(f.grants, 0);
     f.Tap("ConsentDialog/Panel/AcceptLabel");
@@ -70,55 +83,48 @@ TEST(KitOverlayViewTest, ConsentButtonsWorkOnlyAsTheTickBoxAllows) {
     EXPECT_FALSE(f.Shown("ConsentDialog"));
 }
 
-// The dialog lies over everything before it on the canvas and takes every touch while it is
-// up; its close button shows only after a withdrawal.
+// The dialog lies over every screen and popup and takes every touch while it is up; its
+// close button shows only after a withdrawal.
 TEST(KitOverlayViewTest, ConsentDialogBlocksTheViewBelowAndClosesOnlyAfterAWithdrawal) {
-    engine::Canvas canvas;
-    engine::EventDispatcher dispatcher{canvas};
+    ViewFixture f;
+    engine::Scene& scene = f.engine.GetScene();
+    engine::GameObject& screens = scene.CreateObject("Screens");
+    screens.AddComponent<engine::UiCanvas>().SetScreenSize({540, 960});  // the screens' layer
     int below = 0;
-    engine::UiElement& button = canvas.Root().AddChild("Below");
-    button.rect = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};  // the whole screen
-    button.hasImage = true;
-    button.raycastTarget = true;
-    button.onClick = [&] { ++below; };
-    Listener listener;
-    DemoAdNetwork network(ViewFixture::Quick());
-    ConsentDialog dialog(ConsentDialog::Hooks{[](const std::string& k) { return k; }, {}, {}, {}});
-    KitOverlayView view(canvas.Root(), network, dialog);
+    engine::GameObject& button = scene.CreateObject("Below", &screens);
+    button.AddComponent<engine::RectTransform>().Stretch();  // the whole screen
+    button.AddComponent<engine::Image>();
+    button.AddComponent<engine::Button>().AddListener("count", [&] { ++below; });
     auto tap = [&](engine::Vec2 p) {
-        view.Refresh();
-        canvas.Layout(540, 960);
-        dispatcher.PointerDown(0, p);
-        dispatcher.PointerUp(0, p);
+        f.view->Refresh();
+        f.engine.Step(1.0f / 60.0f);
+        f.events.PointerDown(0, p);
+        f.events.PointerUp(0, p);
     };
     auto centre = [&](const char* path) {
-        const auto& r = canvas.Root().Find(path)->ScreenRect();
+        const engine::Rect r = f.At(path).GetComponent<engine::RectTransform>()->ScreenRect();
         return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
     };
     tap({20, 20});
     EXPECT_EQ(below, 1);
 
-    dialog.ShowPopup();
+    f.dialog.ShowPopup();
     tap({20, 20});
     EXPECT_EQ(below, 1);
-    EXPECT_TRUE(dispatcher.IsPointerOverUi({20, 20}));  // swipes over it are dropped too
-    EXPECT_FALSE(canvas.Root().Find("ConsentDialog/closeButton")->active);
-    dialog.ShowClosablePopup();  // never stacks: the start's dialog stays as it is
-    view.Refresh();
-    EXPECT_FALSE(canvas.Root().Find("ConsentDialog/closeButton")->active);
-    dialog.ClickAccept();
-    dialog.ClickOk();
+    EXPECT_FALSE(f.Shown("ConsentDialog/closeButton"));
+    f.dialog.ShowClosablePopup();  // never stacks: the start's dialog stays as it is
+    EXPECT_FALSE(f.Shown("ConsentDialog/closeButton"));
+    f.dialog.ClickAccept();
+    f.dialog.ClickOk();
 
-    dialog.ShowClosablePopup();
-    view.Refresh();
-    ASSERT_TRUE(canvas.Root().Find("ConsentDialog/closeButton")->active);
+    f.dialog.ShowClosablePopup();
+    ASSERT_TRUE(f.Shown("ConsentDialog/closeButton"));
     tap(centre("ConsentDialog/Panel/Title"));  // a tap on the panel closes nothing
-    EXPECT_TRUE(dialog.active());
+    EXPECT_TRUE(f.dialog.active());
     tap(centre("ConsentDialog/closeButton"));
-    EXPECT_FALSE(dialog.active());
+    EXPECT_FALSE(f.dialog.active());
     EXPECT_EQ(below, 1);
-    view.Refresh();
-    EXPECT_FALSE(canvas.Root().Find("ConsentDialog")->active);
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
     tap({20, 20});
     EXPECT_EQ(below, 2);
 }
@@ -128,18 +134,33 @@ TEST(KitOverlayViewTest, AdOverlayCountsDownAndClosesFromItsButton) {
     f.network.requestRewarded();
     f.network.update(0.2);
     f.network.showRewarded();
-    ASSERT_TRUE(f.Shown("KitAd"));
-    EXPECT_EQ(f.canvas.Root().Find("KitAd/Countdown")->text, "Reward in 2 s");
+    ASSERT_TRUE(f.Shown("DemoAd"));
+    EXPECT_EQ(f.TextOf("DemoAd/Countdown"), "Reward in 2 s");
     f.network.update(2.1);
     f.view->Refresh();
-    EXPECT_EQ(f.canvas.Root().Find("KitAd/Countdown")->text, "Reward earned!");
-    f.Tap("KitAd/Close");
+    EXPECT_EQ(f.TextOf("DemoAd/Countdown"), "Reward earned!");
+    // The overlay covers the screen: a tap anywhere is over the interface.
+    EXPECT_TRUE(f.events.IsPointerOverUi({5, 5}));
+    f.Tap("DemoAd/closeButton");
     EXPECT_EQ(f.listener.rewards, 1);
     EXPECT_EQ(f.listener.closes, 1);
-    EXPECT_FALSE(f.Shown("KitAd"));
+    EXPECT_FALSE(f.Shown("DemoAd"));
     EXPECT_FALSE(f.Shown("KitBanner"));
+    EXPECT_FALSE(f.events.IsPointerOverUi({5, 5}));
     f.network.showBanner();
     EXPECT_TRUE(f.Shown("KitBanner"));
+}
+
+TEST(KitOverlayViewTest, TheOverlaysStayWhenAnotherSceneIsLoaded) {
+    ViewFixture f;
+    f.engine.RegisterScene("Main", [](engine::Scene& s) { s.CreateObject("Board"); });
+    f.network.showBanner();
+    ASSERT_TRUE(f.engine.LoadScene("Main"));
+    EXPECT_TRUE(f.Shown("KitBanner"));
+    const auto widgets = f.events.Widgets();
+    ASSERT_FALSE(widgets.empty());
+    EXPECT_EQ(widgets.back().path, "KitBanner");
+    EXPECT_EQ(widgets.back().text, "Demo banner ad");
 }
 
 TEST(KitOverlayViewTest, WrapBreaksAtSpacesAndInsideLongWords) {

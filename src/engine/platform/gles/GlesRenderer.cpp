@@ -181,6 +181,7 @@ GlesRenderer::~GlesRenderer() {
     if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
     if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
     if (atlas_) glDeleteTextures(1, &atlas_);
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (spriteProgram_) glDeleteProgram(spriteProgram_);
 }
@@ -278,8 +279,57 @@ void GlesRenderer::UploadAtlas(const std::uint8_t* rgba, int width, int height) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+void GlesRenderer::ClearDepth() {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+unsigned GlesRenderer::Bind(const Texture* texture) {
+    if (!texture) return atlas_;
+    auto it = textures_.find(texture->Id());
+    if (it == textures_.end()) {
+        GpuTexture t;
+        glGenTextures(1, &t.name);
+        t.owner = texture->weak_from_this();
+        it = textures_.emplace(texture->Id(), t).first;
+    }
+    GpuTexture& t = it->second;
+    if (t.version != texture->Version()) {
+        t.version = texture->Version();
+        const Bitmap& px = texture->Pixels();
+        const GLint filter = texture->Filter() == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+        glBindTexture(GL_TEXTURE_2D, t.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool ok = px.width > 0 && px.height > 0 &&
+                        px.rgba.size() >= static_cast<std::size_t>(px.width) * static_cast<std::size_t>(px.height) * 4;
+        const std::uint8_t blank[4] = {0, 0, 0, 0};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ok ? px.width : 1, ok ? px.height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     ok ? px.rgba.data() : blank);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return t.name;
+}
+
+void GlesRenderer::FreeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void GlesRenderer::BeginFrame(int width, int height, const glm::vec4& clear) {
     drawCalls_ = 0;
+    if (++framesSinceSweep_ >= 120) {
+        framesSinceSweep_ = 0;
+        FreeUnusedTextures();
+    }
     glViewport(0, 0, width, height);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -345,7 +395,6 @@ void GlesRenderer::DrawSprites(const SpriteBatch& batch, int width, int height) 
     glUseProgram(spriteProgram_);
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
     glUniform1i(uAtlas_, 0);
     glBindVertexArray(spriteVao_);
     const std::size_t vbytes = batch.Vertices().size() * sizeof(SpriteVertex);
@@ -361,8 +410,15 @@ void GlesRenderer::DrawSprites(const SpriteBatch& batch, int width, int height) 
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteIndexCapacity_), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), batch.Indices().data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.Indices().size()), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
+    for (const SpriteCommand& c : batch.Commands()) {
+        if (c.indexCount == 0) continue;
+        const unsigned texture = Bind(c.texture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,
+                       Offset(c.firstIndex * sizeof(std::uint16_t)));
+        ++drawCalls_;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/MeshData.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/SpriteBatch.hpp"
+#include "engine/render/Texture.hpp"
 
 namespace engine::platform {
 
@@ -17,7 +20,9 @@ struct FrameLighting {
 };
 
 // Draws the render queue (instanced meshes, one call per batch) and the sprite batch
-// (one call) with OpenGL ES 3 / WebGL2. Needs a current context.
+// (one call per run of quads sharing a texture) with OpenGL ES 3 / WebGL2. Run-time
+// textures are uploaded when first drawn and when their version changes, and freed once
+// nothing holds them. Needs a current context.
 class GlesRenderer {
 public:
     GlesRenderer() = default;
@@ -32,12 +37,15 @@ public:
     void UploadAtlas(const std::uint8_t* rgba, int width, int height);
 
     void BeginFrame(int width, int height, const glm::vec4& clear);
+    // A fresh depth buffer: what is drawn next stands in front of what was drawn.
+    void ClearDepth();
     void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, const FrameLighting& light);
     void DrawSprites(const SpriteBatch& batch, int width, int height);
     // The frame just drawn, top row first, RGBA.
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
 
     int DrawCallsThisFrame() const { return drawCalls_; }
+    std::size_t TextureCount() const { return textures_.size(); }
 
 private:
     struct GpuMesh {
@@ -53,6 +61,15 @@ private:
     unsigned spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
     std::size_t spriteVertexCapacity_ = 0, spriteIndexCapacity_ = 0;
     unsigned atlas_ = 0;
+    struct GpuTexture {
+        unsigned name = 0;
+        std::uint32_t version = 0;
+        std::weak_ptr<const Texture> owner;
+    };
+    unsigned Bind(const Texture* texture);
+    void FreeUnusedTextures();
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    int framesSinceSweep_ = 0;
     int drawCalls_ = 0;
     int uViewProj_ = -1, uLightDir_ = -1, uSky_ = -1, uGround_ = -1, uDiffuse_ = -1, uBlob_ = -1;
     int uMeshCentre_ = -1, uMeshHalf_ = -1;

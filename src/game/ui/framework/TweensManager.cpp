@@ -17,6 +17,14 @@ void TweensManager::SetEaseAndAction(engine::TweenRef tween, const TweenEaseConf
     if (onStartAction) tween.SetOnStart(std::move(onStartAction));
 }
 
+void TweensManager::ApplyEase(engine::TweenRef tween, const TweenEaseConfig& easeConfig) {
+    if (TweensManager* live = Instance()) {
+        live->SetEaseAndAction(tween, easeConfig);
+    } else if (tween && !easeConfig.useCurve) {
+        tween.SetEase(easeConfig.easeType);
+    }
+}
+
 void TweensManager::TimerWithAction(float time, std::function<void()> action) {
     engine::Engine::Get().GetRoutines().WaitSeconds(*this, time, std::move(action));
 }

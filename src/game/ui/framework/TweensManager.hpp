@@ -15,6 +15,9 @@ public:
     void SetEaseAndAction(engine::TweenRef tween, const TweenEaseConfig& easeConfig,
                           std::function<void()> onCompleteAction = {}, std::function<void()> onStartAction = {});
 
+    // The ease part of SetEaseAndAction, through the live manager when there is one.
+    static void ApplyEase(engine::TweenRef tween, const TweenEaseConfig& easeConfig);
+
     // Waits time seconds of game time, then runs action; dropped when this object is
     // disabled or destroyed first.
     void TimerWithAction(float time, std::function<void()> action);

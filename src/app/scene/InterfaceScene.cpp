@@ -1,0 +1,380 @@
+#include "app/scene/InterfaceScene.hpp"
+
+#include <string>
+
+#include "engine/core/ComponentHandle.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiCanvas.hpp"
+#include "game/ui/framework/GUIPopupManager.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
+#include "game/ui/framework/LocalizeWhenEnabled.hpp"
+#include "game/ui/popups/PlaceholderPopup.hpp"
+#include "game/ui/popups/SettingsPopup.hpp"
+#include "game/ui/popups/SoundsController.hpp"
+#include "game/ui/popups/VibroController.hpp"
+#include "game/ui/screens/CongratScreen.hpp"
+#include "game/ui/screens/LoadingScreen.hpp"
+#include "game/ui/screens/MainScreen.hpp"
+
+namespace app {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// Fractions of the screen's height kept free: the top safe area and the banner at the bottom.
+// Elements hang from these lines, so the band holds on every screen height.
+constexpr float SAFE_TOP = 0.08f;
+constexpr float BANNER_TOP = 0.90f;
+constexpr float MARGIN = 36.0f;
+constexpr float TRANSITION_SECONDS = 0.3f;
+constexpr float BUTTON_EDGE = 12.0f;
+
+const Color INK{0.20f, 0.26f, 0.42f, 1.0f};
+const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+const Color PANEL{1.0f, 1.0f, 1.0f, 0.94f};
+const Color ACCENT{0.30f, 0.62f, 0.98f, 1.0f};
+const Color GOLD{1.0f, 0.76f, 0.20f, 1.0f};
+const Color GREEN{0.33f, 0.78f, 0.45f, 1.0f};
+const Color EDGE{0.74f, 0.81f, 0.92f, 1.0f};
+
+GameObject& Element(engine::Scene& scene, const std::string& name, GameObject& parent) {
+    GameObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<engine::RectTransform>();
+    return o;
+}
+
+engine::RectTransform& Rect(GameObject& o) {
+    return *o.GetComponent<engine::RectTransform>();
+}
+
+// Portrait phones: the layout keeps the reference width, the height follows the screen.
+GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+    GameObject& o = scene.CreateObject(name);
+    auto& canvas = o.AddComponent<engine::UiCanvas>();
+    canvas.sortOrder = sortOrder;
+    canvas.match = 0.0f;
+    return o;
+}
+
+engine::Image& AddImage(GameObject& o, const std::string& sprite, const Color& color, bool raycast) {
+    auto& image = o.AddComponent<engine::Image>(sprite, color);
+    image.raycastTarget = raycast;
+    if (sprite == "panel") image.type = engine::ImageType::Sliced;
+    return image;
+}
+
+engine::Text& AddText(GameObject& o, const std::string& value, float size, const Color& color) {
+    auto& text = o.AddComponent<engine::Text>(value, size, color);
+    text.style.shrinkToFit = true;
+    return text;
+}
+
+// A label on its own element; with a key it is localised each time it shows.
+GameObject& Label(engine::Scene& scene, const std::string& name, GameObject& parent, const std::string& value,
+                  float size, const Color& color, const std::string& key = {}) {
+    GameObject& o = Element(scene, name, parent);
+    AddText(o, value, size, color);
+    if (!key.empty()) o.AddComponent<game::LocalizeWhenEnabled>().key = key;
+    return o;
+}
+
+Color Darker(const Color& c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+// A button's face sits on a darker edge that shows below it, so it reads as raised.
+GameObject& Face(engine::Scene& scene, GameObject& button, const std::string& sprite, const Color& color) {
+    GameObject& face = Element(scene, "face", button);
+    Rect(face).Stretch({0.0f, -BUTTON_EDGE * 0.5f});
+    Rect(face).anchoredPosition = {0.0f, -BUTTON_EDGE * 0.5f, 0.0f};
+    AddImage(face, sprite, color, false);
+    return face;
+}
+
+// A round button: a white disc with a tinted icon over it.
+GameObject& RoundButton(engine::Scene& scene, const std::string& name, GameObject& parent, const std::string& icon,
+                        const Color& iconColor, float size) {
+    GameObject& o = Element(scene, name, parent);
+    Rect(o).sizeDelta = {size, size};
+    AddImage(o, "circle", EDGE, true);
+    o.AddComponent<engine::Button>();
+    GameObject& face = Face(scene, o, "circle", WHITE);
+    GameObject& glyph = Element(scene, "icon", face);
+    Rect(glyph).Stretch({-size * 0.21f, -size * 0.21f});
+    AddImage(glyph, icon, iconColor, false);
+    return o;
+}
+
+// A wide panel button with a caption.
+GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject& parent, const std::string& caption,
+                       const Color& color, Vec2 size, const std::string& key) {
+    GameObject& o = Element(scene, name, parent);
+    Rect(o).sizeDelta = size;
+    AddImage(o, "panel", Darker(color, 0.78f), true);
+    o.AddComponent<engine::Button>();
+    GameObject& face = Face(scene, o, "panel", color);
+    GameObject& label = Element(scene, "label", face);
+    Rect(label).Stretch({-24.0f, -10.0f});
+    AddText(label, caption, size.y * 0.48f, WHITE);
+    label.AddComponent<game::LocalizeWhenEnabled>().key = key;
+    return o;
+}
+
+template <class Screen>
+void Bind(GameObject& button, const std::string& name, Screen& owner, void (Screen::*handler)()) {
+    engine::ComponentHandle<Screen> target(&owner);
+    button.GetComponent<engine::Button>()->AddListener(name, [target, handler] {
+        if (Screen* s = target.Get()) (s->*handler)();
+    });
+}
+
+// A move between a hidden place (`offset` away) and the element's laid-out place.
+game::ScreenItemTransition Slide(GameObject& o, Vec3 offset, engine::Ease ease = engine::Ease::OutCubic) {
+    game::ScreenItemTransition t;
+    engine::RectTransform& rect = Rect(o);
+    t.transform = &rect;
+    t.easeConfig.easeType = ease;
+    t.endPosition = rect.anchoredPosition;
+    t.startPosition = rect.anchoredPosition + offset;
+    t.time = TRANSITION_SECONDS;
+    rect.anchoredPosition = t.startPosition;  // screens start hidden
+    return t;
+}
+
+game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
+    GameObject& root = Element(scene, "MainScreen", canvas);
+    Rect(root).Stretch();
+    root.AddComponent<engine::CanvasGroup>();
+    auto& screen = root.AddComponent<game::MainScreen>();
+
+    // The level label, centred at the top under the safe area.
+    GameObject& panel = Element(scene, "levelPanel", root);
+    Rect(panel).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN, 0.0f}, {480.0f, 140.0f});
+    AddImage(panel, "panel", PANEL, false);
+    GameObject& level = Label(scene, "currentLevel", root, "LEVEL 1", 72.0f, INK);
+    Rect(level).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f, 0.0f}, {440.0f, 110.0f});
+    screen.currentLevel = level.GetComponent<engine::Text>();
+
+    // Settings at the top right, the skip offer at the top left.
+    GameObject& settings = RoundButton(scene, "settingsButton", root, "gear", INK, 150.0f);
+    Rect(settings).Set({1.0f, SAFE_TOP}, {1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN, 0.0f}, {150.0f, 150.0f});
+    Bind(settings, "ShowOptionsClicked", screen, &game::MainScreen::ShowOptionsClicked);
+
+    GameObject& skip = Element(scene, "skipRoot", root);
+    // Its pivot is its middle: it pops in from there.
+    Rect(skip).Set({0.0f, SAFE_TOP}, {0.0f, SAFE_TOP}, {0.5f, 0.5f}, {MARGIN + 110.0f, MARGIN + 75.0f, 0.0f},
+                   {220.0f, 150.0f});
+    AddImage(skip, "panel", Darker(GOLD, 0.8f), true);
+    skip.AddComponent<engine::Button>();
+    GameObject& skipFace = Face(scene, skip, "panel", GOLD);
+    GameObject& skipIcon = Element(scene, "icon", skipFace);
+    Rect(skipIcon).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 10.0f, 0.0f}, {76.0f, 76.0f});
+    AddImage(skipIcon, "skip", WHITE, false);
+    GameObject& skipLabel = Label(scene, "label", skipFace, "SKIP", 50.0f, WHITE, "skipBtn");
+    Rect(skipLabel).Set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f, 0.0f}, {-20.0f, 50.0f});
+    Bind(skip, "OnSkipClick", screen, &game::MainScreen::OnSkipClick);
+    skip.SetActive(false);
+    screen.skipRoot = skip.Id();
+
+    // The gallery and the shop at the bottom corners, over the banner.
+    GameObject& gallery = RoundButton(scene, "galleryButton", root, "gallery", ACCENT, 170.0f);
+    Rect(gallery).Set({0.0f, BANNER_TOP}, {0.0f, BANNER_TOP}, {0.0f, 1.0f}, {MARGIN, -MARGIN, 0.0f}, {170.0f, 170.0f});
+    Bind(gallery, "OpenGallery", screen, &game::MainScreen::OpenGallery);
+    GameObject& shop = RoundButton(scene, "shopButton", root, "shop", ACCENT, 170.0f);
+    Rect(shop).Set({1.0f, BANNER_TOP}, {1.0f, BANNER_TOP}, {1.0f, 1.0f}, {-MARGIN, -MARGIN, 0.0f}, {170.0f, 170.0f});
+    Bind(shop, "OpenShop", screen, &game::MainScreen::OpenShop);
+
+    const float up = -600.0f, down = 600.0f;  // off the screen
+    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}), Slide(level, {0.0f, up, 0.0f}),
+                          Slide(settings, {0.0f, up, 0.0f}), Slide(gallery, {0.0f, down, 0.0f}),
+                          Slide(shop, {0.0f, down, 0.0f})};
+    root.SetActive(false);
+    return screen;
+}
+
+game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas, const InterfaceOptions& options) {
+    GameObject& root = Element(scene, "CongratScreen", canvas);
+    Rect(root).Stretch();
+    root.AddComponent<engine::CanvasGroup>();
+    auto& screen = root.AddComponent<game::CongratScreen>();
+    screen.autoClaimAfter = options.congratAutoClaim;
+
+    GameObject& title = Label(scene, "levelCompleteText", root, "LEVEL 1\nCOMPLETE!", 110.0f, WHITE);
+    Rect(title).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, 160.0f, 0.0f}, {960.0f, 300.0f});
+    screen.levelCompleteText = title.GetComponent<engine::Text>();
+
+    GameObject& claim = TextButton(scene, "claimButton", root, "CLAIM", GREEN, {560.0f, 170.0f}, "claimBtn");
+    Rect(claim).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -220.0f, 0.0f}, {560.0f, 170.0f});
+    Bind(claim, "ClaimButtonClicked", screen, &game::CongratScreen::ClaimButtonClicked);
+
+    screen.transitions = {Slide(title, {0.0f, -900.0f, 0.0f}, engine::Ease::OutBack),
+                          Slide(claim, {0.0f, 800.0f, 0.0f}, engine::Ease::OutBack)};
+    root.SetActive(false);
+    return screen;
+}
+
+// A popup's root fills the canvas and slides in from below as a whole.
+GameObject& PopupRoot(engine::Scene& scene, GameObject& canvas, const std::string& name) {
+    GameObject& root = Element(scene, name, canvas);
+    Rect(root).Stretch();
+    root.AddComponent<engine::CanvasGroup>();
+    return root;
+}
+
+void FinishPopup(game::GUIPopup& popup, GameObject& root) {
+    popup.transitions = {Slide(root, {0.0f, 1920.0f, 0.0f}, engine::Ease::OutCubic)};
+    root.SetActive(false);
+}
+
+GameObject& PopupPanel(engine::Scene& scene, GameObject& root, Vec2 size) {
+    GameObject& panel = Element(scene, "panel", root);
+    Rect(panel).sizeDelta = size;
+    AddImage(panel, "panel", WHITE, true);  // taps on the panel stay on it
+    return panel;
+}
+
+GameObject& CloseButton(engine::Scene& scene, GameObject& root, Vec2 panelSize) {
+    GameObject& close = RoundButton(scene, "closeButton", root, "close", INK, 130.0f);
+    Rect(close).anchoredPosition = {panelSize.x * 0.5f - 40.0f, -panelSize.y * 0.5f + 40.0f, 0.0f};
+    return close;
+}
+
+game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas) {
+    GameObject& root = PopupRoot(scene, canvas, "SettingsPopup");
+    auto& popup = root.AddComponent<game::SettingsPopup>();
+    const Vec2 size{860.0f, 820.0f};
+    PopupPanel(scene, root, size);
+    GameObject& title = Label(scene, "title", root, "SETTINGS", 84.0f, INK, "settingsText");
+    Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -size.y * 0.5f + 110.0f, 0.0f}, {600.0f, 110.0f});
+
+    auto row = [&](const std::string& labelName, const std::string& caption, const std::string& key, float y) {
+        GameObject& label = Label(scene, labelName, root, caption, 60.0f, INK, key);
+        label.GetComponent<engine::Text>()->style.align = engine::TextAlign::Left;
+        Rect(label).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-size.x * 0.5f + 70.0f, y, 0.0f}, {420.0f, 100.0f});
+        return &label;
+    };
+    auto toggle = [&](const std::string& name, float y) -> GameObject& {
+        GameObject& o = Element(scene, name, root);
+        Rect(o).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}, {size.x * 0.5f - 70.0f, y, 0.0f}, {220.0f, 120.0f});
+        AddImage(o, "UiTogglerOn", ACCENT, true);
+        o.AddComponent<engine::Button>();
+        return o;
+    };
+    row("soundLabel", "SOUND", "soundText", -120.0f);
+    GameObject& sound = toggle("soundToggle", -120.0f);
+    auto& sounds = sound.AddComponent<game::SoundsController>();
+    sounds._image = sound.GetComponent<engine::Image>();
+    Bind(sound, "SoundChangeClicked", sounds, &game::SoundsController::SoundChangeClicked);
+
+    row("vibroLabel", "VIBRATION", "vibroText", 40.0f);
+    GameObject& vibro = toggle("vibroToggle", 40.0f);
+    auto& vibros = vibro.AddComponent<game::VibroController>();
+    vibros._image = vibro.GetComponent<engine::Image>();
+    Bind(vibro, "OnVibroChangeClick", vibros, &game::VibroController::OnVibroChangeClick);
+
+    GameObject* privacyLabel = row("privacyLabel", "PRIVACY", "privacyText", 200.0f);
+    GameObject& privacy = TextButton(scene, "privacyButton", root, "MANAGE", ACCENT, {260.0f, 110.0f}, "privacyBtn");
+    Rect(privacy).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}, {size.x * 0.5f - 70.0f, 200.0f, 0.0f},
+                      {260.0f, 110.0f});
+    Bind(privacy, "ShowGDRP", popup, &game::SettingsPopup::ShowGDRP);
+    popup._gdprRoots = {privacyLabel->Id(), privacy.Id()};
+
+    GameObject& close = CloseButton(scene, root, size);
+    Bind(close, "CloseClicked", popup, &game::SettingsPopup::CloseClicked);
+    FinishPopup(popup, root);
+    return popup;
+}
+
+game::PlaceholderPopup& BuildPlaceholderPopup(engine::Scene& scene, GameObject& canvas, game::PopupId id,
+                                              const std::string& caption, const std::string& key) {
+    GameObject& root = PopupRoot(scene, canvas, game::PopupIdName(id));
+    auto& popup = root.AddComponent<game::PlaceholderPopup>();
+    popup.id = id;
+    const Vec2 size{860.0f, 700.0f};
+    PopupPanel(scene, root, size);
+    GameObject& title = Label(scene, "title", root, caption, 84.0f, INK, key);
+    Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -90.0f, 0.0f}, {600.0f, 120.0f});
+    GameObject& note = Label(scene, "note", root, "COMING SOON", 56.0f, ACCENT, "comingSoonText");
+    Rect(note).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f, 0.0f}, {600.0f, 90.0f});
+    GameObject& close = CloseButton(scene, root, size);
+    Bind(close, "CloseClicked", popup, &game::PlaceholderPopup::CloseClicked);
+    FinishPopup(popup, root);
+    return popup;
+}
+
+}  // namespace
+
+void BuildInterface(engine::Scene& scene, const InterfaceOptions& options) {
+    auto* screens = game::GUIScreenManager::Instance();
+    if (!screens) screens = &scene.CreateObject("GUIScreenManager").AddComponent<game::GUIScreenManager>();
+    auto* popups = game::GUIPopupManager::Instance();
+    if (!popups) popups = &scene.CreateObject("GUIPopupManager").AddComponent<game::GUIPopupManager>();
+
+    GameObject& screensCanvas = Canvas(scene, "ScreensCanvas", engine::UiLayer::SCREENS);
+    screens->screens = {&BuildMainScreen(scene, screensCanvas), &BuildCongratScreen(scene, screensCanvas, options)};
+
+    GameObject& fadeCanvas = Canvas(scene, "PopupFadeCanvas", engine::UiLayer::POPUP_FADE);
+    GameObject& fade = Element(scene, "PopupFade", fadeCanvas);
+    Rect(fade).Stretch();
+    auto& fadeImage = AddImage(fade, "white", popups->fadeColorFrom, false);
+    fade.SetActive(false);
+    popups->fade = &fadeImage;
+
+    GameObject& popupsCanvas = Canvas(scene, "PopupsCanvas", engine::UiLayer::POPUPS);
+    popups->popups = {
+        &BuildSettingsPopup(scene, popupsCanvas),
+        &BuildPlaceholderPopup(scene, popupsCanvas, game::PopupId::CollectionPopup, "GALLERY", "galleryText"),
+        &BuildPlaceholderPopup(scene, popupsCanvas, game::PopupId::ShopPopup, "SHOP", "shopText"),
+    };
+}
+
+void BuildLoadingScene(engine::Scene& scene) {
+    GameObject& canvas = Canvas(scene, "LoadingCanvas", engine::UiLayer::SCREENS);
+    GameObject& root = Element(scene, "LoadingScreen", canvas);
+    Rect(root).Stretch();
+    AddImage(root, "white", Color(0.47f, 0.74f, 0.97f, 1.0f), false);
+    GameObject& title = Label(scene, "title", root, "TUMBLETILE", 120.0f, WHITE);
+    Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -220.0f, 0.0f}, {900.0f, 180.0f});
+    GameObject& track = Element(scene, "track", root);
+    Rect(track).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 160.0f, 0.0f}, {720.0f, 64.0f});
+    AddImage(track, "panel", Color(1.0f, 1.0f, 1.0f, 0.35f), false);
+    GameObject& bar = Element(scene, "loading", root);
+    Rect(bar).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 160.0f, 0.0f}, {704.0f, 48.0f});
+    auto& fill = AddImage(bar, "white", WHITE, false);
+    fill.type = engine::ImageType::Filled;
+    fill.SetFillAmount(0.0f);
+    root.AddComponent<game::LoadingScreen>().loading = &fill;
+}
+
+nlohmann::ordered_json InterfaceState(const engine::Scene& scene) {
+    nlohmann::ordered_json ui;
+    ui["scene"] = scene.Name();
+    auto* screens = game::GUIScreenManager::Instance();
+    ui["screen"] = screens ? game::ScreenIdName(game::GUIScreenManager::CurrentScreenId) : "None";
+    ui["inTransition"] = screens && screens->IsInTransition();
+    auto screenQueue = nlohmann::ordered_json::array();
+    if (screens)
+        for (game::ScreenId id : screens->ScreensQueue()) screenQueue.push_back(game::ScreenIdName(id));
+    ui["screenQueue"] = screenQueue;
+    auto* popups = game::GUIPopupManager::Instance();
+    game::GUIPopup* current = popups ? popups->CurrentPopup() : nullptr;
+    ui["popup"] = current ? nlohmann::ordered_json(game::PopupIdName(current->Id())) : nlohmann::ordered_json();
+    auto popupQueue = nlohmann::ordered_json::array();
+    if (popups)
+        for (const auto& entry : popups->PopupsQueue()) popupQueue.push_back(game::PopupIdName(entry.popupId));
+    ui["popupQueue"] = popupQueue;
+    ui["allowMove"] = game::GUIPopupManager::AllowMove();
+    ui["fadeActive"] = popups && popups->FadeActive();
+    return ui;
+}
+
+}  // namespace app

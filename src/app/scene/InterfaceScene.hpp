@@ -1,0 +1,31 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Scene.hpp"
+
+namespace app {
+
+struct InterfaceOptions {
+    // Headless runs: the level-complete screen claims by itself this many seconds after it
+    // shows; negative = it waits for its button (the played game).
+    float congratAutoClaim = -1.0f;
+};
+
+// Builds the interface of the game scene "Main" into `scene`, which already holds its
+// managers: three canvases (screens, the popup fade, popups) with the main and the
+// level-complete screens, the settings popup and the stand-ins of the gallery and the shop,
+// every button bound to its handler, and the screen and popup managers' lists filled (the
+// popup manager is added when the scene has none). Laid out for a portrait phone at the
+// 1080 x 1920 reference: nothing in the top 8 % (safe area) or the bottom 10 % (banner).
+void BuildInterface(engine::Scene& scene, const InterfaceOptions& options = {});
+
+// The start-up scene "Loading": one canvas with the loading screen and its bar
+// (LoadingScreen/loading).
+void BuildLoadingScene(engine::Scene& scene);
+
+// What tools and tests read of the interface: {"scene","screen","inTransition",
+// "screenQueue","popup","popupQueue","allowMove","fadeActive"}; screen "None" and popup
+// null when there is none.
+nlohmann::ordered_json InterfaceState(const engine::Scene& scene);
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/ImageFile.hpp"
+
+namespace engine {
+
+enum class TextureFilter : std::uint8_t { Nearest, Linear };
+
+// Pixels made at run time (a won picture, a skin's icon) that the sprite batch can draw
+// from instead of the interface atlas. The renderer uploads a texture the first time it
+// is drawn and again whenever its version changes; it frees the upload once the last
+// owner lets go. Nearest filtering keeps pixel pictures sharp.
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    static std::shared_ptr<Texture> Make(Bitmap pixels, TextureFilter filter = TextureFilter::Nearest);
+
+    const Bitmap& Pixels() const { return pixels_; }
+    void SetPixels(Bitmap pixels);
+    int Width() const { return pixels_.width; }
+    int Height() const { return pixels_.height; }
+    TextureFilter Filter() const { return filter_; }
+    // Unique for the life of the program; never reused.
+    std::uint64_t Id() const { return id_; }
+    std::uint32_t Version() const { return version_; }
+
+    Texture(Bitmap pixels, TextureFilter filter);
+
+private:
+    Bitmap pixels_;
+    TextureFilter filter_;
+    std::uint64_t id_;
+    std::uint32_t version_ = 1;
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+}  // namespace engine

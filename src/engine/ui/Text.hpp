@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/ui/TextLayout.hpp"
+
+namespace engine {
+
+// A label over its element's rectangle: UTF-8 with "\n" line breaks, drawn from the
+// interface atlas's font at `style.size` reference units (less with shrink to fit).
+class Text : public ComponentOf<Text> {
+public:
+    Text() = default;
+    explicit Text(std::string value, float size = 48.0f, Color tint = Color(1.0f))
+        : text(std::move(value)), color(tint) {
+        style.size = size;
+    }
+
+    std::string text;
+    TextStyle style;  // its colour is not used: `color` is the text's colour
+    Color color{1.0f};
+    // Texts take no taps unless asked to.
+    bool raycastTarget = false;
+};
+
+}  // namespace engine

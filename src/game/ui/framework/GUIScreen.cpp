@@ -1,0 +1,26 @@
+#include "game/ui/framework/GUIScreen.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "game/ui/framework/TweensManager.hpp"
+
+namespace game {
+
+TweensManager* GUIScreen::CachedTweenManager() {
+    return TweensManager::Instance();
+}
+
+void GUIScreen::HideAndShow(bool show, bool immediately, Action action) {
+    // A screen on its way out takes no taps.
+    if (auto* group = Owner().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = show;
+    for (const auto& t : transitions) t.Play(show, immediately);
+    if (action) CompleteAction(immediately ? 0.0f : MaxTransitionTime(), std::move(action));
+}
+
+engine::RoutineHandle GUIScreen::CompleteAction(float time, Action action) {
+    if (!IsActiveAndEnabled()) return {};  // an inactive object runs no routine
+    return engine::Engine::Get().GetRoutines().WaitSeconds(*this, time, std::move(action));
+}
+
+}  // namespace game

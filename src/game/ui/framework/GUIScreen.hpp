@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/routine/Routines.hpp"
+#include "game/ui/framework/ScreenId.hpp"
+#include "game/ui/framework/ScreenItemTransition.hpp"
+
+namespace game {
+
+class TweensManager;
+
+// Base of every full screen: moves its elements between their hidden and shown places and
+// then runs a completion. While it hides it takes no taps.
+class GUIScreen : public engine::Component {
+public:
+    using Action = std::function<void()>;
+
+    ScreenId id = ScreenId::None;
+    std::vector<ScreenItemTransition> transitions;
+
+    ScreenId Id() const { return id; }
+    float MaxTransitionTime() const { return ScreenItemTransition::MaxTime(transitions); }
+    // The live tweens manager (looked up at each use, so it never dangles).
+    static TweensManager* CachedTweenManager();
+
+    virtual void Show(bool immediately = false, Action action = {}) {
+        HideAndShow(true, immediately, std::move(action));
+    }
+    virtual void Hide(bool immediately = false, Action action = {}) {
+        HideAndShow(false, immediately, std::move(action));
+    }
+    // Forced switches run only these base moves.
+    virtual void ForceShow(bool immediately = false, Action action = {}) {
+        HideAndShow(true, immediately, std::move(action));
+    }
+    virtual void ForceHide(bool immediately = false, Action action = {}) {
+        HideAndShow(false, immediately, std::move(action));
+    }
+
+    void HideAndShow(bool show, bool immediately, Action action = {});
+    // Waits `time` seconds of game time, then runs the action; dropped when the screen's
+    // object is deactivated first. The action never runs inside the call that starts it.
+    engine::RoutineHandle CompleteAction(float time, Action action);
+};
+
+}  // namespace game
