@@ -225,8 +225,8 @@ bool PlayApp::IsSettled() const {
     auto* sponge = game::CharacterManager::Instance();
     auto* flow = game::ChunkManager::Instance();
     auto* screens = game::GUIScreenManager::Instance();
-    const bool onMain = screens && game::GUIScreenManager::CurrentScreenId == game::ScreenId::Main &&
-                        !screens->IsInTransition();
+    const bool onMain =
+        screens && game::GUIScreenManager::CurrentScreenId == game::ScreenId::Main && !screens->IsInTransition();
     return game && onMain && flow && flow->CurrentChunk() && game->CanSwipe() && !(sponge && sponge->IsRolling());
 }
 

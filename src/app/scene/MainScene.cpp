@@ -196,8 +196,8 @@ void AddProgressManagers(GameObject& managers, const MainSceneOptions& options) 
 }
 
 // The colour presets, the camera placements, the screens and the input switch.
-void AddPresentationManagers(GameObject& managers, const MainSceneOptions& options, const SceneMaterials& m,
-                             ObjectId camera) {
+game::GUIScreenManager& AddPresentationManagers(GameObject& managers, const MainSceneOptions& options,
+                                                const SceneMaterials& m, ObjectId camera) {
     auto& presets = managers.AddComponent<game::PresetManager>();
     presets.characterMat = m.character;
     presets.paintTileMat = m.paintTile;
@@ -207,8 +207,9 @@ void AddPresentationManagers(GameObject& managers, const MainSceneOptions& optio
     cameras.mainCamera = camera;
     cameras._configs = {{1, 7.0f, -4.3f},  {2, 9.0f, -5.5f},  {3, 11.0f, -6.8f},
                         {4, 13.0f, -8.0f}, {5, 15.0f, -9.2f}, {8, 22.0f, -13.0f}};
-    managers.AddComponent<game::GUIScreenManager>();
+    auto& screens = managers.AddComponent<game::GUIScreenManager>();
     managers.AddComponent<game::PlayerInputManager>();
+    return screens;
 }
 
 // The level flow over the tile and level templates.
@@ -225,24 +226,17 @@ void AddLevelFlow(GameObject& managers, const MainSceneOptions& options, const S
     flow.dublicateFromMat = m.pictureBase;
 }
 
-// The sound manager and the audio sources its sounds play on; the screen manager hands
-// the same sources out.
+// The sound manager and the screen manager's four audio sources its sounds play on.
 void MakeAudio(Scene& scene, const MainSceneOptions& options, game::GUIScreenManager& screens) {
     GameObject& audio = scene.CreateObject("Audio");
     auto& sounds = audio.AddComponent<game::SoundManager>();
     sounds.sounds = options.sounds;
     GameObject& click = scene.CreateObject("ButtonClickSource", &audio);
-    click.AddComponent<engine::AudioSource>();
-    GameObject& chest = scene.CreateObject("ChestSource", &audio);
-    chest.AddComponent<engine::AudioSource>();
-    auto& soundSources = scene.CreateObject("SoundSources", &audio).AddComponent<engine::AudioSource>();
-    auto& soundSourcesTwo = scene.CreateObject("SoundSourcesTwo", &audio).AddComponent<engine::AudioSource>();
+    screens.buttonClickSource = &click.AddComponent<engine::AudioSource>();
+    screens.chestSource = &scene.CreateObject("ChestSource", &audio).AddComponent<engine::AudioSource>();
+    screens.soundSources = &scene.CreateObject("SoundSources", &audio).AddComponent<engine::AudioSource>();
+    screens.soundSourcesTwo = &scene.CreateObject("SoundSourcesTwo", &audio).AddComponent<engine::AudioSource>();
     sounds.buttonClickSourceObject = click.Id();
-    sounds.chestSourceObject = chest.Id();
-    screens.buttonClickSource = click.GetComponent<engine::AudioSource>();
-    screens.chestSource = chest.GetComponent<engine::AudioSource>();
-    screens.soundSources = &soundSources;
-    screens.soundSourcesTwo = &soundSourcesTwo;
 }
 
 // Effects over the board: the confetti of a won board.
@@ -272,11 +266,11 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     GameObject& managers = scene.CreateObject("Managers");
     AddFrameworkManagers(managers);
     AddProgressManagers(managers, options);
-    AddPresentationManagers(managers, options, materials, camera);
+    game::GUIScreenManager& screens = AddPresentationManagers(managers, options, materials, camera);
     AddLevelFlow(managers, options, materials, tiles, levels);
     scene.CreateObject("Game").AddComponent<game::Game>();
 
-    MakeAudio(scene, options, *managers.GetComponent<game::GUIScreenManager>());
+    MakeAudio(scene, options, screens);
     MakeEffects(scene, camera);
 
     // The interface (the screens and popups over the board) is built last, once the game

@@ -34,7 +34,6 @@ void SoundManager::Start() {
 
 void SoundManager::RemapReferences(const engine::ObjectRemap& remap) {
     engine::Remap(remap, buttonClickSourceObject);
-    engine::Remap(remap, chestSourceObject);
 }
 
 void SoundManager::PlaySound(engine::AudioSource* source, std::string_view key, const engine::Vec3& pos,
@@ -65,20 +64,11 @@ void SoundManager::PlayButtonClick() {
 }
 
 engine::AudioSource* SoundManager::BtnClick() {
-    return SourceOn(btnClick, buttonClickSourceObject);
-}
-
-engine::AudioSource* SoundManager::ChestSource() {
-    return SourceOn(chestSource, chestSourceObject);
-}
-
-// Looked up on first use and kept; looked up again while there is none.
-engine::AudioSource* SoundManager::SourceOn(engine::ComponentHandle<engine::AudioSource>& kept,
-                                            engine::ObjectId object) {
-    if (!kept) {
-        if (engine::GameObject* o = GetScene().Find(object)) kept = o->GetComponent<engine::AudioSource>();
+    if (!btnClick) {
+        if (engine::GameObject* o = GetScene().Find(buttonClickSourceObject))
+            btnClick = o->GetComponent<engine::AudioSource>();
     }
-    return kept.Get();
+    return btnClick.Get();
 }
 
 }  // namespace game

@@ -29,10 +29,8 @@ public:
 
     std::vector<SoundWithKey> sounds;
     std::map<std::string, std::vector<engine::AudioClipPtr>, std::less<>> soundClips;
-    // Where the button click and the sponge's move sound play; the scene sets the objects
-    // that carry the sources.
+    // Where the button click plays; the scene sets the object that carries the source.
     engine::ObjectId buttonClickSourceObject;
-    engine::ObjectId chestSourceObject;
 
     static bool IsSoundOn();
     static void SetIsSoundOn(bool value);
@@ -40,7 +38,6 @@ public:
     void PlaySound(engine::AudioSource* source, std::string_view key, const engine::Vec3& pos, bool changePosition);
     void PlayButtonClick();
     engine::AudioSource* BtnClick();
-    engine::AudioSource* ChestSource();
     void SoundOnOff() {}
 
 protected:
@@ -48,10 +45,7 @@ protected:
     void RemapReferences(const engine::ObjectRemap& remap) override;
 
 private:
-    engine::AudioSource* SourceOn(engine::ComponentHandle<engine::AudioSource>& kept, engine::ObjectId object);
-
     engine::ComponentHandle<engine::AudioSource> btnClick;
-    engine::ComponentHandle<engine::AudioSource> chestSource;
 };
 
 }  // namespace game

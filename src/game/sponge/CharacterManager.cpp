@@ -8,6 +8,7 @@
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
 #include "game/sound/SoundManager.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
 #include "game/ui/popups/VibroController.hpp"
 
 namespace game {
@@ -50,9 +51,11 @@ void VibroMove() {
     VibroController::Vibrate(engine::HapticPattern::LightImpact);
 }
 
+// The move sound plays on the screen manager's chest source.
 void PlayMoveSound() {
-    if (auto* sounds = SoundManager::Instance())
-        sounds->PlaySound(sounds->ChestSource(), "PtSponge", Vec3(0.0f), false);
+    auto* sounds = SoundManager::Instance();
+    auto* screens = GUIScreenManager::Instance();
+    if (sounds && screens) sounds->PlaySound(screens->ChestSource(), "PtSponge", Vec3(0.0f), false);
 }
 
 void VibroCantMove() {

@@ -9,6 +9,7 @@
 #include "engine/gesture/Gesture.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
 #include "support/GameFixture.hpp"
 
 namespace game {
@@ -91,7 +92,7 @@ TEST_F(SoundFixture, PicksClipsAndPitchesFromTheFirstEntry) {
 }
 
 // The scene every program builds carries the sound manager: a roll plays the move sound on
-// the chest source and the button click has its own source.
+// the screen manager's chest source and the button click has its own source.
 TEST_F(SoundFixture, TheGameSceneRollsPlayTheMoveSoundOnTheChestSource) {
     PublisherKit::ResetForTests();
     PublisherKit::gameConfig().flowJson = "[0]";
@@ -104,9 +105,12 @@ TEST_F(SoundFixture, TheGameSceneRollsPlayTheMoveSoundOnTheChestSource) {
     for (int i = 0; i < 2; ++i) engine.Step(app::Replay::FRAME);
     sounds = SoundManager::Instance();
     ASSERT_NE(sounds, nullptr);
-    engine::AudioSource* chest = sounds->ChestSource();
+    auto* screens = GUIScreenManager::Instance();
+    ASSERT_NE(screens, nullptr);
+    engine::AudioSource* chest = screens->ChestSource();
     engine::AudioSource* click = sounds->BtnClick();
-    ASSERT_TRUE(chest && click);
+    ASSERT_TRUE(chest && click && screens->SoundSources() && screens->SoundSourcesTwo());
+    EXPECT_EQ(click, screens->ButtonClickSource());
     EXPECT_NE(chest, click);
     engine::Gesture swipe;
     swipe.direction = engine::SwipeDirection::Right;
