@@ -54,10 +54,11 @@ export function launch(chromium) {
 }
 
 // A phone-shaped context in a neutral language (in some regions the consent dialog would
-// hold the swipes).
-export function phoneContext(browser, width = 390, height = 844) {
+// hold the swipes). Software rendering is slow: pictures want 2 device pixels per CSS
+// pixel, checks of behaviour keep the frame rate up with 1.
+export function phoneContext(browser, width = 390, height = 844, deviceScaleFactor = 2) {
   return browser.newContext({
-    viewport: { width, height }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, locale: 'en-US',
+    viewport: { width, height }, deviceScaleFactor, isMobile: true, hasTouch: true, locale: 'en-US',
   });
 }
 

@@ -1,7 +1,7 @@
 // Browser test of the interface: the loading and main screens, the popups over a dimmed
 // board, the settings switches across a reload, the consent control, the skip-level video
 // and the level-complete screen, all through taps on the widgets the state hook lists.
-// Independent stories run side by side in their own browser contexts.
+// Each story runs in a browser context of its own.
 //   node tests/e2e/web_interface.mjs DIST_DIR OUT_DIR
 import { createServer } from 'node:http';
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -28,6 +28,8 @@ await new Promise((done) => service.listen(0, '127.0.0.1', done));
 const configUrl = encodeURIComponent(`http://127.0.0.1:${service.address().port}/v1/`);
 const browser = await launch(chromium);
 
+// Screens and popups move in for a moment after they are current: taps wait for them to land.
+const LAND_MS = 700;
 const onMain = () => { const s = window.tumble.state(); return s.ui && s.ui.scene === 'Main' && s.ui.screen === 'Main' && !s.ui.inTransition; };
 const text = async (game, path) => (await game.widget(path))?.text ?? null;
 const settled = (game) => game.until(() => { const u = window.tumble.state().ui; return u.popup === null && !u.fadeActive; });
@@ -61,7 +63,8 @@ async function loadingAndMain() {
     if (!(await game.widget(path))) fail(`the main screen has no ${path}`);
   await game.page.screenshot({ path: join(out, 'phone-main.png') });
   await game.tap('MainScreen/settingsButton');
-  await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; });
+  await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; })
+  await game.page.waitForTimeout(LAND_MS);
   await game.page.waitForTimeout(400);
   await game.page.screenshot({ path: join(out, 'phone-settings.png') });
   if (game.errors.length) fail(`page errors: ${game.errors.join(' | ')}`);
@@ -70,14 +73,15 @@ async function loadingAndMain() {
 
 // A configuration's "lvlText" in the page's language; a kit that never gets ready.
 async function languageAndHang() {
-  const context = await phoneContext(browser);
+  const context = await phoneContext(browser, 390, 844, 1);
   const de = await openGame(context, `${url}?level=1&lang=de&config-url=${configUrl}`);
-  await de.until(onMain, null, 10000);
+  await de.until(onMain, null, 10000)
+  await de.page.waitForTimeout(LAND_MS);
   await de.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'MainScreen/currentLevel' && w.text === 'STUFE 1'), null, 8000);
   const label = await text(de, 'MainScreen/currentLevel');
   if (label !== 'STUFE 1') fail(`with ?lang=de the level label reads ${JSON.stringify(label)}, not "STUFE 1"`);
-  const started = Date.now();
   const hang = await openGame(context, `${url}?level=1&kit-hang=1`);
+  const started = Date.now();  // the first frame: the loading screen is up
   if (!(await hang.until(onMain, null, 9000 + 1000))) fail('with ?kit-hang=1 the main screen did not come within 9 s');
   else console.log(`kit-hang: main screen ${Date.now() - started} ms after navigation`);
   await context.close();
@@ -85,9 +89,10 @@ async function languageAndHang() {
 
 // Each button opens its popup; while it is up swipes do nothing; a double tap opens once.
 async function popups() {
-  const context = await phoneContext(browser);
+  const context = await phoneContext(browser, 390, 844, 1);
   const game = await openGame(context, `${url}?level=1`);
-  await game.until(onMain, null, 10000);
+  await game.until(onMain, null, 10000)
+  await game.page.waitForTimeout(LAND_MS);
   const popupsOf = { galleryButton: 'CollectionPopup', shopButton: 'ShopPopup', settingsButton: 'SettingsPopup' };
   for (const [button, popup] of Object.entries(popupsOf)) {
     const w = await game.widget(`MainScreen/${button}`);
@@ -96,6 +101,7 @@ async function popups() {
     await game.tapAt(w.rect[0] + w.rect[2] / 2, w.rect[1] + w.rect[3] / 2);
     await game.tapAt(w.rect[0] + w.rect[2] / 2, w.rect[1] + w.rect[3] / 2);
     if (!(await game.until((p) => window.tumble.state().ui.popup === p, popup))) { fail(`${button} did not open ${popup}`); continue; }
+    await game.page.waitForTimeout(LAND_MS);
     let s = await game.state();
     if (s.ui.allowMove !== false) fail(`allowMove is ${s.ui.allowMove} while ${popup} is up`);
     if (s.ui.popupQueue.length) fail(`a double tap on ${button} queued ${JSON.stringify(s.ui.popupQueue)}`);
@@ -125,11 +131,13 @@ async function popups() {
 // The two switches flip the stored switches and their sprites and survive a reload; the
 // privacy row shows only where consent applies, and its dialog closes without consent.
 async function settings() {
-  const context = await phoneContext(browser);
+  const context = await phoneContext(browser, 390, 844, 1);
   const game = await openGame(context, `${url}?level=1`);
-  await game.until(onMain, null, 10000);
+  await game.until(onMain, null, 10000)
+  await game.page.waitForTimeout(LAND_MS);
   await game.tap('MainScreen/settingsButton');
-  await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; });
+  await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; })
+  await game.page.waitForTimeout(LAND_MS);
   if (await game.widget('SettingsPopup/privacyButton')) fail('the privacy row shows where consent does not apply');
   const s0 = await game.state();
   for (const [toggle, key] of [['soundToggle', 'sound'], ['vibroToggle', 'vibro']]) {
@@ -144,7 +152,8 @@ async function settings() {
   await game.page.waitForTimeout(2500);  // the page copies the settings to the browser's storage
   await game.page.reload();
   await game.page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-  await game.until(onMain, null, 10000);
+  await game.until(onMain, null, 10000)
+  await game.page.waitForTimeout(LAND_MS);
   const reloaded = await game.state();
   if (reloaded.progress.sound !== false || reloaded.progress.vibro !== false)
     fail(`the switches did not survive a reload: ${JSON.stringify(reloaded.progress)}`);
@@ -159,14 +168,17 @@ async function settings() {
   await gdpr.page.waitForTimeout(150);
   if (!(await gdpr.tap('ConsentDialog/Panel/Ok'))) fail('the consent dialog has no ok button');
   await gdpr.until(() => window.tumble.state().consentShown === false, null, 5000);
-  await gdpr.until(onMain, null, 10000);
+  await gdpr.until(onMain, null, 10000)
+  await gdpr.page.waitForTimeout(LAND_MS);
   await gdpr.tap('MainScreen/settingsButton');
-  await gdpr.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; });
+  await gdpr.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; })
+  await gdpr.page.waitForTimeout(LAND_MS);
   if (!(await gdpr.widget('SettingsPopup/privacyButton'))) fail('with ?gdpr=apply the settings have no privacy row');
   else {
     await gdpr.tap('SettingsPopup/privacyButton');
     await gdpr.tap('SettingsPopup/privacyButton');
     if (!(await gdpr.until(() => window.tumble.state().consentShown === true))) fail('the privacy button did not open the consent dialog');
+    await gdpr.page.waitForTimeout(300);
     if (!(await gdpr.tap('ConsentDialog/closeButton'))) fail('the withdrawn consent dialog cannot be closed');
     if (!(await gdpr.until(() => window.tumble.state().consentShown === false))) fail('the consent dialog stayed after its close');
     // The settings popup is still there and closes as usual.
@@ -179,11 +191,12 @@ async function settings() {
 // The skip button comes after 10 s with a video and never without; a watched video skips
 // the level; a network that never answers leaves the game playable.
 async function skipLevel() {
-  const context = await phoneContext(browser);
+  const context = await phoneContext(browser, 390, 844, 1);
   const slow = await openGame(context, `${url}?level=1&ads=slow&ad-seconds=1`);
   const none = await openGame(context, `${url}?level=1&ads=none`);
   const silent = await openGame(context, `${url}?level=1&ads=silent&ad-seconds=1`);
   await Promise.all([slow, none, silent].map((g) => g.until(onMain, null, 10000)));
+  await slow.page.waitForTimeout(LAND_MS);
   const shownAt = Date.now();
   let early = false;
   while (Date.now() - shownAt < 9000) {
@@ -192,13 +205,16 @@ async function skipLevel() {
   }
   if (early) fail('the skip button showed before 10 s');
   // The slow network's video loads 20 s after the start: the poll finds it then.
-  if (!(await slow.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'MainScreen/skipRoot'), null, 16000)))
+  if (!(await slow.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'MainScreen/skipRoot'), null, 30000)))
     fail('with a video the skip button did not come after 10 s');
   else {
     await slow.tap('MainScreen/skipRoot');
     if (!(await slow.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'DemoAd/closeButton'), null, 8000)))
       fail('the skip video did not show its close button');
     else {
+      // Closed after its countdown, the video pays its reward.
+      if (!(await slow.until(() => (window.tumble.state().widgets ?? []).some((w) => w.text === 'Reward earned!'), null, 8000)))
+        fail('the skip video never earned its reward');
       await slow.tap('DemoAd/closeButton');
       if (!(await slow.until(() => window.tumble.state().ui.screen === 'Congrat', null, 5000)))
         fail(`a watched skip video did not complete the level: ${JSON.stringify((await slow.state()).ui)}`);
@@ -223,9 +239,10 @@ async function skipLevel() {
 
 // Winning shows "Congrat" within its transition and a frame; its button leads on.
 async function winAndMoveOn() {
-  const context = await phoneContext(browser);
+  const context = await phoneContext(browser, 390, 844, 1);
   const game = await openGame(context, `${url}?level=1`);
-  await game.until(onMain, null, 10000);
+  await game.until(onMain, null, 10000)
+  await game.page.waitForTimeout(LAND_MS);
   for (const move of level1.solution) {
     const before = JSON.stringify((await game.state()).footprint);
     await game.swipe(move);
@@ -253,11 +270,11 @@ async function winAndMoveOn() {
 }
 
 try {
+  // One story after another, so that each page keeps a steady frame rate on a small machine.
+  const only = process.env.TUMBLE_E2E_ONLY?.split(',');
   const stories = { loadingAndMain, languageAndHang, popups, settings, skipLevel, winAndMoveOn };
-  const only = process.env.TUMBLE_E2E_ONLY;
-  await Promise.all(Object.entries(stories)
-    .filter(([name]) => !only || only.split(',').includes(name))
-    .map(([name, story]) => story().catch((e) => fail(`${name}: ${e.stack ?? e}`))));
+  for (const [name, story] of Object.entries(stories))
+    if (!only || only.includes(name)) await story().catch((e) => fail(`${name}: ${e.stack ?? e}`));
 } finally {
   await browser.close();
   server.kill();
