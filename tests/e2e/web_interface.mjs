@@ -41,20 +41,20 @@ async function loadingAndMain() {
   await page.goto(`${url}?level=1&seed=7`);
   await page.waitForFunction(() => window.tumble && window.tumble.state && window.tumble.state() !== null, null, { timeout: 30000 });
   const fills = [];
-  let shot = false;
   for (let i = 0; i < 200; ++i) {
     const s = await page.evaluate(() => window.tumble.state());
     if (s?.ui?.scene === 'Main') break;
     const bar = (s?.widgets ?? []).find((w) => w.path === 'LoadingScreen/loading');
     if (bar && typeof bar.fill === 'number') fills.push(bar.fill);
-    if (!shot && bar) {
-      await page.screenshot({ path: join(out, 'phone-loading.png') });
-      shot = true;
-    }
     await page.waitForTimeout(15);
   }
   if (!fills.length) fail('the loading screen was never seen');
   else if (fills.some((f, i) => i > 0 && f < fills[i - 1])) fail(`the loading fill went down: ${fills}`);
+  // A kit that never gets ready holds the loading screen long enough for its picture.
+  const held = await openGame(context, `${url}?level=1&kit-hang=1`);
+  await held.page.waitForTimeout(1500);
+  await held.page.screenshot({ path: join(out, 'phone-loading.png') });
+  await held.page.close();
   const game = await openGame(context, `${url}?level=1&seed=7`);
   if (!(await game.until(onMain, null, 10000))) fail('the main screen did not come');
   const label = await text(game, 'MainScreen/currentLevel');
