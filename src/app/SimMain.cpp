@@ -9,7 +9,7 @@
 
 #include "app/scene/Replay.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/platform/FileStore.hpp"
 
 namespace {
 
@@ -28,6 +28,7 @@ int Fail(const std::string& file, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     std::string file, moves;
     bool useSolution = false, haveMoves = false;
     std::uint64_t seed = 1;
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     if (file.empty() || haveMoves == useSolution) return Usage();
 
     std::string error;
-    auto text = engine::platform::ReadFile(file, &error);
+    auto text = engine::Files().ReadFile(file, &error);
     if (!text) return Fail(file, "cannot read (" + error + ")");
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) return Fail(file, "not valid JSON");

@@ -5,52 +5,22 @@
 // and, after a reload with the service broken, goes on with the document it cached. A page
 // whose ad network never reports and whose kit never gets ready still plays.
 //   node tests/e2e/web_play.mjs DIST_DIR OUT_DIR
-import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { fail, launch, requireBundle, root, startServer } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(here, '../..');
 const dist = resolve(process.argv[2] ?? join(root, 'build/web/dist'));
 const out = resolve(process.argv[3] ?? join(root, 'build/e2e'));
-const SKIP = 77;
+const chromium = await requireBundle(dist);
 
-function fail(message) {
-  console.error(`FAIL: ${message}`);
-  process.exitCode = 1;
-}
-
-if (!existsSync(join(dist, 'index.html'))) {
-  console.error(`SKIP: no web bundle in ${dist} (tools/web/build.sh makes it)`);
-  process.exit(SKIP);
-}
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch {
-  console.error('SKIP: playwright-core is not installed (./tumble setup installs it)');
-  process.exit(SKIP);
-}
-
-const level = JSON.parse(readFileSync(join(root, 'assets/levels/ordinary/000.json'), 'utf8'));
+// The service's flow starts with template 3: the main screen comes once the kit is ready,
+// so the first board is built from the fetched flow.
+const level = JSON.parse(readFileSync(join(root, 'assets/levels/ordinary/003.json'), 'utf8'));
 mkdirSync(out, { recursive: true });
 
 // The real server, on a free port.
-const server = spawn(process.execPath, [join(root, 'tools/web/serve.mjs'), dist, '--port', '0'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-const url = await new Promise((resolveUrl, reject) => {
-  let text = '';
-  server.stdout.on('data', (chunk) => {
-    text += chunk;
-    const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
-    if (m) resolveUrl(m[0]);
-  });
-  server.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
-  setTimeout(() => reject(new Error('server did not start')), 10000);
-});
+const { url, server } = await startServer(dist);
 
 // The configuration service: another origin, so it allows the page's cross-origin GET.
 const DOCUMENT = JSON.stringify({
@@ -66,10 +36,7 @@ const service = createServer((req, res) => {
 await new Promise((done) => service.listen(0, '127.0.0.1', done));
 const configUrl = encodeURIComponent(`http://127.0.0.1:${service.address().port}/v1/`);
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launch(chromium);
 try {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
@@ -106,6 +73,9 @@ try {
   if (missing.length) fail(`picture atlases missing from the bundle: ${missing.join(' | ')}`);
 
   const state = () => page.evaluate(() => window.tumble.state());
+  // The game starts on its loading screen; the board comes with the main screen.
+  await page.waitForFunction(() => window.tumble.state()?.ui?.screen === 'Main', null, { timeout: 15000 })
+    .catch(() => fail('the main screen did not come'));
   let s = await state();
   if (s.level !== 1) fail(`expected level 1, the page reports ${s.level}`);
   if (s.painted.length !== level.rows || s.painted[0].length !== level.columns)
@@ -161,7 +131,15 @@ try {
   console.log(`frame figures: ${JSON.stringify(await page.evaluate(() => window.tumble.stats()))}`);
   await page.screenshot({ path: join(out, 'phone.png') });
 
-  // The won level moves the flow on to level 2; the page keeps it across a reload.
+  // The won level's claim moves the flow on to level 2; the page keeps it across a reload.
+  await page.waitForFunction(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'CongratScreen/claimButton'),
+    null, { timeout: 10000 }).catch(() => fail('the level-complete screen did not offer its claim'));
+  const claim = (await state()).widgets.find((w) => w.path === 'CongratScreen/claimButton');
+  if (claim) {
+    const at = [{ x: claim.rect[0] + claim.rect[2] / 2, y: claim.rect[1] + claim.rect[3] / 2, id: 1 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
   await page.waitForFunction(() => window.tumble.state().level === 2, null, { timeout: 10000 })
     .catch(() => fail('the game did not move on to level 2 after the win'));
   await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
@@ -179,8 +157,14 @@ try {
   logged.length = 0;
   await page.goto(`${url}?level=1&ads=silent&kit-hang=1&ad-seconds=1&seed=x`);
   await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-  await page.waitForTimeout(1500);  // the kit would be done by now
-  await roll(level.solution[0]).catch(() => fail('with ?ads=silent&kit-hang=1 the board does not move on a swipe'));
+  // The loading screen gives up on the kit after 8 s and the main screen comes.
+  await page.waitForFunction(() => window.tumble.state()?.ui?.screen === 'Main', null, { timeout: 12000 })
+    .catch(() => fail('with ?kit-hang=1 the main screen did not come'));
+  await page.waitForTimeout(700);  // the main screen moves in
+  // Whichever board the cached flow gives, one of the four directions rolls.
+  let rolled = false;
+  for (const move of 'RDLU') if (!rolled) rolled = await roll(move).then(() => true, () => false);
+  if (!rolled) fail('with ?ads=silent&kit-hang=1 the board does not move on a swipe');
   const hung = await state();
   if (hung.kitDoneMs !== -1) fail(`with ?kit-hang=1 the kit reported ready after ${hung.kitDoneMs} ms`);
   if (typeof hung.progress?.coins !== 'number') fail(`no progress.coins in the state: ${JSON.stringify(hung)}`);

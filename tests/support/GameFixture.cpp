@@ -30,6 +30,7 @@ void GameFixture::StartGame(std::vector<std::string> ordinary, std::vector<std::
     game::PublisherKit::gameConfig().flowJson = flow(ordinary.size());
     game::PublisherKit::gameConfig().bonusFlowJson = flow(pictures.size());
     engine->RegisterScene("Main", [this, options](engine::Scene& s) {
+        if (beforeBuild) beforeBuild(s);
         app::BuildMainScene(s, options);
         if (alsoBuild) alsoBuild(s);
     });

@@ -30,7 +30,9 @@ protected:
     void Play(const std::string& moves);
 
     engine::Engine& Engine() { return *engine; }
-    // Runs after the game scene is built, in the same build (a test adds its own parts).
+    // Run before and after the game scene is built, in the same build (a test starts what
+    // the scene reads at its start, or adds its own parts).
+    std::function<void(engine::Scene&)> beforeBuild;
     std::function<void(engine::Scene&)> alsoBuild;
     engine::Scene& Scene() { return engine->GetScene(); }
 

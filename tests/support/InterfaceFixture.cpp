@@ -11,7 +11,7 @@
 namespace testing_support {
 
 void InterfaceFixture::StartInterface(Start start) {
-    alsoBuild = [this, start](engine::Scene& scene) {
+    beforeBuild = [this, start](engine::Scene&) {
         if (start.kit) {
             // The test's own flows go into the kit's document, which the kit hands to the game.
             auto doc = nlohmann::json::parse(start.kitDocument);
@@ -19,16 +19,15 @@ void InterfaceFixture::StartInterface(Start start) {
             doc["game_settings"]["bonusFlowJson"] = game::PublisherKit::gameConfig().bonusFlowJson;
             kit.StartKit(doc.dump(), start.language, start.ads);
         }
-        engine::GameObject& audio = scene.CreateObject("Audio");
-        auto& sounds = audio.AddComponent<game::SoundManager>();
-        engine::GameObject& click = scene.CreateObject("ButtonClickSource", &audio);
-        clickSource = &click.AddComponent<engine::AudioSource>();
-        sounds.buttonClickSourceObject = click.Id();
-        auto clip = std::make_shared<engine::AudioClip>();
-        sounds.sounds = {{true, "btnClick", {clip}, {}}};
-        app::BuildInterface(scene, start.options);
     };
-    StartGame(start.ordinary, start.pictures, start.bonusEveryChunk);
+    // The scene's own sound manager, with a click to count.
+    alsoBuild = [this](engine::Scene& scene) {
+        engine::GameObject* click = scene.FindRoot("Audio")->FindChild("ButtonClickSource");
+        clickSource = click->GetComponent<engine::AudioSource>();
+        auto* sounds = scene.FindRoot("Audio")->GetComponent<game::SoundManager>();
+        sounds->sounds = {{true, "btnClick", {std::make_shared<engine::AudioClip>()}, {}}};
+    };
+    StartGame(start.ordinary, start.pictures, start.bonusEveryChunk, start.options.congratAutoClaim);
     events = std::make_unique<engine::UiEventSystem>(Scene());
 }
 

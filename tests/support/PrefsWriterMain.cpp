@@ -2,9 +2,11 @@
 // to the same counter, so a reopened store shows whether it holds a whole prefix.
 #include <string>
 
+#include "engine/platform/FileStore.hpp"
 #include "engine/prefs/Prefs.hpp"
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     if (argc < 2) return 2;
     engine::Prefs prefs(argv[1]);
     for (int i = prefs.GetInt("n") + 1;; ++i) {

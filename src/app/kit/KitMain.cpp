@@ -7,7 +7,7 @@
 
 #include "app/kit/KitRunner.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "game/publisher/AnalyticsSummary.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
@@ -53,7 +53,7 @@ int Check(const app::KitOptions& options) {
 }
 
 int Analytics(const app::KitOptions& options) {
-    const auto dir = options.dataDir ? *options.dataDir : engine::platform::DataDirectory();
+    const auto dir = options.dataDir ? *options.dataDir : engine::Files().DataDirectory();
     const auto settings =
         game::KitSettings::Load(std::filesystem::path(TUMBLE_ASSETS_DIR) / "config/publisher_kit.json");
     const auto file = dir / settings.analyticsFileName;
@@ -65,6 +65,7 @@ int Analytics(const app::KitOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     std::vector<std::string> args(argv + 1, argv + argc);
     const auto options = app::KitOptions::Take(args);
     if (args.size() == 2 && args[0] == "kit" && args[1] == "check") {

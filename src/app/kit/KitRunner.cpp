@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/kit/NumberOption.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/io/FileStore.hpp"
 #include "engine/platform/Http.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/PublisherKitApp.hpp"
@@ -107,7 +107,7 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     host_.clock = &clock_;
     host_.http = http_.get();
     host_.adNetwork = network_.get();
-    host_.dataDir = options.dataDir ? *options.dataDir : engine::platform::DataDirectory();
+    host_.dataDir = options.dataDir ? *options.dataDir : engine::Files().DataDirectory();
     host_.builtInConfigDir = options.assetsDir / "config";
     host_.appVersion = TUMBLE_APP_VERSION;
     host_.device = device;

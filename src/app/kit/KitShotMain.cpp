@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/platform/App.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
 #include "engine/render/ImageFile.hpp"
 #include "engine/ui/UiAtlas.hpp"
@@ -104,6 +105,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     if (argc < 3) {
         std::fputs(
             "usage: tumble-kit-shot consent|consent-ticked|consent-withdrawn|rewarded|interstitial|banner FILE.png "

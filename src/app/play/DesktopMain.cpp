@@ -30,7 +30,7 @@
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/PublisherKit.hpp"
@@ -95,7 +95,7 @@ public:
             }
             return true;
         }
-        if (!game.IsSettled()) return true;
+        if (!game.IsIdle()) return true;
         // The kit promises Done within 5 s and a check; the picture waits for it (unless it
         // was told never to get there).
         if (game.KitDoneMs() < 0 && !kitHangs_) return true;
@@ -133,7 +133,7 @@ public:
     void Write(const std::string& json) {
         if (json == written_) return;
         std::string error;
-        if (!engine::platform::WriteFileAtomic(path_, json, &error, /*durable=*/false)) {
+        if (!engine::Files().WriteFileAtomic(path_, json, &error, /*durable=*/false)) {
             if (!failed_) engine::Log::Errorf("{}: cannot write the state ({})", path_, error);
             failed_ = true;
             return;
@@ -150,6 +150,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     app::PlayOptions options;
     options.dataDirectory = TUMBLE_BAKED_DATA;
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,13 +5,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiCanvas.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progression/CameraResize.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
+#include "game/ui/screens/MainScreen.hpp"
 
 namespace app {
 
@@ -47,11 +47,34 @@ float BannerTop(engine::Scene& scene, engine::Vec2 screen) {
     return screen.y;
 }
 
-engine::Rect PlayAreaOf(engine::Scene& scene, engine::Canvas& hud, engine::Vec2 screen) {
-    hud.Layout(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    const engine::UiElement* bar = hud.Root().Find("TopBar");
-    const float top = bar ? bar->ScreenRect().y + bar->ScreenRect().h : 0.0f;
-    return PlayArea(screen, top, BannerTop(scene, screen));
+engine::Rect PlayAreaOf(engine::Scene& scene, engine::Vec2 screen) {
+    float top = 0.0f, bottom = BannerTop(scene, screen);
+    engine::GameObject* canvasObject = scene.FindRoot("ScreensCanvas");
+    auto* canvas = canvasObject ? canvasObject->GetComponent<engine::UiCanvas>() : nullptr;
+    engine::GameObject* screenObject = canvasObject ? canvasObject->FindPath("MainScreen") : nullptr;
+    const auto* main = screenObject ? screenObject->GetComponent<game::MainScreen>() : nullptr;
+    if (!canvas || !main) return PlayArea(screen, top, bottom);
+    canvas->SetScreenSize(screen);  // laid out for this frame's screen before it is drawn
+    const float scale = canvas->Scale();
+    // Each element where it stands while shown: its slide's end, or where it is (the skip
+    // offer pops in place). Those above the middle make the top row, the others the bottom.
+    auto take = [&](const engine::Rect& r) {
+        if (r.y + r.h * 0.5f < screen.y * 0.5f)
+            top = std::max(top, r.y + r.h);
+        else
+            bottom = std::min(bottom, r.y);
+    };
+    for (const game::ScreenItemTransition& t : main->transitions) {
+        const engine::RectTransform* rect = t.transform.Get();
+        if (!rect) continue;
+        engine::Rect r = rect->ScreenRect();
+        r.x += (t.endPosition.x - rect->anchoredPosition.x) * scale;
+        r.y += (t.endPosition.y - rect->anchoredPosition.y) * scale;
+        take(r);
+    }
+    if (const engine::GameObject* skip = scene.Find(main->skipRoot))
+        if (const auto* rect = skip->GetComponent<engine::RectTransform>()) take(rect->ScreenRect());
+    return PlayArea(screen, top, bottom);
 }
 
 void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& playArea) {
@@ -73,10 +96,14 @@ engine::Rect ProjectedBox(engine::Scene& scene, engine::Vec2 screen, const engin
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-nlohmann::ordered_json CameraState(engine::Scene& scene, engine::Vec2 screen, float pixelsPerUnit) {
+nlohmann::ordered_json CameraState(engine::Scene& scene, float pixelsPerUnit) {
     engine::Rect board, block, area;
+    engine::Vec2 screen{0.0f};
     if (engine::GameObject* object = scene.FindRoot("MainCamera"))
-        if (auto* resize = object->GetComponent<game::CameraResize>()) area = resize->PlayArea();
+        if (auto* resize = object->GetComponent<game::CameraResize>()) {
+            area = resize->PlayArea();
+            screen = resize->ScreenSize();
+        }
     auto* flow = game::ChunkManager::Instance();
     if (const game::Chunk* chunk = flow ? flow->CurrentChunk() : nullptr) {
         // Cell (r, c) has its centre at the board's origin + (c + 0.5, 0, -r).

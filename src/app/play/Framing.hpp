@@ -5,9 +5,8 @@
 #include "engine/render/SpriteBatch.hpp"
 
 namespace engine {
-class Canvas;
 class Scene;
-}  // namespace engine
+}
 
 namespace app {
 
@@ -19,19 +18,21 @@ engine::Rect PlayArea(engine::Vec2 screen, float interfaceBottom, float bannerTo
 // does not move when a banner comes; the screen's bottom when there is no banner.
 float BannerTop(engine::Scene& scene, engine::Vec2 screen);
 
-// The play area of the game as shown: under the HUD's top bar ("TopBar", laid out here for
-// the screen) and above the kit's banner.
-engine::Rect PlayAreaOf(engine::Scene& scene, engine::Canvas& hud, engine::Vec2 screen);
+// The play area of the game as shown on a screen of `screen` pixels: below the main screen's
+// top row (the level label, the settings and skip buttons) and above its bottom row (the
+// gallery and shop buttons) and the kit's banner, where they stand while the main screen is
+// shown, so the board does not move while they slide in or out.
+engine::Rect PlayAreaOf(engine::Scene& scene, engine::Vec2 screen);
 
 // Tells the scene camera's CameraResize the screen and its play area (pixels), so the
 // board stays framed when the screen changes shape.
 void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& playArea);
 
-// The board and the sponge as they are drawn, for tests and tools:
-// {"boardRect": [x, y, w, h], "blockRect": [...], "playRect": [...]}, in screen pixels
-// divided by `pixelsPerUnit` (CSS pixels on a page); the board's rect spans its four floor
-// corners, the block's its eight corners. Rects are [0, 0, 0, 0] when there is no board.
-nlohmann::ordered_json CameraState(engine::Scene& scene, engine::Vec2 screen, float pixelsPerUnit);
+// The board and the sponge as they are drawn on the screen last told to FrameBoard, for tests
+// and tools: {"boardRect": [x, y, w, h], "blockRect": [...], "playRect": [...]}, in screen
+// pixels divided by `pixelsPerUnit` (CSS pixels on a page); the board's rect spans its four
+// floor corners, the block's its eight corners. Rects are [0, 0, 0, 0] when there is none.
+nlohmann::ordered_json CameraState(engine::Scene& scene, float pixelsPerUnit);
 
 // The rect of a world box's eight corners on the screen (pixels).
 engine::Rect ProjectedBox(engine::Scene& scene, engine::Vec2 screen, const engine::Vec3& min, const engine::Vec3& max);

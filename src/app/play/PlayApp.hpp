@@ -12,7 +12,6 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/SceneDrawList.hpp"
 #include "engine/render/SpriteBatch.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -38,8 +37,9 @@ struct PlayOptions {
     std::function<bool(const std::string&)> openLink;
 };
 
-// The game as a player sees it: the engine and the "Main" scene, stepped and drawn each
-// frame, fed with swipes from touch, mouse and keys, with a small HUD over it.
+// The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
+// steps and draws it each frame, feeds it swipes from touch, mouse and keys, and draws the
+// HUD and the kit's overlays over it.
 class PlayApp : public engine::platform::IApp {
 public:
     explicit PlayApp(PlayOptions options);
@@ -58,6 +58,8 @@ public:
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
+    // True when nothing moves: no roll turning and no screen switching.
+    bool IsIdle() const;
     // The state hook's JSON (app/play/StateHook.hpp, docs/state-hook.md).
     std::string StateJson() const;
     // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
@@ -67,12 +69,8 @@ public:
     double KitDoneMs() const { return kitDoneMs_; }
 
 private:
-    void BuildHud();
-    void UpdateHud();
-    void AddAudio();
-    void CelebrateWins();
     void WatchKit();
-    glm::mat4 CameraMatrix(float aspect) const;
+    void ShowPictureOnce();
 
     PlayOptions options_;
     std::unique_ptr<KitRunner> kit_;
@@ -87,20 +85,13 @@ private:
     engine::SpriteBatch sprites_;
     engine::SpriteBatch background_;
     engine::UiAtlas atlas_;
-    engine::Canvas canvas_;
-    engine::EventDispatcher events_{canvas_};
     // The scene's interface canvases (the kit's overlays on top), drawn over the HUD.
     std::unique_ptr<engine::UiEventSystem> uiEvents_;
+    float pixelsPerDp_ = 1.0f;
     std::vector<engine::UiCanvas*> canvases_;
     engine::SwipeRecognizer swipes_;
-    engine::UiElement* levelLabel_ = nullptr;
-    std::string levelText_;
-    engine::ObjectId confetti_;
-    engine::ObjectId celebratedBoard_;
-    int shownLevel_ = -1;
-    bool shownBonus_ = false;
     int width_ = 0, height_ = 0;
-    float pixelsPerDp_ = 1.0f;
+    bool pictureShown_ = false;
     double createdAt_ = 0, firstFrameMs_ = -1, kitDoneMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
     long frames_ = 0, steadyFrames_ = 0;
 };

@@ -3,11 +3,15 @@
 #include <vector>
 
 #include "app/play/Framing.hpp"
+#include "app/scene/InterfaceScene.hpp"
 #include "app/scene/SimState.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiEventSystem.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progress/UnlocksManager.hpp"
@@ -72,6 +76,37 @@ nlohmann::ordered_json ProgressState() {
     return p;
 }
 
+namespace {
+
+nlohmann::ordered_json WidgetsState(engine::Scene& scene, const StateHookFacts& facts) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    const float k = facts.pixelsPerPoint > 0.0f ? 1.0f / facts.pixelsPerPoint : 1.0f;
+    auto add = [&](const std::string& path, const engine::Rect& r, const std::string& text, const std::string& sprite,
+                   bool interactable) -> nlohmann::ordered_json& {
+        nlohmann::ordered_json w;
+        w["path"] = path;
+        w["rect"] = {r.x * k, r.y * k, r.w * k, r.h * k};
+        w["text"] = text;
+        w["sprite"] = sprite;
+        w["interactable"] = interactable;
+        list.push_back(std::move(w));
+        return list.back();
+    };
+    // The loading bar shows no text and takes no taps, yet its fill is what a check follows.
+    if (engine::GameObject* root = scene.FindRoot("LoadingCanvas")) {
+        engine::GameObject* bar = root->FindPath("LoadingScreen/loading");
+        auto* image = bar ? bar->GetComponent<engine::Image>() : nullptr;
+        auto* rect = bar ? bar->GetComponent<engine::RectTransform>() : nullptr;
+        if (image && rect && bar->ActiveInHierarchy())
+            add("LoadingScreen/loading", rect->ScreenRect(), "", image->sprite, false)["fill"] = image->FillAmount();
+    }
+    if (facts.ui)
+        for (const auto& w : facts.ui->Widgets()) add(w.path, w.rect, w.text, w.sprite, w.interactable);
+    return list;
+}
+
+}  // namespace
+
 std::string StateHookJson(const StateHookFacts& facts) {
     if (!engine::Engine::TryGet()) return "{}";
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
@@ -82,13 +117,13 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["consentShown"] = game::PublisherKit::consentDialog().active();
     state["settled"] = Settled();
     state["confetti"] = ConfettiRains();
-    state["camera"] = CameraState(engine::Engine::Get().GetScene(), facts.screen, facts.pixelsPerUnit);
+    state["camera"] = CameraState(engine::Engine::Get().GetScene(), facts.pixelsPerPoint);
     state["progress"] = ProgressState();
     const auto& url = engine::Links::LastOpenedUrl();
     state["lastOpenedUrl"] = url ? nlohmann::ordered_json(*url) : nlohmann::ordered_json(nullptr);
-    // --- filled in with the interface ---------------------------------------------------
-    // "ui": the scene, the screen and popup managers' state;
-    // "widgets": every visible element that takes taps or shows text, topmost last.
+    engine::Scene& scene = engine::Engine::Get().GetScene();
+    state["ui"] = InterfaceState(scene);
+    state["widgets"] = WidgetsState(scene, facts);
     // A stored text is not trusted to be UTF-8.
     return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

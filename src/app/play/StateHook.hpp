@@ -2,16 +2,20 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/Math.hpp"
+namespace engine {
+class UiEventSystem;
+}
 
 namespace app {
 
 // What the read-only state hooks report (window.tumble.state() on the web, the file of
 // tumble-play --state-file on the desktop), beyond what is read from the running game.
 struct StateHookFacts {
-    double kitDoneMs = -1;       // from the app's start to the frame that saw the kit reach Done; -1 before
-    engine::Vec2 screen{0.0f};   // the screen in pixels, for "camera"
-    float pixelsPerUnit = 1.0f;  // screen pixels per unit of the "camera" rects (CSS pixels on a page)
+    double kitDoneMs = -1;  // from the app's start to the frame that saw the kit reach Done; -1 before
+    // The interface's pointer routing, for "widgets"; none: no widgets are listed.
+    engine::UiEventSystem* ui = nullptr;
+    // Framebuffer pixels per reported pixel (CSS pixels on the web, window pixels natively).
+    float pixelsPerPoint = 1.0f;
 };
 
 // The player's stored progress as the game sees it: coins, level, owned skins, the skin on
@@ -22,8 +26,10 @@ nlohmann::ordered_json ProgressState();
 // The whole state as one JSON text: the board (as `tumble sim` prints it, while a board
 // exists) with "level", "kitDoneMs", "consentShown", "settled" (a new swipe would be taken and
 // no roll is turning), "confetti" (the win confetti is falling) and "camera"
-// (app::CameraState), then
-// "progress" and "lastOpenedUrl". "{}" while no engine runs.
+// (app::CameraState), then "progress", "lastOpenedUrl",
+// "ui" (the scene, screen and popup managers) and "widgets" (every visible element that
+// takes taps or shows text, topmost last; the loading bar with its "fill"). "{}" while no
+// engine runs.
 std::string StateHookJson(const StateHookFacts& facts);
 
 }  // namespace app

@@ -11,7 +11,8 @@
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/io/Http.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 
@@ -121,6 +122,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
 
 int main() {
     setenv("TUMBLE_DATA_DIR", SAVE_DIR, 1);
+    engine::platform::UsePlatformFileStore();
     EM_ASM(
         {
             var dir = UTF8ToString($0);

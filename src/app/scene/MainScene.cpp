@@ -1,17 +1,13 @@
 #include "app/scene/MainScene.hpp"
 
-#include <algorithm>
-#include <cstdlib>
-#include <nlohmann/json.hpp>
-
-#include "app/scene/ProgressContent.hpp"
-#include "engine/core/Engine.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "app/scene/Content.hpp"
+#include "app/scene/InterfaceScene.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/tween/AnimationCurve.hpp"
 #include "game/board/BonusChunk.hpp"
 #include "game/board/ColoredTile.hpp"
 #include "game/board/EmptyTile.hpp"
@@ -24,6 +20,8 @@
 #include "game/progression/CameraResize.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
+#include "game/progression/WinConfetti.hpp"
+#include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/sponge/Game.hpp"
 #include "game/sponge/PlayerInputManager.hpp"
@@ -32,128 +30,33 @@
 #include "game/ui/framework/GUIScreenManager.hpp"
 #include "game/ui/framework/TweensManager.hpp"
 
-#ifndef TUMBLE_ASSETS_DIR
-#define TUMBLE_ASSETS_DIR "assets"
-#endif
-
 namespace app {
 
-namespace fs = std::filesystem;
 using engine::Color;
 using engine::GameObject;
 using engine::Material;
+using engine::MaterialPtr;
+using engine::ObjectId;
+using engine::Scene;
 using engine::Vec3;
 
-fs::path AssetsDirectory() {
-    if (const char* over = std::getenv("TUMBLE_ASSETS_DIR"); over && *over) return over;
-    return TUMBLE_ASSETS_DIR;
-}
-
-std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, bool picture) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    std::vector<LevelFile> levels;
-    levels.reserve(files.size());
-    for (const auto& path : files) {
-        LevelFile level;
-        level.file = path.string();
-        level.picture = picture;
-        level.name = path.stem().string();
-        std::string error;
-        auto text = engine::platform::ReadFile(path, &error);
-        if (!text) {
-            engine::Log::Errorf("{}: cannot read ({})", level.file, error);
-        } else if (auto doc = nlohmann::json::parse(*text, nullptr, false); doc.is_discarded() || !doc.is_object()) {
-            engine::Log::Errorf("{}: not a JSON object", level.file);
-        } else {
-            if (auto name = doc.find("name");
-                name != doc.end() && name->is_string() && !name->get<std::string>().empty())
-                level.name = name->get<std::string>();
-            level.json = std::move(*text);
-        }
-        levels.push_back(std::move(level));
-    }
-    return levels;
-}
-
 namespace {
 
-Color Hex(const std::string& s) {
-    unsigned v = 0;
-    if (s.size() == 7 && s[0] == '#') v = static_cast<unsigned>(std::strtoul(s.c_str() + 1, nullptr, 16));
-    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
-            static_cast<float>(v & 255) / 255.0f, 1.0f};
-}
+// The materials the scene shares; the preset writes into the sponge, painted tile and
+// particle ones.
+struct SceneMaterials {
+    MaterialPtr character, paintTile, particles, notPainted, wall, clean, pictureBase;
+};
 
-std::vector<game::PresetConfig> BuiltInPresets() {
-    game::PresetConfig p;
-    p.frontColor = Hex("#ff6f91");
-    p.topColor = Hex("#ff9eb5");
-    p.rightAndRimColor = Hex("#e0527a");
-    p.particlesStart = Hex("#ffc2d4");
-    p.particlesEnd = Hex("#ff6f91");
-    p.tileColorTop = Hex("#ff9eb5");
-    p.tileColorOther = Hex("#d9668a");
-    return {p};
-}
+struct TileTemplates {
+    ObjectId tile, empty, colored;
+};
 
-}  // namespace
+struct LevelTemplates {
+    std::vector<ObjectId> ordinary, picture;
+};
 
-std::vector<game::PresetConfig> LoadPresets(const fs::path& file) {
-    std::string error;
-    auto text = engine::platform::ReadFile(file, &error);
-    if (!text) {
-        engine::Log::Errorf("{}: cannot read ({}); using the built-in colours", file.string(), error);
-        return BuiltInPresets();
-    }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    std::vector<game::PresetConfig> presets;
-    const char* fields[] = {"front", "top", "rightAndRim", "particlesStart", "particlesEnd", "tileTop", "tileOther"};
-    if (!doc.is_discarded() && doc.is_object() && doc.contains("presets") && doc["presets"].is_array()) {
-        for (const auto& p : doc["presets"]) {
-            bool ok = p.is_object();
-            for (const char* f : fields)
-                ok = ok && p.contains(f) && p[f].is_string() && p[f].get<std::string>().size() == 7;
-            if (!ok) {
-                presets.clear();
-                break;
-            }
-            game::PresetConfig c;
-            c.frontColor = Hex(p["front"]);
-            c.topColor = Hex(p["top"]);
-            c.rightAndRimColor = Hex(p["rightAndRim"]);
-            c.particlesStart = Hex(p["particlesStart"]);
-            c.particlesEnd = Hex(p["particlesEnd"]);
-            c.tileColorTop = Hex(p["tileTop"]);
-            c.tileColorOther = Hex(p["tileOther"]);
-            presets.push_back(c);
-        }
-    }
-    if (presets.empty()) {
-        engine::Log::Errorf("{}: expected {{\"presets\":[{{\"front\":\"#rrggbb\",...}}]}}; using the built-in colours",
-                            file.string());
-        return BuiltInPresets();
-    }
-    return presets;
-}
-
-MainSceneOptions DefaultSceneOptions() {
-    MainSceneOptions options;
-    const fs::path assets = AssetsDirectory();
-    options.ordinary = LoadLevelFolder(assets / "levels" / "ordinary", false);
-    options.picture = LoadLevelFolder(assets / "levels" / "picture", true);
-    options.presets = LoadPresets(assets / "config" / "presets.json");
-    options.economy = LoadEconomy(assets / "config" / "economy.json");
-    options.skins = LoadSkins(assets / "skins" / "skins.json");
-    return options;
-}
-
-namespace {
-
-std::shared_ptr<Material> MakeMaterial(const std::string& name, const Color& top, const Color& other) {
+MaterialPtr MakeMaterial(const std::string& name, const Color& top, const Color& other) {
     auto m = std::make_shared<Material>(name);
     m->SetColor("_TopColor", top);
     m->SetColor("_FrontColor", other);
@@ -162,62 +65,58 @@ std::shared_ptr<Material> MakeMaterial(const std::string& name, const Color& top
     return m;
 }
 
-GameObject& MakeTileTemplate(engine::Scene& scene, GameObject& parent, const std::string& name,
-                             const engine::MaterialPtr& look) {
-    GameObject& tile = scene.CreateObject(name, &parent);
-    auto& renderer = tile.AddComponent<engine::MeshRenderer>("tile", look);
-    (void)renderer;
-    return tile;
+SceneMaterials MakeMaterials() {
+    SceneMaterials m;
+    m.character = MakeMaterial("Sponge", Color(1.0f), Color(0.8f, 0.8f, 0.8f, 1.0f));
+    m.paintTile = MakeMaterial("TilePainted", Color(1.0f), Color(0.8f, 0.8f, 0.8f, 1.0f));
+    m.particles = MakeMaterial("Particles", Color(1.0f), Color(1.0f));
+    m.notPainted = MakeMaterial("TileNotPainted", Color(0.93f, 0.93f, 0.95f, 1.0f), Color(0.78f, 0.79f, 0.84f, 1.0f));
+    m.wall = MakeMaterial("Wall", Color(0.86f, 0.87f, 0.91f, 1.0f), Color(0.70f, 0.72f, 0.79f, 1.0f));
+    m.clean = MakeMaterial("WallClean", Color(0.0f, 0.0f, 0.0f, 0.0f), Color(0.0f, 0.0f, 0.0f, 0.0f));
+    m.pictureBase = MakeMaterial("PictureTileBase", Color(1.0f), Color(1.0f));
+    return m;
 }
 
-}  // namespace
-
-void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
-    // Shared materials: the preset writes into the sponge, painted tile and particle ones.
-    auto characterMat = MakeMaterial("Sponge", Color(1.0f), Color(0.8f, 0.8f, 0.8f, 1.0f));
-    auto paintTileMat = MakeMaterial("TilePainted", Color(1.0f), Color(0.8f, 0.8f, 0.8f, 1.0f));
-    auto particlesMat = MakeMaterial("Particles", Color(1.0f), Color(1.0f));
-    auto notPaintedMat =
-        MakeMaterial("TileNotPainted", Color(0.93f, 0.93f, 0.95f, 1.0f), Color(0.78f, 0.79f, 0.84f, 1.0f));
-    auto wallMat = MakeMaterial("Wall", Color(0.86f, 0.87f, 0.91f, 1.0f), Color(0.70f, 0.72f, 0.79f, 1.0f));
-    auto cleanMat = MakeMaterial("WallClean", Color(0.0f, 0.0f, 0.0f, 0.0f), Color(0.0f, 0.0f, 0.0f, 0.0f));
-    auto pictureBase = MakeMaterial("PictureTileBase", Color(1.0f), Color(1.0f));
-
-    // Templates live under an inactive root: copies of them are active.
-    GameObject& templates = scene.CreateObject("Templates");
-    templates.SetActive(false);
-
-    GameObject& tile = MakeTileTemplate(scene, templates, "Tile", notPaintedMat);
+// The floor tile, the wall of an empty cell and the picture tile the boards are copied from.
+TileTemplates MakeTileTemplates(Scene& scene, GameObject& templates, const SceneMaterials& m) {
+    GameObject& tile = scene.CreateObject("Tile", &templates);
+    auto& tileRender = tile.AddComponent<engine::MeshRenderer>("tile", m.notPainted);
     GameObject& tileBurst = scene.CreateObject("Particles", &tile);
     auto& burst = tileBurst.AddComponent<engine::ParticleSystem>("paint_burst");
     auto& worldTile = tile.AddComponent<game::WorldTile>();
     worldTile.canPaintThisTile = true;
-    worldTile.tileRender = tile.GetComponent<engine::MeshRenderer>();
-    worldTile.painted = paintTileMat;
-    worldTile.notPainted = notPaintedMat;
+    worldTile.tileRender = &tileRender;
+    worldTile.painted = m.paintTile;
+    worldTile.notPainted = m.notPainted;
     worldTile.particlesRoot = tileBurst.Id();
     worldTile.changeColors.push_back(&burst);
 
     GameObject& empty = scene.CreateObject("EmptyTile", &templates);
-    empty.AddComponent<engine::MeshRenderer>("wall", wallMat);
+    auto& wallRender = empty.AddComponent<engine::MeshRenderer>("wall", m.wall);
     auto& emptyTile = empty.AddComponent<game::EmptyTile>();
-    emptyTile.tileRender = empty.GetComponent<engine::MeshRenderer>();
-    emptyTile.cleanMat = cleanMat;
+    emptyTile.tileRender = &wallRender;
+    emptyTile.cleanMat = m.clean;
 
-    GameObject& colored = MakeTileTemplate(scene, templates, "ColoredTile", notPaintedMat);
+    GameObject& colored = scene.CreateObject("ColoredTile", &templates);
+    auto& coloredRender = colored.AddComponent<engine::MeshRenderer>("tile", m.notPainted);
     GameObject& coloredBurst = scene.CreateObject("Particles", &colored);
     coloredBurst.AddComponent<engine::ParticleSystem>("paint_burst");
     auto& coloredTile = colored.AddComponent<game::ColoredTile>();
     coloredTile.canPaintThisTile = true;
-    coloredTile.tileRender = colored.GetComponent<engine::MeshRenderer>();
+    coloredTile.tileRender = &coloredRender;
     coloredTile.particlesRoot = coloredBurst.Id();
 
+    return {tile.Id(), empty.Id(), colored.Id()};
+}
+
+// One template per level file, in flow order: ordinary boards and picture boards.
+LevelTemplates MakeLevelTemplates(Scene& scene, GameObject& templates, const MainSceneOptions& options) {
     GameObject& levels = scene.CreateObject("Levels", &templates);
-    std::vector<engine::ObjectId> ordinary, picture;
+    LevelTemplates out;
     for (const auto& level : options.ordinary) {
         GameObject& t = scene.CreateObject(level.name, &levels);
         t.AddComponent<game::Chunk>().chunkJson = level.json;
-        ordinary.push_back(t.Id());
+        out.ordinary.push_back(t.Id());
     }
     for (const auto& level : options.picture) {
         GameObject& t = scene.CreateObject(level.name, &levels);
@@ -225,10 +124,13 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
         bonus.chunkJson = level.json;
         bonus.levelTexture = level.name;
         bonus.levelTextureSprite = level.name;
-        picture.push_back(t.Id());
+        out.picture.push_back(t.Id());
     }
+    return out;
+}
 
-    // The camera looks down at the board from the viewer's side.
+// The camera looks down at the board from the viewer's side.
+GameObject& MakeCamera(Scene& scene) {
     GameObject& camera = scene.CreateObject("MainCamera");
     camera.SetPosition({0.0f, 11.0f, -7.0f});
     camera.SetEulerAngles({58.0f, 0.0f, 0.0f});
@@ -237,8 +139,11 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     resize.MainCamera = &lens;
     resize.fitFrame = true;
     resize.maxElevation = 80.0f;
+    return camera;
+}
 
-    // The sponge: the manager's object is the roll pivot and carries the sponge root.
+// The sponge: the manager's object is the roll pivot and carries the sponge root.
+void MakeSponge(Scene& scene, const SceneMaterials& m) {
     GameObject& characterObject = scene.CreateObject("CharacterManager");
     GameObject& spongesRoot = scene.CreateObject("SpongesRoot", &characterObject);
     // The root is the centre of the block's first cube; the 1 x 1 x 2 model reaches one
@@ -247,13 +152,13 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     GameObject& sponge = scene.CreateObject("Sponge", &spongesRoot);
     sponge.SetLocalPosition(modelCentre);
     auto& spongeRender =
-        sponge.AddComponent<engine::MeshRenderer>(std::string(game::keys::DEFAULT_SPONGE), characterMat);
+        sponge.AddComponent<engine::MeshRenderer>(std::string(game::keys::DEFAULT_SPONGE), m.character);
     auto& spongeAnimator = sponge.AddComponent<engine::Animator>();
     GameObject& spongeParticles = scene.CreateObject("Particles", &sponge);
     auto& spongeBurst = spongeParticles.AddComponent<engine::ParticleSystem>("sponge_trail");
     GameObject& pictureSponge = scene.CreateObject("PictureSponge", &spongesRoot);
     pictureSponge.SetLocalPosition(modelCentre);
-    pictureSponge.AddComponent<engine::MeshRenderer>("sponge_picture", characterMat);
+    pictureSponge.AddComponent<engine::MeshRenderer>("sponge_picture", m.character);
     auto& pictureAnimator = pictureSponge.AddComponent<engine::Animator>();
     spongesRoot.SetActive(false);
 
@@ -262,13 +167,20 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
     characters.spongesRoot = spongesRoot.Id();
     characters._sponges.push_back({sponge.Id(), &spongeBurst, &spongeAnimator, {}});
     characters._sponges.push_back({pictureSponge.Id(), {}, &pictureAnimator, {}});
+}
 
-    GameObject& managers = scene.CreateObject("Managers");
+// The managers are added in this order; it is the order they wake and update in.
+
+void AddFrameworkManagers(GameObject& managers) {
     managers.AddComponent<game::DebugManager>();
     managers.AddComponent<game::TweensManager>();
     auto& curves = managers.AddComponent<game::CurvesManager>();
     curves.curves.push_back(
         {"EaseInOut", std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::EaseInOut())});
+}
+
+// Coins and pictures, the atlases, the skins and their prices.
+void AddProgressManagers(GameObject& managers, const MainSceneOptions& options) {
     managers.AddComponent<game::PlayerManager>();
     auto& atlases = managers.AddComponent<game::AtlasManager>();
     atlases.closedAtlas = options.closedAtlas;
@@ -288,32 +200,93 @@ void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) {
         }
         unlocks._spongesUnlocks.push_back(std::move(skin));
     }
+}
+
+// The colour presets, the camera placements, the screens and the input switch.
+game::GUIScreenManager& AddPresentationManagers(GameObject& managers, const MainSceneOptions& options,
+                                                const SceneMaterials& m, ObjectId camera) {
     auto& presets = managers.AddComponent<game::PresetManager>();
-    presets.characterMat = characterMat;
-    presets.paintTileMat = paintTileMat;
-    presets.particlesMat = particlesMat;
+    presets.characterMat = m.character;
+    presets.paintTileMat = m.paintTile;
+    presets.particlesMat = m.particles;
     presets._configs = options.presets.empty() ? BuiltInPresets() : options.presets;
     auto& cameras = managers.AddComponent<game::CameraController>();
-    cameras.mainCamera = camera.Id();
+    cameras.mainCamera = camera;
     // One row per fit size: the camera 8 + 3.5 x fit units from the floor 1 unit in front of
     // the origin, 66 degrees above it; its lens is fitted to the screen (CameraResize).
     cameras._configs = {{1, 10.5f, -5.7f},  {2, 13.7f, -7.1f},  {3, 16.9f, -8.5f}, {4, 20.1f, -9.9f},
                         {5, 23.3f, -11.4f}, {6, 26.5f, -12.8f}, {7, 29.7f, -14.2f}};
     auto& screens = managers.AddComponent<game::GUIScreenManager>();
-    screens.advanceDelay = options.advanceDelay;
     managers.AddComponent<game::PlayerInputManager>();
+    return screens;
+}
 
+// The level flow over the tile and level templates.
+void AddLevelFlow(GameObject& managers, const MainSceneOptions& options, const SceneMaterials& m,
+                  const TileTemplates& tiles, const LevelTemplates& levels) {
     auto& flow = managers.AddComponent<game::ChunkManager>();
-    flow._tileLink = tile.Id();
-    flow._emptyTileLink = empty.Id();
-    flow._coloredTileLink = colored.Id();
-    flow.allChunks = ordinary;
-    flow._bonusChunks = picture;
-    flow._chunksFlows.push_back({ordinary, {}, {}});
+    flow._tileLink = tiles.tile;
+    flow._emptyTileLink = tiles.empty;
+    flow._coloredTileLink = tiles.colored;
+    flow.allChunks = levels.ordinary;
+    flow._bonusChunks = levels.picture;
+    flow._chunksFlows.push_back({levels.ordinary, {}, {}});
     flow.bonusEveryChunk = options.bonusEveryChunk;
-    flow.dublicateFromMat = pictureBase;
+    flow.dublicateFromMat = m.pictureBase;
+}
 
+// The sound manager and the screen manager's four audio sources its sounds play on.
+void MakeAudio(Scene& scene, const MainSceneOptions& options, game::GUIScreenManager& screens) {
+    GameObject& audio = scene.CreateObject("Audio");
+    auto& sounds = audio.AddComponent<game::SoundManager>();
+    sounds.sounds = options.sounds;
+    GameObject& click = scene.CreateObject("ButtonClickSource", &audio);
+    screens.buttonClickSource = &click.AddComponent<engine::AudioSource>();
+    screens.chestSource = &scene.CreateObject("ChestSource", &audio).AddComponent<engine::AudioSource>();
+    screens.soundSources = &scene.CreateObject("SoundSources", &audio).AddComponent<engine::AudioSource>();
+    screens.soundSourcesTwo = &scene.CreateObject("SoundSourcesTwo", &audio).AddComponent<engine::AudioSource>();
+    sounds.buttonClickSourceObject = click.Id();
+}
+
+// Effects over the board: the confetti of a won board.
+void MakeEffects(Scene& scene) {
+    GameObject& confettiObject = scene.CreateObject("WinConfetti");
+    auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>("confetti");
+    confetti.playOnEnable = false;
+    confetti.Stop();  // adding it to an active object already started it
+    confetti.duration = 2.6f;
+    confettiObject.AddComponent<game::WinConfetti>();
+}
+
+}  // namespace
+
+void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
+    const SceneMaterials materials = MakeMaterials();
+
+    // Templates live under an inactive root: copies of them are active.
+    GameObject& templates = scene.CreateObject("Templates");
+    templates.SetActive(false);
+    const TileTemplates tiles = MakeTileTemplates(scene, templates, materials);
+    const LevelTemplates levels = MakeLevelTemplates(scene, templates, options);
+
+    const ObjectId camera = MakeCamera(scene).Id();
+    MakeSponge(scene, materials);
+
+    GameObject& managers = scene.CreateObject("Managers");
+    AddFrameworkManagers(managers);
+    AddProgressManagers(managers, options);
+    game::GUIScreenManager& screens = AddPresentationManagers(managers, options, materials, camera);
+    AddLevelFlow(managers, options, materials, tiles, levels);
     scene.CreateObject("Game").AddComponent<game::Game>();
+
+    MakeAudio(scene, options, screens);
+    MakeEffects(scene);
+
+    // The interface (the screens and popups over the board) is built last, once the game
+    // objects it shows and the audio sources its buttons click on exist.
+    InterfaceOptions ui;
+    ui.congratAutoClaim = options.advanceDelay;
+    BuildInterface(scene, ui);
 }
 
 }  // namespace app

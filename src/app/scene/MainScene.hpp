@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "game/progress/EconomyConfig.hpp"
 #include "game/progress/SkinsConfig.hpp"
 #include "game/progression/PresetConfig.hpp"
+#include "game/sound/SoundManager.hpp"
 
 namespace app {
 
@@ -20,34 +20,28 @@ struct LevelFile {
     bool picture = false;
 };
 
-// Reads every *.json of a folder, sorted by file name (the index in its flow). A file
-// that cannot be read or is not JSON is named in one log line and kept as an empty
-// definition, so the flow's indexes stay in place and the flow moves past it.
-std::vector<LevelFile> LoadLevelFolder(const std::filesystem::path& folder, bool picture);
-
-// Reads the colour presets; a bad file is named in one log line and the built-in
-// presets stand.
-std::vector<game::PresetConfig> LoadPresets(const std::filesystem::path& file);
-
+// What the scene "Main" is built from: the content (Content.hpp reads it from files) and
+// the level flow's settings. An empty one builds a scene with no levels and no sounds.
 struct MainSceneOptions {
     std::vector<LevelFile> ordinary;
     std::vector<LevelFile> picture;
     std::vector<game::PresetConfig> presets;
     int bonusEveryChunk = 5;
-    float advanceDelay = 1.6f;  // the stand-in level-complete screen's pause; < 0 = stay
+    // Headless runs: the level-complete screen claims by itself this many seconds after it
+    // shows; < 0 = it waits for its button, as in the played game.
+    float advanceDelay = 1.6f;
     game::EconomyConfig economy;
     game::SkinsConfig skins;
     // Pictures of the gallery's locked cells, the skins and the interface; none when null.
     std::shared_ptr<const engine::SpriteAtlas> closedAtlas, spongesAtlas, uiAtlas;
+    // The sound table (LoadSounds); its clips are made at build time.
+    std::vector<game::SoundManager::SoundWithKey> sounds;
 };
 
-// The shipped content: assets/levels/{ordinary,picture}, assets/config/{presets,economy}.json
-// and assets/skins/skins.json. The atlases are made at build time (LoadAtlases).
-MainSceneOptions DefaultSceneOptions();
-std::filesystem::path AssetsDirectory();
-
-// Builds the game scene "Main": the managers, the tile and level templates, the sponge
-// and the camera. The first board is built by the level flow on the first frame.
+// Builds the game scene "Main" as every program runs it (the played game, the sim, the
+// soak and the tests): the managers, the tile and level templates, the sponge, the
+// camera, the sound manager with its audio sources and the win confetti. The first board
+// is built by the level flow on the first frame.
 void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options);
 
 }  // namespace app

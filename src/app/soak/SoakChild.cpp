@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/scene/MainScene.hpp"
+#include "app/scene/Content.hpp"
 #include "app/scene/Replay.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/gesture/Gesture.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/io/FileStore.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/UnlocksManager.hpp"
@@ -39,7 +39,7 @@ void Say(const std::string& line) {
 
 int RunSoakChild(int price, std::uint64_t seed) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    engine::Engine engine(engine::Engine::Options{engine::platform::DataDirectory() / "prefs.json", seed});
+    engine::Engine engine(engine::Engine::Options{engine::Files().DataDirectory() / "prefs.json", seed});
     MainSceneOptions options = DefaultSceneOptions();
     options.economy.spongeCostCoins = price;
     std::map<std::string, const LevelFile*> levels;

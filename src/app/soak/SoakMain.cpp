@@ -21,11 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/scene/MainScene.hpp"
+#include "app/scene/Content.hpp"
 #include "app/soak/SoakCheck.hpp"
 #include "app/soak/SoakChild.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/platform/FileStore.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -107,6 +108,7 @@ std::string Tail(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     long long kills = -1;
     std::uint64_t seed = 1;
     int price = SOAK_PRICE, maxDelayMs = 60;

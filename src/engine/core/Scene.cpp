@@ -35,18 +35,10 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.object.reset(new GameObject(*this, ObjectId{index, slot.generation}, std::move(name)));
-    GameObject& object = *slot.object;
-    ++liveCount_;
+    const SlotId slot = slots_.Acquire();
+    std::unique_ptr<GameObject>& owned = slots_[slot.index];
+    owned.reset(new GameObject(*this, ObjectId{slot.index, slot.generation}, std::move(name)));
+    GameObject& object = *owned;
     object.parent_ = parent;
     if (parent)
         parent->children_.push_back(&object);
@@ -100,9 +92,8 @@ void Scene::Destroy(ObjectId id) {
 }
 
 GameObject* Scene::Find(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[id.index];
-    return slot.generation == id.generation ? slot.object.get() : nullptr;
+    const std::unique_ptr<GameObject>* owned = slots_.Get(id.index, id.generation);
+    return owned ? owned->get() : nullptr;
 }
 
 GameObject* Scene::FindRoot(std::string_view name) const {
@@ -218,11 +209,7 @@ void Scene::FreeSubtree(GameObject& object) {
         if (!c->started_ && !startQueue_.empty()) std::erase(startQueue_, c.get());
         if (c->routineCount_ > 0) engine_.GetRoutines().StopOwnedBy(*c);
     }
-    Slot& slot = slots_[object.Id().index];
-    ++slot.generation;
-    freeSlots_.push_back(object.Id().index);
-    --liveCount_;
-    slot.object.reset();
+    slots_.Release(object.Id().index);  // the object goes once its id resolves no more
 }
 
 void Scene::KeepAcrossLoads(GameObject& object) {

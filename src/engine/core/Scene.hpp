@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/SlotPool.hpp"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ public:
     GameObject* FindRoot(std::string_view name) const;
     // The top-level objects, in creation order (the renderer walks the scene from them).
     const std::vector<GameObject*>& Roots() const { return roots_; }
-    std::size_t ObjectCount() const { return liveCount_; }
+    std::size_t ObjectCount() const { return slots_.LiveCount(); }
 
     // Single-instance registry behind SceneSingleton<T>.
     Component* Singleton(std::type_index type) const;
@@ -66,17 +67,10 @@ private:
     void DestroyNow(GameObject& object);
     void FreeSubtree(GameObject& object);
 
-    struct Slot {
-        std::unique_ptr<GameObject> object;
-        std::uint32_t generation = 1;
-    };
-
     Engine& engine_;
     std::string name_;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotPool<std::unique_ptr<GameObject>> slots_;  // an object's ObjectId is its slot
     std::vector<GameObject*> roots_;
-    std::size_t liveCount_ = 0;
     std::vector<Component*> updateList_;  // creation order; null = removed
     std::size_t updateHoles_ = 0;
     std::vector<Component*> startQueue_;

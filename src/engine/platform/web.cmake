@@ -1,13 +1,20 @@
-# Web backend: emscripten's html5 canvas with a WebGL2 context, touch, mouse and keys
-# through html5.h callbacks, emscripten's OpenAL, navigator.vibrate and window.open.
-if(EMSCRIPTEN)
-  file(GLOB TUMBLE_WEB_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_LIST_DIR}/web/*.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/gles/*.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/openal/*.cpp)
-  list(FILTER TUMBLE_WEB_SOURCES EXCLUDE REGEX "/web/Http[^/]*\\.cpp$")
-  add_library(tumble_platform STATIC ${TUMBLE_WEB_SOURCES})
-  target_link_libraries(tumble_platform PUBLIC tumble_engine)
-  target_link_options(tumble_platform INTERFACE
-    -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lopenal -sALLOW_MEMORY_GROWTH=1)
-endif()
+# Web backend: emscripten's file system (the data folder on IndexedDB), emscripten_fetch,
+# the html5 canvas with a WebGL2 context, touch, mouse and keys through html5.h callbacks,
+# emscripten's OpenAL, navigator.vibrate and window.open.
+add_library(tumble_files STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/posix/PosixFileStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/web/WebFileStore.cpp)
+target_link_libraries(tumble_files PUBLIC tumble_engine)
+
+add_library(tumble_http STATIC ${CMAKE_CURRENT_LIST_DIR}/web/HttpFetch.cpp)
+target_link_libraries(tumble_http PUBLIC tumble_engine)
+target_link_options(tumble_http INTERFACE -sFETCH=1)
+
+add_library(tumble_platform STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/web/WebApp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/web/WebServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gles/GlesRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/openal/OpenALOutput.cpp)
+target_link_libraries(tumble_platform PUBLIC tumble_files tumble_http)
+target_link_options(tumble_platform INTERFACE
+  -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lopenal -sALLOW_MEMORY_GROWTH=1)

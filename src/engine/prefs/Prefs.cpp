@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
+#include "engine/io/FileStore.hpp"
 
 namespace engine {
 
@@ -15,10 +15,10 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 void Prefs::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    IFileStore& files = Files();
+    if (!files.Exists(file_)) return;
     std::string error;
-    auto text = platform::ReadFile(file_, &error);
+    auto text = files.ReadFile(file_, &error);
     json doc;
     if (text) {
         doc = json::parse(*text, nullptr, false);
@@ -28,7 +28,7 @@ void Prefs::Load() {
             error = "not a JSON object";
     }
     if (!error.empty()) {
-        const bool kept = platform::MoveAside(file_, ".corrupt");
+        const bool kept = files.MoveAside(file_, ".corrupt");
         Log::Warningf("{}: settings file is damaged ({}); {}starting from defaults", file_.string(), error,
                       kept ? "kept aside as .corrupt, " : "");
         return;
@@ -114,7 +114,7 @@ void Prefs::Save() {
         return;
     }
     std::string error;
-    if (platform::WriteFileAtomic(file_, ToJson(), &error)) {
+    if (Files().WriteFileAtomic(file_, ToJson(), &error)) {
         dirty_ = false;
         failing_ = false;
         ++diskWrites_;

@@ -13,6 +13,7 @@ namespace engine {
 // write at the end of the frame (EndFrame), and Save() writes at once. A kill therefore
 // loses at most the current frame's writes and never leaves a torn file. A damaged file
 // is logged once, kept aside as "<file>.corrupt", and the store starts from defaults.
+// The file is reached through the installed file store (engine::Files()).
 class Prefs {
 public:
     Prefs() = default;  // in memory only: nothing is read or written

@@ -5,15 +5,8 @@
 namespace engine {
 
 RoutineHandle Routines::Start(Component& owner, Step step, std::function<void()> onStopped) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
-    }
-    Entry& e = entries_[index];
+    const SlotId slot = entries_.Acquire();
+    Entry& e = entries_[slot.index];
     e.owner = &owner;
     e.step = std::move(step);
     e.onStopped = std::move(onStopped);
@@ -21,11 +14,12 @@ RoutineHandle Routines::Start(Component& owner, Step step, std::function<void()>
     e.startFrame = frame_;
     ++owner.routineCount_;
     ++running_;
-    return {index, e.generation};
+    return {slot.index, slot.generation};
 }
 
 bool Routines::IsRunning(RoutineHandle h) const {
-    return h.index < entries_.size() && entries_[h.index].alive && entries_[h.index].generation == h.generation;
+    const Entry* e = entries_.Get(h.index, h.generation);
+    return e && e->alive;
 }
 
 void Routines::Stop(RoutineHandle h) {
@@ -33,40 +27,33 @@ void Routines::Stop(RoutineHandle h) {
 }
 
 void Routines::StopOwnedBy(Component& owner) {
-    for (std::uint32_t i = 0; i < entries_.size() && owner.routineCount_ > 0; ++i)
+    for (std::uint32_t i = 0; i < entries_.Size() && owner.routineCount_ > 0; ++i)
         if (entries_[i].alive && entries_[i].owner == &owner) Finish(i, true);
 }
 
 void Routines::Finish(std::uint32_t index, bool stopped) {
     Entry& e = entries_[index];
     e.alive = false;
-    ++e.generation;
     --e.owner->routineCount_;
     --running_;
     auto onStopped = std::move(e.onStopped);
     e.onStopped = nullptr;
     e.owner = nullptr;
-    if (index != executing_) {  // a running step is released once it returns
-        e.step = nullptr;
-        free_.push_back(index);
-    }
+    if (index != executing_) entries_.Release(index);  // a running step is released once it returns
     if (stopped && onStopped) onStopped();
 }
 
 void Routines::StepAll(float dt) {
-    const std::size_t count = entries_.size();
+    const std::uint32_t count = entries_.Size();
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!entries_[i].alive || entries_[i].startFrame == frame_) continue;
-        const std::uint32_t generation = entries_[i].generation;
         executing_ = i;
         const bool done = entries_[i].step(dt);
         executing_ = UINT32_MAX;
-        if (done && entries_[i].alive && entries_[i].generation == generation)
+        if (!entries_[i].alive)
+            entries_.Release(i);  // it was stopped during its own step
+        else if (done)
             Finish(i, false);
-        else if (!entries_[i].alive) {
-            entries_[i].step = nullptr;
-            free_.push_back(i);
-        }
     }
     ++frame_;
 }

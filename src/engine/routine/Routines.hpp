@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <vector>
+
+#include "engine/core/SlotPool.hpp"
 
 namespace engine {
 
@@ -44,16 +44,14 @@ private:
         Component* owner = nullptr;
         Step step;
         std::function<void()> onStopped;
-        std::uint32_t generation = 1;
-        bool alive = false;
+        bool alive = false;  // false once finished; a step that ends itself frees its slot on return
         std::uint64_t startFrame = 0;
     };
     void Finish(std::uint32_t index, bool stopped);
 
-    std::deque<Entry> entries_;  // stable addresses: a step may start routines
+    SlotPool<Entry> entries_;  // stable addresses: a step may start routines
     std::uint32_t executing_ = UINT32_MAX;
     std::uint64_t frame_ = 0;
-    std::vector<std::uint32_t> free_;
     std::size_t running_ = 0;
 };
 

@@ -8,9 +8,9 @@
 namespace engine {
 
 TweenData* TweenRef::Data() const {
-    if (!owner_ || index_ >= owner_->pool_.size()) return nullptr;
-    TweenData& t = owner_->pool_[index_];
-    return (t.alive && t.generation == generation_) ? &t : nullptr;
+    if (!owner_) return nullptr;
+    TweenData* t = owner_->pool_.Get(index_, generation_);
+    return (t && t->alive) ? t : nullptr;
 }
 
 bool TweenRef::IsAlive() const {
@@ -61,22 +61,13 @@ Tweens::Tweens(Scene& scene) : scene_(scene) {}
 
 void Tweens::Reserve(std::size_t count) {
     active_.reserve(count);
-    free_.reserve(count);
+    pool_.Reserve(count);
 }
 
 TweenRef Tweens::Make(TweenKind kind, GameObject* target, float seconds) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(pool_.size());
-        pool_.emplace_back();
-    }
+    const SlotId slot = pool_.Acquire();
+    const std::uint32_t index = slot.index;
     TweenData& t = pool_[index];
-    const std::uint32_t generation = t.generation;
-    t = TweenData{};
-    t.generation = generation;
     t.alive = true;
     t.kind = kind;
     t.target = target ? target->Id() : NO_OBJECT;
@@ -84,7 +75,7 @@ TweenRef Tweens::Make(TweenKind kind, GameObject* target, float seconds) {
     t.createdFrame = frame_;
     t.duration = std::fmax(0.0f, seconds);
     active_.push_back(index);
-    return TweenRef(this, index, generation);
+    return TweenRef(this, index, slot.generation);
 }
 
 TweenRef Tweens::MakeVector(TweenKind kind, GameObject& target, const Vec3& to, float seconds) {
@@ -294,16 +285,7 @@ bool Tweens::Step(TweenData& t, float dt) {
 }
 
 void Tweens::Release(std::uint32_t index) {
-    TweenData& t = pool_[index];
-    t.alive = false;
-    ++t.generation;
-    t.curve.reset();
-    t.onFloat = nullptr;
-    t.onVector = nullptr;
-    t.onCapture = nullptr;
-    t.onStart = nullptr;
-    t.onComplete = nullptr;
-    free_.push_back(index);
+    pool_.Release(index);  // drops the curve and the callbacks with their captures
 }
 
 void Tweens::Advance(float dt, float unscaledDt) {

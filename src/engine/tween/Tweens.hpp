@@ -1,11 +1,11 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/ObjectId.hpp"
+#include "engine/core/SlotPool.hpp"
 #include "engine/tween/AnimationCurve.hpp"
 #include "engine/tween/Ease.hpp"
 
@@ -49,8 +49,7 @@ private:
 enum class TweenKind : std::uint8_t { Move, MoveLocal, Rotate, RotateLocal, Scale, Value, Vector, Custom, Delay };
 
 struct TweenData {
-    std::uint32_t generation = 1;
-    bool alive = false;
+    bool alive = false;  // false once finished or cancelled; released at the next advance
     bool started = false;
     bool realtime = false;
     TweenKind kind = TweenKind::Delay;
@@ -122,8 +121,7 @@ private:
     void Release(std::uint32_t index);
 
     Scene& scene_;
-    std::deque<TweenData> pool_;  // stable addresses while callbacks make new tweens
-    std::vector<std::uint32_t> free_;
+    SlotPool<TweenData> pool_;  // stable addresses while callbacks make new tweens
     std::vector<std::uint32_t> active_;
     std::uint64_t frame_ = 0;
 };

@@ -1,7 +1,5 @@
 #include "game/publisher/AdsManager.hpp"
 
-#include <algorithm>
-
 #include "engine/core/Log.hpp"
 #include "game/publisher/KitAnalytics.hpp"
 #include "game/publisher/KitClock.hpp"
@@ -12,7 +10,12 @@ namespace game {
 
 AdsManager::AdsManager(const KitClock& clock, IAdNetwork& network, Storage& storage, KitAnalytics& analytics,
                        const RemoteConfigManager& remote)
-    : clock_(clock), network_(network), storage_(storage), analytics_(analytics), remote_(remote) {}
+    : clock_(clock),
+      network_(network),
+      storage_(storage),
+      analytics_(analytics),
+      remote_(remote),
+      pacing_(clock, storage, analytics, remote) {}
 
 long long AdsManager::Now() const {
     return clock_.currentTimestamp();
@@ -28,86 +31,10 @@ void AdsManager::Defer(std::function<void()> call) {
     deferred_.push_back({frame_, std::move(call)});
 }
 
-void AdsManager::trackPlaceEvent(const std::string& place, const std::string& eventName) {
-    auto it = placesLastEvent.find(place);
-    if (it != placesLastEvent.end() && it->second == eventName) return;
-    placesLastEvent[place] = eventName;
-    analytics_.trackEvent(eventName, {place});
-}
-
-bool AdsManager::shouldSkipPlace(const std::string& place) {
-    if (!remote_.initialized) return false;
-    const RemoteConfig& config = remote_.config();
-    const RemoteConfigAdsPlace* p = config.findAdsPlace(place);
-    if (!p) {
-        trackPlaceEvent(place, "ads_place_not_found");
-        return true;
-    }
-    if (p->status == ADS_PLACE_STATUS_OFF) {
-        trackPlaceEvent(place, "ads_off");
-        return true;
-    }
-    if (p->status == ADS_PLACE_STATUS_ALWAYS) return false;
-    if (p->status != ADS_PLACE_STATUS_SKIP) return true;
-    const RemoteConfigAdsGroup* g = config.findAdsGroup(p->group);
-    if (!g) {
-        trackPlaceEvent(p->group, "ads_group_not_found");
-        return true;
-    }
-    const long long now = Now();
-    if (now - startedAt <= g->skip_after_start) {
-        trackPlaceEvent(place, "ads_skip_start");
-        return true;
-    }
-    if (g->force_impression_every >= 1) {
-        int& r = placeRequests[g->group];
-        long long& t = placeLastRequest[g->group];
-        if (now - t >= 2) {
-            ++r;
-            t = now;
-        }
-        if (r % g->force_impression_every == 0) {
-            trackPlaceEvent(place, "ads_force_impression");
-            return false;
-        }
-    }
-    if (now - lastIntersititalShowedAt <= g->skip_after_interstitial ||
-        now - lastRewardedShowedAt <= g->skip_after_rewarded) {
-        trackPlaceEvent(place, "ads_skip");
-        return true;
-    }
-    if (g->skip_period_duration < 1) return false;
-    const auto e = storage_.adsGroupPeriodEnds.find(g->group);
-    const auto n = storage_.adsGroupPeriodImpressions.find(g->group);
-    const long long end = e == storage_.adsGroupPeriodEnds.end() ? 0 : e->second;
-    const int count = n == storage_.adsGroupPeriodImpressions.end() ? 0 : n->second;
-    if (end < now || count < g->skip_period_limit) return false;
-    trackPlaceEvent(place, "ads_skip_period");
-    return true;
-}
-
-void AdsManager::updateImpression(const std::string& place) {
-    const RemoteConfigAdsPlace* p = remote_.config().findAdsPlace(place);
-    if (!p) return;
-    const RemoteConfigAdsGroup* g = remote_.config().findAdsGroup(p->group);
-    if (!g) return;
-    placeRequests[g->group] = 0;
-    const long long now = Now();
-    int& end = storage_.adsGroupPeriodEnds[g->group];
-    int& count = storage_.adsGroupPeriodImpressions[g->group];
-    if (end < now) {
-        end = static_cast<int>(now + g->skip_period_duration);
-        count = 1;
-    } else {
-        count = std::max(1, count + 1);
-    }
-    storage_.save();
-}
-
 bool AdsManager::isRewardedAvailable(const std::string& place) {
-    if (!initialized || shouldSkipPlace(place)) return false;
+    if (!initialized || pacing_.shouldSkipPlace(place)) return false;
     if (lastRewardedFetchAt != 0 && network_.isRewardedLoaded()) return true;
-    trackPlaceEvent(place, "rewarded_not_loaded");
+    pacing_.trackPlaceEvent(place, "rewarded_not_loaded");
     return false;
 }
 
@@ -115,12 +42,12 @@ void AdsManager::showRewarded(const std::string& place, std::function<void(bool)
     auto refuse = [&] {
         if (onClose) Defer([cb = std::move(onClose)] { cb(false); });
     };
-    if (!initialized || shouldSkipPlace(place) || rewardedPending()) return refuse();
+    if (!initialized || pacing_.shouldSkipPlace(place) || rewardedPending()) return refuse();
     if (lastRewardedFetchAt == 0 || !network_.isRewardedLoaded()) {
-        trackPlaceEvent(place, "rewarded_not_loaded");
+        pacing_.trackPlaceEvent(place, "rewarded_not_loaded");
         return refuse();
     }
-    trackPlaceEvent(place, "rewarded_tag");
+    pacing_.trackPlaceEvent(place, "rewarded_tag");
     rewardedCallback = onClose ? std::move(onClose) : [](bool) {};
     lastRewardedPlace = place;
     wasRewarded = false;
@@ -140,15 +67,15 @@ void AdsManager::AnswerRewarded(bool rewarded) {
 bool AdsManager::showInterstitial(const std::string& place, std::function<void()> onClose) {
     if (!initialized) return false;
     engine::Log::Info("Showing Interstitial");
-    if (shouldSkipPlace(place)) return false;
+    if (pacing_.shouldSkipPlace(place)) return false;
     if (lastIntersititalFetchAt != 0 && network_.isInterstitialReady() && !interstitialCallback) {
-        trackPlaceEvent(place, "interstitial_tag");
+        pacing_.trackPlaceEvent(place, "interstitial_tag");
         interstitialCallback = onClose ? std::move(onClose) : [] {};
         lastIntersititalPlace = place;
         network_.showInterstitial();
         return true;
     }
-    trackPlaceEvent(place, "interstitial_not_loaded");
+    pacing_.trackPlaceEvent(place, "interstitial_not_loaded");
     return false;
 }
 
@@ -238,8 +165,7 @@ void AdsManager::FinishStart() {
     interstitialAdUnitId = configuredInterstitial_.empty() ? s.interstitial_placement : configuredInterstitial_;
     rewardedAdUnitId = configuredRewarded_.empty() ? s.rewarded_placement : configuredRewarded_;
     network_.createUnits(bannerAdUnitId, interstitialAdUnitId, rewardedAdUnitId);
-    const long long now = Now();
-    startedAt = lastIntersititalShowedAt = lastRewardedShowedAt = now;
+    pacing_.markStarted();
     initialized = true;
     shouldFetchIntersitital = shouldFetchRewarded = true;
     startStep_ = StartStep::Done;
@@ -318,8 +244,7 @@ void AdsManager::onInterstitialFailed(const std::string& error) {
 }
 
 void AdsManager::onInterstitialShown() {
-    lastIntersititalShowedAt = Now();
-    updateImpression(lastIntersititalPlace);
+    pacing_.interstitialShown(lastIntersititalPlace);
     shouldFetchIntersitital = true;
 }
 
@@ -348,9 +273,8 @@ void AdsManager::onRewardedFailedToPlay(const std::string& error) {
 
 void AdsManager::onRewardReceived() {
     if (!rewardedShowing_) return;
-    lastRewardedShowedAt = Now();
     wasRewarded = true;
-    updateImpression(lastRewardedPlace);
+    pacing_.rewardPaid(lastRewardedPlace);
     if (rewardGraceLeft_ >= 0) AnswerRewarded(true);  // closed already, the reward came late
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/publisher/AdNetwork.hpp"
+#include "game/publisher/AdsPacing.hpp"
 
 namespace game {
 
@@ -14,13 +14,12 @@ class KitClock;
 class RemoteConfigManager;
 class Storage;
 
-// Decides per request whether an ad place may show an ad, keeps ads loaded, counts
-// impressions per pacing group and reports every decision to analytics. One per run.
+// The kit's ad manager: its start (consent, the ad network, the units), the load routine
+// that keeps an interstitial and a rewarded video loaded, the show operations and the ad
+// network's reports. Whether a place may show an ad is its pacing's decision (AdsPacing).
+// One per run.
 class AdsManager final : public IAdNetworkListener {
 public:
-    static constexpr const char* ADS_PLACE_STATUS_OFF = "off";
-    static constexpr const char* ADS_PLACE_STATUS_ALWAYS = "always";
-    static constexpr const char* ADS_PLACE_STATUS_SKIP = "skip";
     static constexpr double LOAD_ROUTINE_PERIOD = 0.5;
     // How long a closed rewarded video waits for a reward the network reports late.
     static constexpr double REWARD_GRACE_SECONDS = 0.5;
@@ -51,9 +50,7 @@ public:
     bool showInterstitial(const std::string& place, std::function<void()> onClose);
     void showBanner();
     void hideBanner() { bannerIsShowing = false; }
-    bool shouldSkipPlace(const std::string& place);
-    void updateImpression(const std::string& place);
-    void trackPlaceEvent(const std::string& place, const std::string& eventName);
+    AdsPacing& pacing() { return pacing_; }
 
     std::optional<bool> isGdprApplicable() const { return network_.isGdprApplicable(); }
     std::optional<bool> shouldShowGdprPopup() const;
@@ -75,28 +72,8 @@ public:
     void onRewardReceived() override;
     void onRewardedClosed() override;
 
-    std::string bannerAdUnitId, interstitialAdUnitId, rewardedAdUnitId;
-    bool initialized = false;
-    bool sdkInitialized = false;
-    bool shouldShowBannerAfterInit = false;
-    bool bannerIsShowing = false;
-    bool bannerWasCreated = false;
-    float bannerLoadDelay = 10.0f;
-    bool shouldFetchIntersitital = false;
-    bool shouldFetchRewarded = false;
-    long long startedAt = 0;
-    long long lastIntersititalFetchAt = 0;
-    long long lastIntersititalShowedAt = 0;
-    long long lastRewardedFetchAt = 0;
-    long long lastRewardedShowedAt = 0;
-    std::string lastIntersititalPlace, lastRewardedPlace;
-    std::function<void()> interstitialCallback;
-    std::function<void(bool)> rewardedCallback;
-    bool wasRewarded = false;
-    std::map<std::string, int> placeRequests;
-    std::map<std::string, long long> placeLastRequest;
-    std::map<std::string, std::string> placesLastEvent;
-
+    // The ad manager has finished starting: places may show ads from now on.
+    bool isInitialized() const { return initialized; }
     // A rewarded answer is owed to the game (a video is showing or just closed).
     bool rewardedPending() const { return static_cast<bool>(rewardedCallback); }
     double playTime() const { return playTime_; }
@@ -118,10 +95,29 @@ private:
     Storage& storage_;
     KitAnalytics& analytics_;
     const RemoteConfigManager& remote_;
+    AdsPacing pacing_;
     std::function<void(bool)> openConsentDialog_;
     std::function<bool()> hasNetwork_;
     std::string configuredBanner_, configuredInterstitial_, configuredRewarded_;
 
+    // The manager's state as the design names it.
+    std::string bannerAdUnitId, interstitialAdUnitId, rewardedAdUnitId;
+    bool initialized = false;
+    bool sdkInitialized = false;
+    bool shouldShowBannerAfterInit = false;
+    bool bannerIsShowing = false;
+    bool bannerWasCreated = false;
+    float bannerLoadDelay = 10.0f;
+    bool shouldFetchIntersitital = false;
+    bool shouldFetchRewarded = false;
+    long long lastIntersititalFetchAt = 0;
+    long long lastRewardedFetchAt = 0;
+    std::string lastIntersititalPlace, lastRewardedPlace;
+    std::function<void()> interstitialCallback;
+    std::function<void(bool)> rewardedCallback;
+    bool wasRewarded = false;
+
+    // The start and load routines and the answers owed to the game.
     StartStep startStep_ = StartStep::Idle;
     bool loadRoutineRunning_ = false;
     double loadRoutineWait_ = 0;

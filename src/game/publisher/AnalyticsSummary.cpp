@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/io/FileStore.hpp"
 
 namespace game {
 
@@ -12,7 +14,7 @@ AnalyticsSummary AnalyticsSummary::Read(const std::filesystem::path& file) {
     std::filesystem::path rotated = file;
     rotated += ".1";
     for (const auto& path : {rotated, file}) {
-        std::ifstream in(path, std::ios::binary);
+        std::istringstream in(engine::Files().ReadFile(path).value_or(""));
         std::string line;
         while (std::getline(in, line)) {
             if (line.empty()) continue;

@@ -1,9 +1,9 @@
 #include "game/publisher/KitAnalytics.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/FileStore.hpp"
 #include "game/publisher/KitClock.hpp"
 
 namespace game {
@@ -39,16 +39,10 @@ void KitAnalytics::trackEvent(const std::string& name, std::vector<AnalyticsValu
 }
 
 void KitAnalytics::Append(const std::string& line) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file_, ec);
-    if (!ec && static_cast<long long>(size + line.size() + 1) > maxBytes_) {
-        std::filesystem::path old = file_;
-        old += ".1";
-        std::filesystem::rename(file_, old, ec);
-    }
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
-    out << line << '\n';
-    if (!out && !writeFailed_) {
+    engine::IFileStore& files = engine::Files();
+    const auto size = files.FileSize(file_);
+    if (size && static_cast<long long>(*size + line.size() + 1) > maxBytes_) files.MoveAside(file_, ".1");
+    if (!files.AppendToFile(file_, line + '\n') && !writeFailed_) {
         writeFailed_ = true;
         engine::Log::Warningf("{}: could not write analytics events", file_.string());
     }

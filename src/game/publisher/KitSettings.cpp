@@ -1,23 +1,20 @@
 #include "game/publisher/KitSettings.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/FileStore.hpp"
 
 namespace game {
 
 KitSettings KitSettings::Load(const std::filesystem::path& file) {
     KitSettings s;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = engine::Files().ReadFile(file);
+    if (!text) {
         engine::Log::Warningf("{}: cannot read the kit settings, using defaults", file.string());
         return s;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
         engine::Log::Warningf("{}: not a JSON object, using the default kit settings", file.string());
         return s;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/io/FileStore.hpp"
+#include "engine/io/Http.hpp"
 #include "game/publisher/KitAnalytics.hpp"
-#include "game/publisher/KitFiles.hpp"
 
 namespace game {
 
@@ -78,12 +78,14 @@ void RemoteConfigManager::initLocal(const std::string& appKey, const std::string
     }
     fileName_ = name;
     const auto cachePathNow = cachePath();
-    if (const auto cached = KitReadFile(cachePathNow); cached && Apply(*cached, "cached", cachePathNow.string())) {
+    if (const auto cached = engine::Files().ReadFile(cachePathNow);
+        cached && Apply(*cached, "cached", cachePathNow.string())) {
         engine::Log::Info("Success from cached.");
         return;
     }
     const auto builtIn = places_.builtInDir / fileName_;
-    if (const auto embedded = KitReadFile(builtIn); embedded && Apply(*embedded, "embedded", builtIn.string())) {
+    if (const auto embedded = engine::Files().ReadFile(builtIn);
+        embedded && Apply(*embedded, "embedded", builtIn.string())) {
         engine::Log::Info("Success from embedded.");
     }
 }
@@ -116,7 +118,7 @@ void RemoteConfigManager::poll(double dt) {
                 engine::Log::Warning("configuration service: the answer is not a JSON document");
         } else if (!fileName_.empty()) {
             engine::Log::Info("Saving config to " + cachePath().string());
-            if (!KitWriteFileAtomic(cachePath(), r.body))
+            if (!engine::Files().WriteFileAtomic(cachePath(), r.body))
                 engine::Log::Warningf("{}: could not write the configuration cache", cachePath().string());
         }
         Finish();

@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
-#include "game/publisher/KitFiles.hpp"
+#include "engine/io/FileStore.hpp"
 
 namespace game {
 
 Storage Storage::Load(const std::filesystem::path& file) {
     Storage s;
     s.path_ = file;
-    const auto text = KitReadFile(file);
+    const auto text = engine::Files().ReadFile(file);
     if (!text || text->empty()) return s;
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
@@ -43,7 +43,7 @@ void Storage::save() const {
         {"adsGroupPeriodEnds", adsGroupPeriodEnds},
         {"adsGroupPeriodImpressions", adsGroupPeriodImpressions},
     };
-    if (!KitWriteFileAtomic(path_, doc.dump(2)))
+    if (!engine::Files().WriteFileAtomic(path_, doc.dump(2)))
         engine::Log::Warningf("{}: could not save the kit storage", path_.string());
 }
 

@@ -7,6 +7,8 @@
 #include "game/progress/UnlocksManager.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
+#include "game/sound/SoundManager.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
 #include "game/ui/popups/VibroController.hpp"
 
 namespace game {
@@ -49,16 +51,18 @@ void VibroMove() {
     VibroController::Vibrate(engine::HapticPattern::LightImpact);
 }
 
+// The move sound plays on the screen manager's chest source.
+void PlayMoveSound() {
+    auto* sounds = SoundManager::Instance();
+    auto* screens = GUIScreenManager::Instance();
+    if (sounds && screens) sounds->PlaySound(screens->ChestSource(), "PtSponge", Vec3(0.0f), false);
+}
+
 void VibroCantMove() {
     VibroController::Vibrate(engine::HapticPattern::MediumImpact);
 }
 
 }  // namespace
-
-std::function<void(std::string_view)>& CharacterManager::SoundHook() {
-    static std::function<void(std::string_view)> hook;
-    return hook;
-}
 
 void CharacterManager::Awake() {
     engine::Manager<CharacterManager>::Awake();
@@ -135,13 +139,10 @@ void CharacterManager::Move(MoveDirection direction, const Vec3& pos) {
     lastRollDuration = t;
     auto& tweens = engine::Engine::Get().GetTweens();
     const float soundDelay = t - 0.2f;
-    if (soundDelay <= 0.0f) {
-        if (SoundHook()) SoundHook()("PtSponge");
-    } else {
-        tweens.DelayedCall(&Owner(), soundDelay, [] {
-            if (SoundHook()) SoundHook()("PtSponge");
-        });
-    }
+    if (soundDelay <= 0.0f)
+        PlayMoveSound();
+    else
+        tweens.DelayedCall(&Owner(), soundDelay, [] { PlayMoveSound(); });
     rollTween = tweens.Rotate(Owner(), RollAngles(direction, 90.0f), t).SetEase(moveTween).SetOnComplete([this] {
         PlayStateAnimation();
         OnMoveCompleted();

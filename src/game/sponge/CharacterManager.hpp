@@ -60,9 +60,6 @@ public:
     float LastRollDuration() const { return lastRollDuration; }
     bool IsRolling() const;
 
-    // Plays a keyed sound; the sound layer installs it (no sound when none is installed).
-    static std::function<void(std::string_view key)>& SoundHook();
-
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -1,6 +1,7 @@
 // The framing of every shipped level on five screen shapes: the board, and the sponge standing
-// on any of its edge cells, inside the play area (the screen between the top bar and the
-// kit's banner), and a board of six or more columns filling most of its width or height.
+// on any of its edge cells, inside the play area (the screen between the main screen's top
+// and bottom rows and the kit's banner), and a board of six or more columns filling most of
+// its width or height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +11,10 @@
 #include <vector>
 
 #include "app/play/Framing.hpp"
+#include "app/scene/Content.hpp"
 #include "app/scene/MainScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progression/CameraController.hpp"
 #include "game/progression/ChunkManager.hpp"
@@ -40,12 +41,6 @@ bool Inside(const engine::Rect& r, const engine::Rect& area) {
            r.y + r.h <= area.y + area.h + SLACK;
 }
 
-// The HUD's top bar as the game lays it out: a portrait column, 260 reference units high.
-void TopBar(engine::Canvas& hud) {
-    hud.SetMaxAspect(9.0f / 16.0f);
-    hud.Root().AddChild("TopBar").rect = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 260}};
-}
-
 TEST(FramingTest, EveryShippedLevelIsInSightAndUsesThePlayAreaOnEveryScreenShape) {
     engine::Engine engine;
     engine::Scene& scene = engine.GetScene();
@@ -55,8 +50,6 @@ TEST(FramingTest, EveryShippedLevelIsInSightAndUsesThePlayAreaOnEveryScreenShape
     game::DemoAdNetwork network{game::DemoAdNetwork::Settings{}};
     game::ConsentDialog dialog(game::ConsentDialog::Hooks{[](const std::string& k) { return k; }, {}, {}, {}});
     game::KitOverlayView kit(game::KitOverlayView::CreateCanvas(scene), network, dialog);
-    engine::Canvas hud;
-    TopBar(hud);
 
     auto* flow = game::ChunkManager::Instance();
     auto* cameras = game::CameraController::Instance();
@@ -68,6 +61,7 @@ TEST(FramingTest, EveryShippedLevelIsInSightAndUsesThePlayAreaOnEveryScreenShape
     struct Figures {
         float minFill = 1e9f, minWidthFill = 1e9f, maxWidthFill = 0;
         std::string leastFilled;
+        engine::Rect area;
     };
     std::vector<Figures> figures(std::size(SHAPES));
     for (engine::ObjectId id : templates) {
@@ -83,7 +77,7 @@ TEST(FramingTest, EveryShippedLevelIsInSightAndUsesThePlayAreaOnEveryScreenShape
         const std::string name = board->LevelName() + " (" + std::to_string(columns) + "x" + std::to_string(rows) + ")";
         for (std::size_t s = 0; s < std::size(SHAPES); ++s) {
             const Shape& shape = SHAPES[s];
-            const engine::Rect area = PlayAreaOf(scene, hud, shape.size);
+            const engine::Rect area = PlayAreaOf(scene, shape.size);
             FrameBoard(scene, shape.size, area);
             // Cell (r, c) spans x from o.x + c and z around o.z - r.
             const auto rowsF = static_cast<float>(rows), columnsF = static_cast<float>(columns);
@@ -103,6 +97,7 @@ TEST(FramingTest, EveryShippedLevelIsInSightAndUsesThePlayAreaOnEveryScreenShape
             }
             if (columns < 6) continue;
             Figures& f = figures[s];
+            f.area = area;
             const float widthFill = boardRect.w / area.w, fill = std::max(widthFill, boardRect.h / area.h);
             EXPECT_GE(fill, 0.75f) << name << " on " << shape.name;
             if (fill < f.minFill) {
@@ -116,9 +111,11 @@ TEST(FramingTest, EveryShippedLevelIsInSightAndUsesThePlayAreaOnEveryScreenShape
         engine.Step(1.0f / 60.0f);
     }
     for (std::size_t s = 0; s < std::size(SHAPES); ++s)
-        std::printf("%-9s boards of 6+ columns fill %.0f%% of the play area at least (%s); %.0f..%.0f%% of its width\n",
-                    SHAPES[s].name, figures[s].minFill * 100, figures[s].leastFilled.c_str(),
-                    figures[s].minWidthFill * 100, figures[s].maxWidthFill * 100);
+        std::printf(
+            "%-9s play area y %.0f..%.0f: boards of 6+ columns fill %.0f%% of it at least (%s); %.0f..%.0f%% of its "
+            "width\n",
+            SHAPES[s].name, figures[s].area.y, figures[s].area.y + figures[s].area.h, figures[s].minFill * 100,
+            figures[s].leastFilled.c_str(), figures[s].minWidthFill * 100, figures[s].maxWidthFill * 100);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(StateHookTest, TheCameraRectsPlaceTheBoardAndTheSpongeInThePlayArea) {
     const engine::Vec2 screen{780, 1688};
     app::FrameBoard(Scene(), screen, app::PlayArea(screen, 300, 1500));
     Frames(1);
-    const auto state = nlohmann::json::parse(app::StateHookJson({-1, screen, 2.0f}));
+    const auto state = nlohmann::json::parse(app::StateHookJson({-1, nullptr, 2.0f}));
     const auto& camera = state["camera"];
     const auto rect = [&](const char* name) { return camera[name].get<std::vector<float>>(); };
     const auto area = rect("playRect"), board = rect("boardRect"), block = rect("blockRect");

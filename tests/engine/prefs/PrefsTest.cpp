@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileSystem.hpp"
 #include "engine/prefs/Prefs.hpp"
 
 using namespace engine;
@@ -105,17 +104,6 @@ TEST_F(PrefsTest, AKilledWriterNeverLeavesATornStoreAndKeepsAPrefix) {
         if (::testing::Test::HasFailure()) break;
     }
     EXPECT_GT(last, 0);
-}
-
-TEST(DataDirectoryTest, TheEnvironmentChoosesTheFolder) {
-    const fs::path dir = fs::temp_directory_path() / ("tumble-data-" + std::to_string(::getpid()));
-    ::setenv("TUMBLE_DATA_DIR", dir.c_str(), 1);
-    EXPECT_EQ(platform::DataDirectory(), dir);
-    EXPECT_TRUE(fs::is_directory(dir));
-    ::unsetenv("TUMBLE_DATA_DIR");
-    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    EXPECT_EQ(platform::DataDirectory(), dir / "tumbletile");
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -58,8 +58,7 @@ TEST(AtlasManagerTest, ABrokenAtlasDescriptionIsNamedAndHoldsNoPictures) {
 }  // namespace
 }  // namespace game
 
-#include "app/scene/MainScene.hpp"
-#include "app/scene/ProgressContent.hpp"
+#include "app/scene/Content.hpp"
 #include "game/progress/UnlocksManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 
@@ -68,8 +67,8 @@ namespace {
 
 TEST(AtlasManagerTest, TheBakedAtlasesHoldEveryPictureTheGameAsksFor) {
     engine::LogCapture log;
-    app::MainSceneOptions options = app::DefaultSceneOptions();
-    app::LoadAtlases(options, std::filesystem::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked" / "atlases");
+    // The content the played game loads from its baked data folder.
+    app::MainSceneOptions options = app::LoadGameContent(std::filesystem::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked");
     ASSERT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Lines().front().text;
     for (const char* icon : {"UiStar", "UiStarEmpty", "UiTogglerOn", "UiTogglerOff", "UiCoin", "UiGear", "UiShop",
                              "UiGallery", "UiVideo", "UiClose", "UiChest"})

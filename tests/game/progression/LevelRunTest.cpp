@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/scene/Content.hpp"
 #include "app/scene/Replay.hpp"
 #include "engine/gesture/Gesture.hpp"
 #include "game/board/Chunk.hpp"
@@ -16,7 +17,7 @@ using namespace game;
 namespace {
 
 // A whole run of the shipped levels, headless: each board is played by its stored
-// solution, the stand-in level-complete screen pays and moves on.
+// solution, the level-complete screen claims by itself, pays and moves on.
 TEST(LevelRunTest, TheShippedFlowPlaysLevelAfterLevel) {
     engine::Engine engine;
     PublisherKit::ResetForTests();
@@ -46,10 +47,10 @@ TEST(LevelRunTest, TheShippedFlowPlaysLevelAfterLevel) {
         }
         ASSERT_TRUE(chunk->Completed()) << chunk->LevelName() << " with " << solution;
         coins += chunk->FinalChunkCoins();
-        EXPECT_EQ(PlayerManager::Coins(), coins);
-        for (int i = 0; i < 60 && ChunkManager::Instance()->CurrentChunk() == chunk; ++i)
+        for (int i = 0; i < 240 && ChunkManager::Instance()->CurrentChunk() == chunk; ++i)
             engine.Step(app::Replay::FRAME);
         EXPECT_NE(ChunkManager::Instance()->CurrentChunk(), chunk) << "the next board follows";
+        EXPECT_EQ(PlayerManager::Coins(), coins) << "the level-complete screen pays the board";
         if (!picture && level % 5 != 0) {
             EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), level + 1);
         }

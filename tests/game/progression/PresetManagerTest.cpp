@@ -128,7 +128,7 @@ TEST(PresetSceneTest, EachNewLevelWearsAnotherPresetOnTheSharedMaterials) {
     engine::Color previous = presets->characterMat->GetColor("_FrontColor");
     for (int level = 1; level <= 4; ++level) {
         ChunkManager::Instance()->CompleteLevelOnSkip();
-        step(30);
+        step(120);  // the screens switch to the level-complete screen and back
         ASSERT_EQ(ChunkManager::CurrentPlayerLevel(), level + 1);
         const engine::Color now = presets->characterMat->GetColor("_FrontColor");
         EXPECT_NE(now, previous) << "level " << level + 1;

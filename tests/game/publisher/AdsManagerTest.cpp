@@ -1,4 +1,3 @@
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,28 +12,8 @@
 namespace game {
 namespace {
 
-struct GroupRules {
-    int skipAfterStart = 0, skipAfterInterstitial = 0, skipAfterRewarded = 0;
-    int periodDuration = 0, periodLimit = 0, forceEvery = 0;
-    int bannerDisabled = 0, watchdog = 0;
-};
-
-std::string Document(const GroupRules& g) {
-    return fmt::format(R"({{
-      "ads_places": [
-        {{"place": "ad_always", "group": "g", "status": "always"}},
-        {{"place": "ad_off", "group": "g", "status": "off"}},
-        {{"place": "ad_paced", "group": "g", "status": "skip"}},
-        {{"place": "ad_paced_too", "group": "g", "status": "skip"}},
-        {{"place": "ad_lost_group", "group": "nowhere", "status": "skip"}},
-        {{"place": "ad_odd", "group": "g", "status": "sometimes"}}],
-      "ads_groups": [{{"group": "g", "skip_after_start": {}, "skip_after_interstitial": {}, "skip_after_rewarded": {},
-                      "skip_period_duration": {}, "skip_period_limit": {}, "force_impression_every": {}}}],
-      "ads_settings": {{"banner_placement": "unit_b", "banner_disabled": {}, "watchdog_interstitial": {}, "watchdog_rewarded": {}}}
-    }})",
-                       g.skipAfterStart, g.skipAfterInterstitial, g.skipAfterRewarded, g.periodDuration, g.periodLimit,
-                       g.forceEvery, g.bannerDisabled, g.watchdog, g.watchdog);
-}
+using testing::AdsDocument;
+using testing::GroupRules;
 
 DemoAdNetwork::Settings QuickNetwork() {
     DemoAdNetwork::Settings s;
@@ -48,7 +27,7 @@ DemoAdNetwork::Settings QuickNetwork() {
 class AdsFixture {
 public:
     explicit AdsFixture(const GroupRules& rules = {}, DemoAdNetwork::Settings settings = QuickNetwork())
-        : config(Document(rules), clock),
+        : config(AdsDocument(rules), clock),
           network(settings),
           ads(clock, network, storage, config.analytics, config.remote) {
         config.analytics.setContext("app", {});
@@ -64,7 +43,7 @@ public:
         ads.start();
         ads.startLoadRoutine();
         Step(1.5);
-        ASSERT_TRUE(ads.initialized);
+        ASSERT_TRUE(ads.isInitialized());
         ASSERT_TRUE(network.isRewardedLoaded());
         ASSERT_TRUE(network.isInterstitialReady());
     }
@@ -98,70 +77,6 @@ TEST(AdsManagerTest, NothingIsAvailableBeforeTheStartFinishes) {
     f.Step(1.0);
     EXPECT_FALSE(called);
     EXPECT_FALSE(f.network.unitsCreated());
-}
-
-TEST(AdsManagerTest, PlaceStatusesDecideAndRepeatedDecisionsAreReportedOnce) {
-    AdsFixture f({.skipAfterStart = 0});
-    f.StartAndLoad();
-    f.Step(2.0);
-    const struct {
-        const char* place;
-        bool available;
-        const char* event;
-    } cases[] = {
-        {"ad_always", true, nullptr},
-        {"ad_off", false, "ads_off"},
-        {"ad_missing", false, "ads_place_not_found"},
-        {"ad_lost_group", false, "ads_group_not_found"},
-        {"ad_odd", false, nullptr},
-        {"ad_paced", true, nullptr},
-    };
-    for (const auto& c : cases) {
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(f.ads.isRewardedAvailable(c.place), c.available) << c.place;
-        if (c.event) {
-            EXPECT_EQ(f.Count(c.event), 1) << c.place;
-        }
-    }
-    EXPECT_EQ(f.ads.placesLastEvent["nowhere"], "ads_group_not_found");  // reported for the group
-}
-
-TEST(AdsManagerTest, SkipAfterStartHoldsBackTheGroupForItsWindow) {
-    AdsFixture f({.skipAfterStart = 60});
-    f.StartAndLoad();
-    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_always"));  // "always" ignores the window
-    EXPECT_FALSE(f.ads.isRewardedAvailable("ad_paced"));
-    f.Step(57.0, 1.0);
-    EXPECT_FALSE(f.ads.isRewardedAvailable("ad_paced"));
-    EXPECT_EQ(f.Count("ads_skip_start"), 1);
-    f.Step(3.0, 1.0);
-    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_paced"));
-}
-
-TEST(AdsManagerTest, EveryNthCountedRequestIsForcedAndQuickRepeatsCountOnce) {
-    AdsFixture f({.skipAfterInterstitial = 10000, .forceEvery = 3});  // skipped but for the forced ones
-    f.StartAndLoad();
-    std::vector<bool> shown;
-    for (int i = 0; i < 7; ++i) {
-        shown.push_back(!f.ads.shouldSkipPlace(i % 2 ? "ad_paced" : "ad_paced_too"));
-        f.ads.shouldSkipPlace("ad_paced");  // within 2 s: not counted
-        f.Step(3.0, 1.0);
-    }
-    // Requests 1..7 counted: 3 and 6 are let through (the group's counter, not the place's).
-    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false, false, true, false}));
-}
-
-TEST(AdsManagerTest, PeriodLimitStopsTheGroupUntilThePeriodEndsAndSurvivesInStorage) {
-    AdsFixture f({.periodDuration = 600, .periodLimit = 2});
-    f.StartAndLoad();
-    f.Step(2.0);
-    EXPECT_EQ(f.WatchRewarded("ad_paced"), true);
-    EXPECT_EQ(f.WatchRewarded("ad_paced"), true);
-    EXPECT_EQ(f.storage.adsGroupPeriodImpressions["g"], 2);
-    EXPECT_FALSE(f.ads.isRewardedAvailable("ad_paced"));
-    EXPECT_EQ(f.Count("ads_skip_period"), 1);
-    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_always"));
-    f.Step(600, 5.0);
-    EXPECT_TRUE(f.ads.isRewardedAvailable("ad_paced"));
 }
 
 TEST(AdsManagerTest, RewardedAnswersOnceOnALaterFrameAndRewardOpensItsWindow) {

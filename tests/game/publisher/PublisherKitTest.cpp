@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/io/Http.hpp"
 #include "game/publisher/AdsManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
@@ -291,7 +291,7 @@ TEST_F(PublisherKitTest, ConsentStartSequence) {
         EXPECT_EQ(PublisherKit::consentDialog().active(), c.dialogBeforeSdk);
         Step(2.0);
         EXPECT_EQ(PublisherKit::consentDialog().active(), c.dialog);
-        EXPECT_EQ(PublisherKit::adsManager().initialized, !c.dialog);
+        EXPECT_EQ(PublisherKit::adsManager().isInitialized(), !c.dialog);
         EXPECT_EQ(network->unitsCreated(), !c.dialog);
         if (!c.dialog) {
             EXPECT_TRUE(PublisherKit::isRewardedAvailable("ad_rewarded_skiplevel"));
@@ -316,7 +316,7 @@ TEST_F(PublisherKitTest, ConsentStartSequence) {
         EXPECT_TRUE(PublisherKit::storage().consetWasGranted);
         EXPECT_EQ(Count("gdpr_grant_consent"), 1);
         Step(2.0);
-        EXPECT_TRUE(PublisherKit::adsManager().initialized);
+        EXPECT_TRUE(PublisherKit::adsManager().isInitialized());
         EXPECT_TRUE(PublisherKit::isRewardedAvailable("ad_rewarded_skiplevel"));
     }
 }
@@ -359,7 +359,7 @@ TEST_F(PublisherKitTest, DialogAfterAWithdrawalClosesWithConsentWithdrawnAndNeve
     dialog.ClickAccept();
     dialog.ClickOk();
     Step(1.0);
-    ASSERT_TRUE(PublisherKit::adsManager().initialized);
+    ASSERT_TRUE(PublisherKit::adsManager().isInitialized());
 
     PublisherKit::revokeGdprConsent();
     ASSERT_TRUE(dialog.active());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/io/Http.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
 #include "support/PublisherTestSupport.hpp"

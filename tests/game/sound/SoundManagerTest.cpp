@@ -2,9 +2,15 @@
 
 #include <set>
 
+#include "app/scene/MainScene.hpp"
+#include "app/scene/Replay.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/gesture/Gesture.hpp"
+#include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
+#include "support/GameFixture.hpp"
 
 namespace game {
 namespace {
@@ -83,6 +89,39 @@ TEST_F(SoundFixture, PicksClipsAndPitchesFromTheFirstEntry) {
     EXPECT_EQ(clips.size(), 3u);
     EXPECT_EQ(pitches, (std::set<float>{0.9f, 1.0f, 1.1f}));
     EXPECT_EQ(source->Owner().Position(), engine::Vec3(3, 4, 5));
+}
+
+// The scene every program builds carries the sound manager: a roll plays the move sound on
+// the screen manager's chest source and the button click has its own source.
+TEST_F(SoundFixture, TheGameSceneRollsPlayTheMoveSoundOnTheChestSource) {
+    PublisherKit::ResetForTests();
+    PublisherKit::gameConfig().flowJson = "[0]";
+    app::MainSceneOptions options;
+    options.advanceDelay = -1.0f;
+    options.ordinary.push_back({"Level 0", "test", testing_support::Level({"S###"}), false});
+    options.sounds = {{true, "PtSponge", {a}, {}}, {true, "btnClick", {b}, {}}};
+    engine.RegisterScene("Main", [&](engine::Scene& s) { app::BuildMainScene(s, options); });
+    ASSERT_TRUE(engine.LoadScene("Main"));
+    for (int i = 0; i < 2; ++i) engine.Step(app::Replay::FRAME);
+    sounds = SoundManager::Instance();
+    ASSERT_NE(sounds, nullptr);
+    auto* screens = GUIScreenManager::Instance();
+    ASSERT_NE(screens, nullptr);
+    engine::AudioSource* chest = screens->ChestSource();
+    engine::AudioSource* click = sounds->BtnClick();
+    ASSERT_TRUE(chest && click && screens->SoundSources() && screens->SoundSourcesTwo());
+    EXPECT_EQ(click, screens->ButtonClickSource());
+    EXPECT_NE(chest, click);
+    engine::Gesture swipe;
+    swipe.direction = engine::SwipeDirection::Right;
+    engine::Gestures::OnSwipe().Raise(swipe);
+    app::Replay::SettleFrames(engine);
+    EXPECT_EQ(chest->PlayCount(), 1);
+    EXPECT_EQ(chest->clip, a);
+    sounds->PlayButtonClick();
+    EXPECT_EQ(click->PlayCount(), 1);
+    EXPECT_EQ(chest->PlayCount(), 1);
+    PublisherKit::ResetForTests();
 }
 
 }  // namespace

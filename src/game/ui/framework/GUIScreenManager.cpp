@@ -103,7 +103,6 @@ GUIScreen* GUIScreenManager::GetScreenById(ScreenId id) const {
 }
 
 void GUIScreenManager::ShowScreenWithId(ScreenId id) {
-    if (screens.empty()) return ShowWithoutScreens(id);
     if (!isInTransition && id == CurrentScreenId) return;
     // Look the screen up first: a missing one changes nothing and announces nothing.
     GUIScreen* target = Find(id);
@@ -215,19 +214,6 @@ void GUIScreenManager::HideAllScreens() {
     CurrentScreenId = ScreenId::None;
     screensQueue.clear();
     isInTransition = false;
-}
-
-void GUIScreenManager::ShowWithoutScreens(ScreenId id) {
-    CurrentScreenId = id;
-    if (id != ScreenId::Congrat) return;
-    auto* flow = ChunkManager::Instance();
-    if (Chunk* board = flow ? flow->CurrentChunk() : nullptr) PlayerManager::AddCoins(board->FinalChunkCoins());
-    if (advanceDelay < 0.0f) return;
-    engine::Engine::Get().GetRoutines().WaitSeconds(*this, advanceDelay, [this] {
-        if (auto* presets = PresetManager::Instance()) presets->ChangePreset();
-        CurrentScreenId = ScreenId::Main;
-        if (auto* levels = ChunkManager::Instance()) levels->GenerateNextChunk();
-    });
 }
 
 }  // namespace game

@@ -43,9 +43,6 @@ public:
     engine::ComponentHandle<engine::AudioSource> soundSources;
     engine::ComponentHandle<engine::AudioSource> soundSourcesTwo;
     engine::ComponentHandle<engine::AudioSource> chestSource;
-    // Only for a scene built without any screen (a headless scene of the tools): a won
-    // board is paid and the next one built after this many seconds; negative = stay.
-    float advanceDelay = -1.0f;
 
     static ScreenId CurrentScreenId;
     static ScreenId PreviousScreendId;
@@ -85,7 +82,6 @@ private:
     void BeginSwitch(GUIScreen& target, bool forced);
     void CompleteSwitch(bool forced);
     void QueueDuringSwitch(ScreenId id);
-    void ShowWithoutScreens(ScreenId id);
 
     std::deque<ScreenId> screensQueue;
     engine::ComponentHandle<GUIScreen> currentScreen_;

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/platform/Http.hpp"
+#include "engine/io/Http.hpp"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "app/scene/Content.hpp"
 #include "app/scene/MainScene.hpp"
-#include "app/scene/ProgressContent.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -18,7 +18,7 @@ namespace {
 using app::ParseEconomy;
 using app::ParseSkins;
 
-TEST(ProgressContentTest, TheShippedSkinsAndCoinAmountsLoadCleanly) {
+TEST(ContentTest, TheShippedSkinsAndCoinAmountsLoadCleanly) {
     engine::LogCapture log;
     const auto skins = app::LoadSkins(app::AssetsDirectory() / "skins" / "skins.json");
     const auto economy = app::LoadEconomy(app::AssetsDirectory() / "config" / "economy.json");
@@ -38,7 +38,7 @@ TEST(ProgressContentTest, TheShippedSkinsAndCoinAmountsLoadCleanly) {
     EXPECT_GT(economy.shopVideoCoins, 0);
 }
 
-TEST(ProgressContentTest, ABadFileIsNamedOnceAndTheBuiltInValuesStand) {
+TEST(ContentTest, ABadFileIsNamedOnceAndTheBuiltInValuesStand) {
     const std::pair<const char*, const char*> economies[] = {
         {"[1,2]", "not a JSON object"},
         {R"({"spongeCostCoins":300,"shopVideoCoins":100})", "\"chestCoins\""},
@@ -70,7 +70,25 @@ TEST(ProgressContentTest, ABadFileIsNamedOnceAndTheBuiltInValuesStand) {
     }
 }
 
-TEST(ProgressContentTest, TheSpongeWearsTheStoredSkinWhenTheGameStarts) {
+TEST(ContentTest, SoundsComeFromTheBakedFolderAndAMissingClipIsNamed) {
+    engine::LogCapture log;
+    const auto none = app::LoadSounds({});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    ASSERT_FALSE(none.empty());
+    for (const auto& sound : none) EXPECT_TRUE(sound.clips.empty()) << sound.key;
+
+    const auto baked = app::LoadSounds(std::filesystem::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked" / "sounds");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    ASSERT_EQ(baked.size(), none.size());
+    for (const auto& sound : baked) EXPECT_FALSE(sound.clips.empty()) << sound.key;
+
+    const auto lost = app::LoadSounds("no-such-folder");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 7);  // one line per clip file
+    EXPECT_TRUE(log.Contains("no-such-folder/roll_b.wav"));
+    for (const auto& sound : lost) EXPECT_TRUE(sound.clips.empty()) << sound.key;
+}
+
+TEST(ContentTest, TheSpongeWearsTheStoredSkinWhenTheGameStarts) {
     const struct {
         const char* stored;
         const char* worn;

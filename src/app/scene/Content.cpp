@@ -1,0 +1,270 @@
+#include "app/scene/Content.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/io/FileStore.hpp"
+
+#ifndef TUMBLE_ASSETS_DIR
+#define TUMBLE_ASSETS_DIR "assets"
+#endif
+
+namespace app {
+
+namespace fs = std::filesystem;
+using engine::Color;
+
+namespace {
+
+Color Hex(const std::string& s) {
+    unsigned v = 0;
+    if (s.size() == 7 && s[0] == '#') v = static_cast<unsigned>(std::strtoul(s.c_str() + 1, nullptr, 16));
+    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
+            static_cast<float>(v & 255) / 255.0f, 1.0f};
+}
+
+std::optional<std::string> ReadOrLog(const std::filesystem::path& file) {
+    std::string error;
+    auto text = engine::Files().ReadFile(file, &error);
+    if (!text) engine::Log::Errorf("{}: cannot read ({}); using the built-in values", file.string(), error);
+    return text;
+}
+
+bool StringList(const nlohmann::json& doc, const char* field, std::vector<std::string>& out) {
+    if (!doc.contains(field)) return true;
+    const auto& list = doc[field];
+    if (!list.is_array()) return false;
+    out.clear();
+    for (const auto& v : list) {
+        if (!v.is_string() || v.get<std::string>().empty()) return false;
+        out.push_back(v.get<std::string>());
+    }
+    return true;
+}
+
+struct SoundFiles {
+    const char* key;
+    std::vector<const char*> files;
+    std::vector<float> pitches;
+};
+
+// Every key the game plays, the recordings behind it and its pitch choices.
+const std::vector<SoundFiles>& SoundFileTable() {
+    // clang-format off
+    static const std::vector<SoundFiles> table = {
+        {"btnClick",  {"click.wav"},                {}},
+        {"PtSponge",  {"roll_a.wav", "roll_b.wav"}, {0.94f, 1.0f, 1.06f}},
+        {"PtGift",    {"gift.wav"},                 {}},
+        {"PtReward",  {"reward.wav"},               {}},
+        {"PtOpenBox", {"open_box.wav"},             {}},
+        {"PtCoins",   {"coins.wav"},                {0.95f, 1.0f, 1.05f}},
+    };
+    // clang-format on
+    return table;
+}
+
+}  // namespace
+
+fs::path AssetsDirectory() {
+    if (const char* over = std::getenv("TUMBLE_ASSETS_DIR"); over && *over) return over;
+    return TUMBLE_ASSETS_DIR;
+}
+
+MainSceneOptions DefaultSceneOptions() {
+    MainSceneOptions options;
+    const fs::path assets = AssetsDirectory();
+    options.ordinary = LoadLevelFolder(assets / "levels" / "ordinary", false);
+    options.picture = LoadLevelFolder(assets / "levels" / "picture", true);
+    options.presets = LoadPresets(assets / "config" / "presets.json");
+    options.economy = LoadEconomy(assets / "config" / "economy.json");
+    options.skins = LoadSkins(assets / "skins" / "skins.json");
+    options.sounds = LoadSounds({});
+    return options;
+}
+
+MainSceneOptions LoadGameContent(const fs::path& dataDirectory) {
+    MainSceneOptions content = DefaultSceneOptions();
+    LoadAtlases(content, dataDirectory / "atlases");
+    content.sounds = LoadSounds(dataDirectory / "sounds");
+    return content;
+}
+
+std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, bool picture) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::vector<LevelFile> levels;
+    levels.reserve(files.size());
+    for (const auto& path : files) {
+        LevelFile level;
+        level.file = path.string();
+        level.picture = picture;
+        level.name = path.stem().string();
+        std::string error;
+        auto text = engine::Files().ReadFile(path, &error);
+        if (!text) {
+            engine::Log::Errorf("{}: cannot read ({})", level.file, error);
+        } else if (auto doc = nlohmann::json::parse(*text, nullptr, false); doc.is_discarded() || !doc.is_object()) {
+            engine::Log::Errorf("{}: not a JSON object", level.file);
+        } else {
+            if (auto name = doc.find("name");
+                name != doc.end() && name->is_string() && !name->get<std::string>().empty())
+                level.name = name->get<std::string>();
+            level.json = std::move(*text);
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+std::vector<game::PresetConfig> BuiltInPresets() {
+    game::PresetConfig p;
+    p.frontColor = Hex("#ff6f91");
+    p.topColor = Hex("#ff9eb5");
+    p.rightAndRimColor = Hex("#e0527a");
+    p.particlesStart = Hex("#ffc2d4");
+    p.particlesEnd = Hex("#ff6f91");
+    p.tileColorTop = Hex("#ff9eb5");
+    p.tileColorOther = Hex("#d9668a");
+    return {p};
+}
+
+std::vector<game::PresetConfig> LoadPresets(const fs::path& file) {
+    std::string error;
+    auto text = engine::Files().ReadFile(file, &error);
+    if (!text) {
+        engine::Log::Errorf("{}: cannot read ({}); using the built-in colours", file.string(), error);
+        return BuiltInPresets();
+    }
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    std::vector<game::PresetConfig> presets;
+    const char* fields[] = {"front", "top", "rightAndRim", "particlesStart", "particlesEnd", "tileTop", "tileOther"};
+    if (!doc.is_discarded() && doc.is_object() && doc.contains("presets") && doc["presets"].is_array()) {
+        for (const auto& p : doc["presets"]) {
+            bool ok = p.is_object();
+            for (const char* f : fields)
+                ok = ok && p.contains(f) && p[f].is_string() && p[f].get<std::string>().size() == 7;
+            if (!ok) {
+                presets.clear();
+                break;
+            }
+            game::PresetConfig c;
+            c.frontColor = Hex(p["front"]);
+            c.topColor = Hex(p["top"]);
+            c.rightAndRimColor = Hex(p["rightAndRim"]);
+            c.particlesStart = Hex(p["particlesStart"]);
+            c.particlesEnd = Hex(p["particlesEnd"]);
+            c.tileColorTop = Hex(p["tileTop"]);
+            c.tileColorOther = Hex(p["tileOther"]);
+            presets.push_back(c);
+        }
+    }
+    if (presets.empty()) {
+        engine::Log::Errorf("{}: expected {{\"presets\":[{{\"front\":\"#rrggbb\",...}}]}}; using the built-in colours",
+                            file.string());
+        return BuiltInPresets();
+    }
+    return presets;
+}
+
+game::EconomyConfig ParseEconomy(std::string_view text, const std::string& source) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    game::EconomyConfig economy;
+    const std::pair<const char*, std::int32_t*> fields[] = {{"spongeCostCoins", &economy.spongeCostCoins},
+                                                            {"shopVideoCoins", &economy.shopVideoCoins},
+                                                            {"chestCoins", &economy.chestCoins}};
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::Log::Errorf("{}: not a JSON object; using the built-in coin amounts", source);
+        return {};
+    }
+    for (const auto& [name, value] : fields) {
+        const auto it = doc.find(name);
+        if (it == doc.end() || !it->is_number_integer() || it->get<std::int64_t>() < 0 ||
+            it->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+            engine::Log::Errorf(
+                "{}: \"{}\" must be a whole number of coins, 0 or more; using the built-in coin amounts", source, name);
+            return {};
+        }
+        *value = it->get<std::int32_t>();
+    }
+    return economy;
+}
+
+game::EconomyConfig LoadEconomy(const std::filesystem::path& file) {
+    auto text = ReadOrLog(file);
+    return text ? ParseEconomy(*text, file.string()) : game::EconomyConfig{};
+}
+
+game::SkinsConfig ParseSkins(std::string_view text, const std::string& source) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    auto fail = [&](std::string_view fault) {
+        engine::Log::Errorf("{}: {}; using the built-in skin", source, fault);
+        return game::SkinsConfig{};
+    };
+    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+    game::SkinsConfig skins;
+    if (!doc.contains("skins") || !StringList(doc, "skins", skins.skins) || skins.skins.empty())
+        return fail("\"skins\" must be a list of mesh names");
+    if (std::set<std::string>(skins.skins.begin(), skins.skins.end()).size() != skins.skins.size())
+        return fail("a skin is listed twice in \"skins\"");
+    if (!StringList(doc, "firstList", skins.priority.firstList) ||
+        !StringList(doc, "secondList", skins.priority.secondList))
+        return fail("\"firstList\" and \"secondList\" must be lists of mesh names");
+    const auto def = doc.find("defaultSponge");
+    if (def == doc.end() || !def->is_string()) return fail("\"defaultSponge\" must be a mesh name");
+    skins.defaultSponge = def->get<std::string>();
+    if (std::find(skins.skins.begin(), skins.skins.end(), skins.defaultSponge) == skins.skins.end())
+        return fail("\"defaultSponge\" is not one of the skins");
+    return skins;
+}
+
+game::SkinsConfig LoadSkins(const std::filesystem::path& file) {
+    auto text = ReadOrLog(file);
+    return text ? ParseSkins(*text, file.string()) : game::SkinsConfig{};
+}
+
+std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name) {
+    auto atlas = std::make_shared<engine::SpriteAtlas>(name);
+    std::string error;
+    if (auto text = engine::Files().ReadFile(file, &error)) {
+        atlas->Load(*text, file.string());
+    } else {
+        engine::Log::Warningf("{}: cannot read ({}); the {} atlas has no pictures", file.string(), error, name);
+    }
+    return atlas;
+}
+
+void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder) {
+    options.closedAtlas = LoadSpriteAtlas(folder / "closed_atlas.json", "closed");
+    options.spongesAtlas = LoadSpriteAtlas(folder / "sponges_atlas.json", "sponges");
+    options.uiAtlas = LoadSpriteAtlas(folder / "ui_icons_atlas.json", "ui");
+}
+
+std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::path& folder) {
+    std::vector<game::SoundManager::SoundWithKey> sounds;
+    for (const SoundFiles& entry : SoundFileTable()) {
+        game::SoundManager::SoundWithKey sound{true, entry.key, {}, entry.pitches};
+        for (const char* name : entry.files) {
+            if (folder.empty()) break;
+            const std::filesystem::path file = folder / name;
+            std::string error;
+            auto bytes = engine::Files().ReadFile(file, &error);
+            if (!bytes) {
+                engine::Log::Errorf("{}: cannot read ({})", file.string(), error);
+                continue;
+            }
+            if (auto clip = engine::ParseWav(*bytes, file.string())) sound.clips.push_back(std::move(clip));
+        }
+        sounds.push_back(std::move(sound));
+    }
+    return sounds;
+}
+
+}  // namespace app

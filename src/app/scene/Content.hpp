@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/scene/MainScene.hpp"
+#include "engine/render/SpriteAtlas.hpp"
+#include "game/progress/EconomyConfig.hpp"
+#include "game/progress/SkinsConfig.hpp"
+#include "game/progression/PresetConfig.hpp"
+#include "game/sound/SoundManager.hpp"
+
+namespace app {
+
+// The game's content, read from files: the shipped assets (levels, colour presets, skins,
+// coin amounts) and the data made at build time (picture atlases, sounds). Each reader
+// names a bad file and its fault in one log line and returns the built-in values, so the
+// game goes on.
+
+// The shipped assets folder: $TUMBLE_ASSETS_DIR when set, else the checkout's assets/.
+std::filesystem::path AssetsDirectory();
+
+// The shipped content: assets/levels/{ordinary,picture}, assets/config/{presets,economy}.json
+// and assets/skins/skins.json, with the sound table's keys but no clips (no data folder).
+MainSceneOptions DefaultSceneOptions();
+
+// Everything the played game shows: the shipped content plus the picture atlases and the
+// sound clips of the baked data folder (its "atlases" and "sounds").
+MainSceneOptions LoadGameContent(const std::filesystem::path& dataDirectory);
+
+// Reads every *.json of a folder, sorted by file name (the index in its flow). A file
+// that cannot be read or is not JSON is named in one log line and kept as an empty
+// definition, so the flow's indexes stay in place and the flow moves past it.
+std::vector<LevelFile> LoadLevelFolder(const std::filesystem::path& folder, bool picture);
+
+// The colour presets; the built-in ones stand in for a bad file.
+std::vector<game::PresetConfig> LoadPresets(const std::filesystem::path& file);
+std::vector<game::PresetConfig> BuiltInPresets();
+
+// {"spongeCostCoins":N,"shopVideoCoins":N,"chestCoins":N}, each a whole number >= 0.
+game::EconomyConfig ParseEconomy(std::string_view text, const std::string& source);
+game::EconomyConfig LoadEconomy(const std::filesystem::path& file);
+
+// {"defaultSponge":"..","skins":[".."],"firstList":[..],"secondList":[..]}: distinct
+// mesh names; the default skin is one of the skins.
+game::SkinsConfig ParseSkins(std::string_view text, const std::string& source);
+game::SkinsConfig LoadSkins(const std::filesystem::path& file);
+
+// An atlas description; a missing or broken one gives an empty atlas (no pictures).
+std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name);
+
+// The three picture atlases that tumble-skin-pictures writes into `folder` (the baked
+// data's "atlases"): locked gallery pictures, skin pictures and interface icons.
+void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder);
+
+// The sound table with the clips that tumble-bake writes into `folder` (the baked data's
+// "sounds"); a clip that cannot be read is named in one log line and left out. With no
+// folder the table has its keys and no clips.
+std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::path& folder);
+
+}  // namespace app

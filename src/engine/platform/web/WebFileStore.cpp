@@ -1,0 +1,27 @@
+#include <cstdlib>
+
+#include "engine/platform/FileStore.hpp"
+#include "engine/platform/posix/PosixFileStore.hpp"
+
+namespace engine::platform {
+
+namespace {
+
+// The player's data lives in the folder the page mounts on the browser's IndexedDB
+// ($TUMBLE_DATA_DIR as the page's start sets it, else /save); the page copies it out.
+class WebFileStore final : public PosixFileStore {
+public:
+    std::filesystem::path DataDirectory() override {
+        if (const char* over = std::getenv("TUMBLE_DATA_DIR"); over && *over) return Made(over);
+        return Made("/save");
+    }
+};
+
+}  // namespace
+
+IFileStore& PlatformFileStore() {
+    static WebFileStore store;
+    return store;
+}
+
+}  // namespace engine::platform

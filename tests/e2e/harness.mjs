@@ -1,0 +1,108 @@
+// What the browser tests share: the real server over build/web/dist, headless Chromium
+// with a phone context, touch input through CDP, and reading the page's state hook.
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const SKIP = 77;
+
+export function fail(message) {
+  console.error(`FAIL: ${message}`);
+  process.exitCode = 1;
+}
+
+// Exits with SKIP when there is nothing to test; returns playwright's chromium.
+export async function requireBundle(dist) {
+  if (!existsSync(join(dist, 'index.html'))) {
+    console.error(`SKIP: no web bundle in ${dist} (tools/web/build.sh makes it)`);
+    process.exit(SKIP);
+  }
+  try {
+    return (await import('playwright-core')).chromium;
+  } catch {
+    console.error('SKIP: playwright-core is not installed (./tumble setup installs it)');
+    process.exit(SKIP);
+  }
+}
+
+// The real server on a free port; resolves to { url, server }.
+export async function startServer(dist) {
+  const server = spawn(process.execPath, [join(root, 'tools/web/serve.mjs'), dist, '--port', '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const url = await new Promise((resolveUrl, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
+      if (m) resolveUrl(m[0]);
+    });
+    server.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
+    setTimeout(() => reject(new Error('server did not start')), 10000);
+  });
+  return { url, server };
+}
+
+export function launch(chromium) {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+      '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// A phone-shaped context in a neutral language (in some regions the consent dialog would
+// hold the swipes). Software rendering is slow: pictures want 2 device pixels per CSS
+// pixel, checks of behaviour keep the frame rate up with 1.
+export function phoneContext(browser, width = 390, height = 844, deviceScaleFactor = 2) {
+  return browser.newContext({
+    viewport: { width, height }, deviceScaleFactor, isMobile: true, hasTouch: true, locale: 'en-US',
+  });
+}
+
+// One page of the game with its errors collected and touch helpers over CDP.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url);
+  await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
+  const cdp = await context.newCDPSession(page);
+  const state = () => page.evaluate(() => window.tumble.state());
+  const widget = async (path) => ((await state()).widgets ?? []).find((w) => w.path === path) ?? null;
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const tapAt = async (x, y) => {
+    await touch('touchStart', [{ x, y, id: 1 }]);
+    await touch('touchEnd', []);
+  };
+  const game = {
+    page, errors, state, widget, tapAt,
+    // Taps the centre of a widget; fails when it is not on the screen.
+    async tap(path) {
+      const w = await widget(path);
+      if (!w) {
+        fail(`no widget ${path} to tap`);
+        return false;
+      }
+      await tapAt(w.rect[0] + w.rect[2] / 2, w.rect[1] + w.rect[3] / 2);
+      return true;
+    },
+    // A quick touch swipe from the middle of the lower canvas.
+    async swipe(dir) {
+      const box = await page.locator('#canvas').boundingBox();
+      const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
+      const [dx, dy] = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] }[dir.toUpperCase()];
+      const point = (k) => [{ x: cx + dx * 90 * k, y: cy + dy * 90 * k, id: 1 }];
+      await touch('touchStart', point(0));
+      for (let k = 1; k <= 5; ++k) await touch('touchMove', point(k / 5));
+      await touch('touchEnd', []);
+    },
+    until(predicate, arg, timeout = 5000) {
+      return page.waitForFunction(predicate, arg, { timeout, polling: 50 }).then(() => true, () => false);
+    },
+  };
+  return game;
+}
