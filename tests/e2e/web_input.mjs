@@ -5,52 +5,20 @@
 //   node tests/e2e/web_input.mjs DIST_DIR OUT_DIR [--shots DIR]
 // A gesture that goes wrong leaves a picture of the page in OUT_DIR. With --shots, the test
 // also saves the README's screenshots of a few boards into DIR.
-import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(here, '../..');
+import { fail, launch, openGame, requireBundle, root, startServer } from './harness.mjs';
+
 const args = process.argv.slice(2);
 const shotsAt = args.indexOf('--shots');
 const shots = shotsAt >= 0 ? resolve(args.splice(shotsAt, 2)[1]) : null;
 const dist = resolve(args[0] ?? join(root, 'build/web/dist'));
 const out = resolve(args[1] ?? join(root, 'build/e2e/web'));
-const SKIP = 77;
 
-let failures = 0;
-function fail(message) {
-  console.error(`FAIL: ${message}`);
-  ++failures;
-}
-
-if (!existsSync(join(dist, 'index.html'))) {
-  console.error(`SKIP: no web bundle in ${dist} (tools/web/build.sh makes it)`);
-  process.exit(SKIP);
-}
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch {
-  console.error('SKIP: playwright-core is not installed (./tumble setup installs it)');
-  process.exit(SKIP);
-}
+const chromium = await requireBundle(dist);
 mkdirSync(out, { recursive: true });
-
-const server = spawn(process.execPath, [join(root, 'tools/web/serve.mjs'), dist, '--port', '0'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-const url = await new Promise((resolveUrl, reject) => {
-  let text = '';
-  server.stdout.on('data', (chunk) => {
-    text += chunk;
-    const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
-    if (m) resolveUrl(m[0]);
-  });
-  server.on('exit', (code) => reject(new Error(`server exited with ${code}`)));
-  setTimeout(() => reject(new Error('server did not start')), 10000);
-});
+const { url, server } = await startServer(dist);
 
 // Level 49 starts in the open: two floor cells beyond the block in every direction.
 const OPEN_LEVEL = 49;
@@ -73,15 +41,17 @@ function rolled(footprint, move) {
 }
 const key = (cells) => JSON.stringify([...cells].map(([r, c]) => [r, c]).sort((a, b) => a[0] - b[0] || a[1] - b[1]));
 
+// A page of the game at a level (or a start option), once the main screen stands over the
+// board.
 async function openPage(context, level, query = '') {
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  await page.goto(`${url}?${level ? `level=${level}&` : ''}ads=none${query ? `&${query}` : ''}`);
-  await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-  page.errors = errors;
-  return page;
+  const game = await openGame(context, `${url}?${level ? `level=${level}&` : ''}ads=none${query ? `&${query}` : ''}`);
+  const up = await game.until(() => {
+    const s = window.tumble.state();
+    return s?.ui?.screen === 'Main' && !s.ui.inTransition && s.footprint !== undefined && s.settled === true;
+  }, null, 20000);
+  if (!up) fail(`level ${level} ${query}: the main screen never stood over a board`);
+  game.page.errors = game.errors;
+  return game.page;
 }
 const state = (page) => page.evaluate(() => window.tumble.state());
 // Waits until no roll is turning and a new swipe would be taken (in the game's time, which
@@ -117,10 +87,7 @@ async function expectRoll(page, what, move, gesture) {
   return ok;
 }
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
-});
+const browser = await launch(chromium);
 const table = [];
 
 // The mouse on a desktop-sized or landscape page: a click does nothing, a drag rolls once.
@@ -228,8 +195,17 @@ async function confetti() {
   const page = await openPage(context, 1);
   await page.keyboard.press('ArrowRight');  // level 1 is one roll
   await page.waitForFunction(() => window.tumble.state().complete === true, null, { timeout: 5000 });
-  if (!(await state(page)).confetti) fail('no confetti on the won board');
-  await page.waitForFunction(() => window.tumble.state().level === 2, null, { timeout: 10000, polling: 'raf' });
+  await page.waitForFunction(() => window.tumble.state().confetti === true, null, { timeout: 3000 })
+    .catch(() => fail('no confetti on the won board'));
+  // The level-complete screen's claim builds the next board (tapped once it stands still).
+  for (let tries = 0; tries < 40 && (await state(page)).level !== 2; ++tries) {
+    const s = await state(page);
+    const claim = (s.widgets ?? []).find((w) => w.path === 'CongratScreen/claimButton');
+    if (claim && s.ui.screen === 'Congrat' && !s.ui.inTransition)
+      await page.mouse.click(claim.rect[0] + claim.rect[2] / 2, claim.rect[1] + claim.rect[3] / 2);
+    await page.waitForTimeout(250);
+  }
+  if ((await state(page)).level !== 2) fail('the claim did not bring level 2');
   const next = await state(page);
   if (next.confetti) fail('the confetti still falls on the next board');
   if (page.errors.length) fail(`confetti: page errors: ${page.errors.join(' | ')}`);
@@ -274,4 +250,3 @@ try {
 }
 for (const t of table.sort((a, b) => a.what.localeCompare(b.what))) console.log(`${t.ok ? 'rolled once' : 'WRONG      '}  ${t.what}`);
 console.log(`strokes: ${table.filter((t) => t.ok).length} of ${table.length} rolled exactly once, the way they went`);
-if (failures) process.exit(1);
