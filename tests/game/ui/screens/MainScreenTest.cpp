@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "app/scene/Content.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/board/Chunk.hpp"
@@ -50,6 +53,22 @@ TEST_F(MainScreenTest, TheLabelNamesTheLevelInTheKitsLanguage) {
     ChunkManager::SetCurrentPlayerLevel(7);
     ChunkManager::OnLevelChanged().Raise();
     EXPECT_EQ(LevelLabel(), "STUFE 7") << "follows level changes while shown";
+}
+
+// The built-in configuration names the level in every language whose letters the
+// interface font has; the others keep the English text until it has theirs.
+TEST_F(MainScreenTest, TheBuiltInTextsNameTheLevel) {
+    std::ifstream file(app::AssetsDirectory() / "config" / "remote_config_tbtandroid_0.1.0.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::pair<const char*, const char*> cases[] = {{"en", "LEVEL 1"},        {"fr", "NIVEAU 1"},
+                                                         {"es", "NIVEL 1"},        {"it", "LIVELLO 1"},
+                                                         {"pt", "N\xC3\x8DVEL 1"}, {"ja", "LEVEL 1"}};
+    for (const auto& [language, label] : cases) {
+        StartPlain(Start().Document(text.str()).Language(language));
+        EXPECT_EQ(LevelLabel(), label) << language;
+        TearDown();
+    }
 }
 
 TEST_F(MainScreenTest, APictureLevelShowsTheBonusTextWithoutANumber) {
