@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "../tests/engine/ui/UiTree.hpp"
-#include "HeapCount.hpp"
 #include "app/scene/InterfaceScene.hpp"
 #include "app/scene/MainScene.hpp"
 #include "engine/core/Engine.hpp"
@@ -16,6 +15,7 @@
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace {
 
@@ -45,14 +45,14 @@ void InterfaceSteadyFrame(benchmark::State& state) {
     };
     // Past the skip delay: the poll runs every half second.
     for (int i = 0; i < 12 * 60; ++i) frame();
-    const long before = HeapAllocations();
+    const testing_support::AllocationCounter allocations;
     long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(HeapAllocations() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(allocations.Count()) / static_cast<double>(frames));
     state.counters["quads"] = static_cast<double>(batch.Vertices().size() / 4);
     state.counters["screen"] = static_cast<double>(game::GUIScreenManager::CurrentScreenId);
 }

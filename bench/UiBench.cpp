@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "../tests/engine/ui/UiTree.hpp"
-#include "HeapCount.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/UiEventSystem.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace {
 
@@ -34,9 +34,9 @@ struct Interface {
     int elements = 0;
 };
 
-void Report(benchmark::State& state, long allocationsBefore, int elements) {
+void Report(benchmark::State& state, const testing_support::AllocationCounter& allocations, int elements) {
     const double n = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(HeapAllocations() - allocationsBefore) / n;
+    state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / n;
     state.counters["elements"] = elements;
 }
 
@@ -44,12 +44,12 @@ void Report(benchmark::State& state, long allocationsBefore, int elements) {
 void UiLayoutAndDraw(benchmark::State& state) {
     Interface ui;
     ui.Draw();
-    const long before = HeapAllocations();
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) {
         ui.Draw();
         benchmark::DoNotOptimize(ui.batch.Vertices().data());
     }
-    Report(state, before, ui.elements);
+    Report(state, allocations, ui.elements);
     state.counters["quads"] = static_cast<double>(ui.batch.Vertices().size() / 4);
     state.counters["drawRuns"] = static_cast<double>(ui.batch.Commands().size());
 }
@@ -58,13 +58,13 @@ BENCHMARK(UiLayoutAndDraw)->Unit(benchmark::kMicrosecond);
 // The one hit test (it lays the canvases out first), as a tap or a swipe start asks it.
 void UiHitTest(benchmark::State& state) {
     Interface ui;
-    const long before = HeapAllocations();
+    const testing_support::AllocationCounter allocations;
     float y = 0;
     for (auto _ : state) {
         y = y > 2300 ? 0 : y + 37;
         benchmark::DoNotOptimize(ui.events.HitTest({540, y}));
     }
-    Report(state, before, ui.elements);
+    Report(state, allocations, ui.elements);
 }
 BENCHMARK(UiHitTest)->Unit(benchmark::kMicrosecond);
 
@@ -83,9 +83,9 @@ void UiSteadyFrame(benchmark::State& state) {
         ++i;
     };
     for (int k = 0; k < 40; ++k) frame();
-    const long before = HeapAllocations();
+    const testing_support::AllocationCounter allocations;
     for (auto _ : state) frame();
-    Report(state, before, ui.elements);
+    Report(state, allocations, ui.elements);
 }
 BENCHMARK(UiSteadyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,7 @@
 import { createServer } from 'node:http';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { fail, launch, requireBundle, root, startServer } from './harness.mjs';
+import { fail, launch, phoneContext, requireBundle, root, startServer } from './harness.mjs';
 
 const dist = resolve(process.argv[2] ?? join(root, 'build/web/dist'));
 const out = resolve(process.argv[3] ?? join(root, 'build/e2e'));
@@ -38,10 +38,7 @@ const configUrl = encodeURIComponent(`http://127.0.0.1:${service.address().port}
 
 const browser = await launch(chromium);
 try {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-    locale: 'en-US',  // a neutral language: in some regions the consent dialog would hold the swipes
-  });
+  const context = await phoneContext(browser);
   const page = await context.newPage();
   const errors = [], logged = [];
   page.on('pageerror', (e) => errors.push(String(e)));

@@ -5,6 +5,8 @@
 #include <functional>
 #include <glm/glm.hpp>
 
+#include "engine/core/HexColor.hpp"
+
 namespace skins {
 
 namespace {
@@ -18,8 +20,7 @@ struct Layer {
 };
 
 glm::vec4 Hex(unsigned v, float a = 1.0f) {
-    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
-            static_cast<float>(v & 255) / 255.0f, a};
+    return engine::RgbColor(v, a);
 }
 
 float Circle(glm::vec2 p, glm::vec2 c, float r) {

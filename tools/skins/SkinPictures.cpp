@@ -13,6 +13,7 @@
 
 #include "Icons.hpp"
 #include "MeshPicture.hpp"
+#include "engine/core/HexColor.hpp"
 #include "engine/render/SkinMeshes.hpp"
 
 namespace fs = std::filesystem;
@@ -34,13 +35,6 @@ std::optional<json> ReadJson(const fs::path& file) {
         return std::nullopt;
     }
     return doc;
-}
-
-glm::vec4 Hex(const std::string& s) {
-    const unsigned v =
-        s.size() == 7 && s[0] == '#' ? static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16)) : 0xffffff;
-    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
-            static_cast<float>(v & 255) / 255.0f, 1.0f};
 }
 
 // Same-sized pictures in rows; the description names each one's place.
@@ -116,9 +110,21 @@ int main(int argc, char** argv) {
     const auto presets = ReadJson(assets / "config" / "presets.json");
     const auto catalogue = ReadJson(assets / "skins" / "skins.json");
     if (!presets || !catalogue) return 1;
-    const json& look = (*presets)["presets"].at(0);
-    const skins::SlotColors colors{Hex(look.value("top", "")), Hex(look.value("front", "")),
-                                   Hex(look.value("rightAndRim", "")), Hex(look.value("rightAndRim", ""))};
+    // The pictures wear the first preset's colours.
+    const json* look =
+        (*presets).contains("presets") && (*presets)["presets"].is_array() && !(*presets)["presets"].empty()
+            ? &(*presets)["presets"][0]
+            : nullptr;
+    auto color = [&](const char* field) -> std::optional<glm::vec4> {
+        if (look && look->is_object() && look->contains(field) && (*look)[field].is_string())
+            if (auto c = engine::ParseHexColor((*look)[field].get<std::string>())) return c;
+        std::fprintf(stderr, "%s: the first preset's \"%s\" is not a #rrggbb colour\n",
+                     (assets / "config" / "presets.json").c_str(), field);
+        return std::nullopt;
+    };
+    const auto top = color("top"), front = color("front"), rightAndRim = color("rightAndRim");
+    if (!top || !front || !rightAndRim) return 1;
+    const skins::SlotColors colors{*top, *front, *rightAndRim, *rightAndRim};
     const skins::SlotColors locked{glm::vec4(0.36f, 0.37f, 0.47f, 0.85f), {}, {}, {}};
 
     const auto meshes = engine::meshes::SpongeSkins();

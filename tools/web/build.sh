@@ -30,13 +30,21 @@ fi
 
 # The baked data (interface atlas, sounds, picture atlases) comes from the native tools.
 # Both trees are configured every time (a fraction of a second) so a changed setting counts.
-HOST=build/web/host
-quiet cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# TUMBLE_WEB_HOST names a native build tree that is already configured (./tumble test passes
+# its dev tree, which has made the same data) so the tools are not built a second time.
+if [ -n "${TUMBLE_WEB_HOST:-}" ]; then
+  HOST="$TUMBLE_WEB_HOST"
+  [ -f "$HOST/build.ninja" ] || { echo "build.sh: $HOST is not a configured build tree" >&2; exit 1; }
+else
+  HOST=build/web/host
+  quiet cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
 quiet cmake --build "$HOST" --target tumble_baked tumble_atlases -j "$JOBS"
+HOST_BAKED="$(cd "$HOST" && pwd)/baked"
 
 # The bundle names each file of the baked data, so it is configured after the data exists.
 WASM=build/web/wasm
-quiet cmake --preset web
+quiet cmake --preset web -DTUMBLE_BAKED_DIR="$HOST_BAKED"
 quiet cmake --build "$WASM" --target tumble-web -j "$JOBS"
 
 DIST=build/web/dist

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/HexColor.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
 
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 using engine::Color;
 
 namespace {
-
-Color Hex(const std::string& s) {
-    unsigned v = 0;
-    if (s.size() == 7 && s[0] == '#') v = static_cast<unsigned>(std::strtoul(s.c_str() + 1, nullptr, 16));
-    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
-            static_cast<float>(v & 255) / 255.0f, 1.0f};
-}
 
 std::optional<std::string> ReadOrLog(const std::filesystem::path& file) {
     std::string error;
@@ -126,13 +120,13 @@ std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, bool picture) {
 
 std::vector<game::PresetConfig> BuiltInPresets() {
     game::PresetConfig p;
-    p.frontColor = Hex("#ff6f91");
-    p.topColor = Hex("#ff9eb5");
-    p.rightAndRimColor = Hex("#e0527a");
-    p.particlesStart = Hex("#ffc2d4");
-    p.particlesEnd = Hex("#ff6f91");
-    p.tileColorTop = Hex("#ff9eb5");
-    p.tileColorOther = Hex("#d9668a");
+    p.frontColor = engine::RgbColor(0xff6f91);
+    p.topColor = engine::RgbColor(0xff9eb5);
+    p.rightAndRimColor = engine::RgbColor(0xe0527a);
+    p.particlesStart = engine::RgbColor(0xffc2d4);
+    p.particlesEnd = engine::RgbColor(0xff6f91);
+    p.tileColorTop = engine::RgbColor(0xff9eb5);
+    p.tileColorOther = engine::RgbColor(0xd9668a);
     return {p};
 }
 
@@ -148,21 +142,25 @@ std::vector<game::PresetConfig> LoadPresets(const fs::path& file) {
     const char* fields[] = {"front", "top", "rightAndRim", "particlesStart", "particlesEnd", "tileTop", "tileOther"};
     if (!doc.is_discarded() && doc.is_object() && doc.contains("presets") && doc["presets"].is_array()) {
         for (const auto& p : doc["presets"]) {
+            std::optional<Color> colors[std::size(fields)];
             bool ok = p.is_object();
-            for (const char* f : fields)
-                ok = ok && p.contains(f) && p[f].is_string() && p[f].get<std::string>().size() == 7;
+            for (std::size_t i = 0; ok && i < std::size(fields); ++i) {
+                if (p.contains(fields[i]) && p[fields[i]].is_string())
+                    colors[i] = engine::ParseHexColor(p[fields[i]].get<std::string>());
+                ok = colors[i].has_value();
+            }
             if (!ok) {
                 presets.clear();
                 break;
             }
             game::PresetConfig c;
-            c.frontColor = Hex(p["front"]);
-            c.topColor = Hex(p["top"]);
-            c.rightAndRimColor = Hex(p["rightAndRim"]);
-            c.particlesStart = Hex(p["particlesStart"]);
-            c.particlesEnd = Hex(p["particlesEnd"]);
-            c.tileColorTop = Hex(p["tileTop"]);
-            c.tileColorOther = Hex(p["tileOther"]);
+            c.frontColor = *colors[0];
+            c.topColor = *colors[1];
+            c.rightAndRimColor = *colors[2];
+            c.particlesStart = *colors[3];
+            c.particlesEnd = *colors[4];
+            c.tileColorTop = *colors[5];
+            c.tileColorOther = *colors[6];
             presets.push_back(c);
         }
     }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstddef>
-
 #include "engine/core/Engine.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -13,23 +10,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiCanvas.hpp"
-
-// The sanitizer runtime (the dev build) can report every allocation to a hook.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
-
-namespace {
-std::atomic<long> allocations{0};
-
-bool CountAllocations() {
-    static const bool installed = [] {
-        if (!__sanitizer_install_malloc_and_free_hooks) return false;
-        return __sanitizer_install_malloc_and_free_hooks([](const volatile void*, std::size_t) { ++allocations; },
-                                                         [](const volatile void*) {}) != 0;
-    }();
-    return installed;
-}
-}  // namespace
+#include "support/AllocationCounter.hpp"
 
 namespace engine {
 namespace {
@@ -98,7 +79,6 @@ TEST_F(BoardScene, TenByTenBoardTakesFewBatches) {
 }
 
 TEST_F(BoardScene, SteadyFramesDoNotAllocate) {
-    if (!CountAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer build only";
     // The interface is part of the scene: a canvas with a label over the board.
     GameObject& canvasObject = engine.GetScene().CreateObject("Canvas");
     auto& canvas = canvasObject.AddComponent<UiCanvas>();
@@ -114,13 +94,13 @@ TEST_F(BoardScene, SteadyFramesDoNotAllocate) {
         Frame();
     }
     sponge->GetComponent<Animator>()->SetTrigger("Front");  // a face reaction in progress
-    const long before = allocations.load();
+    const testing_support::AllocationCounter allocations;
     for (int i = 0; i < 30; ++i) {
         Frame();
         sprites.Clear();
         canvas.Draw(atlas, sprites);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocations.Count(), 0);
 }
 
 TEST_F(BoardScene, ParticlesFlyOnlyWhileTheirEffectRuns) {

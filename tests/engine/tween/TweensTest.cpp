@@ -1,37 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/Engine.hpp"
-
-// Counts heap allocations so the steady-frame test can prove there are none.
-static std::atomic<long> allocations{0};
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.hpp"
+#include "support/Frame.hpp"
 
 using namespace engine;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+using testing_support::FRAME;
 
 class TweensTest : public ::testing::Test {
 protected:
@@ -128,9 +105,9 @@ TEST_F(TweensTest, TenThousandLiveTweensAdvanceWithoutAllocating) {
     for (int i = 0; i < 10000; ++i) objects.push_back(&engine.GetScene().CreateObject("t"));
     for (auto* o : objects) tweens.MoveLocal(*o, {0, 1, 0}, 100.0f).SetEase(Ease::OutExpo).SetLoopPingPong();
     Run(0.1f);  // warm up
-    const long before = allocations.load();
+    const testing_support::AllocationCounter allocations;
     Run(0.5f);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocations.Count(), 0);
     EXPECT_EQ(tweens.ActiveCount(), 10000u);
 }
 

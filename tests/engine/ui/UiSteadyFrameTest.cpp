@@ -1,32 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <vector>
 
 #include "UiFixture.hpp"
 #include "UiTree.hpp"
 #include "engine/ui/UiEventSystem.hpp"
-
-// The sanitizer runtime (the dev build) can report every allocation to a hook.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
+#include "support/AllocationCounter.hpp"
 
 namespace engine::testing {
 namespace {
 
-std::atomic<long> allocations{0};
-
-bool CountAllocations() {
-    static const bool installed = [] {
-        if (!__sanitizer_install_malloc_and_free_hooks) return false;
-        return __sanitizer_install_malloc_and_free_hooks([](const volatile void*, std::size_t) { ++allocations; },
-                                                         [](const volatile void*) {}) != 0;
-    }();
-    return installed;
-}
-
 TEST(UiSteadyFrameTest, LayoutDrawAndHitTestAllocateNothingOnceWarm) {
-    if (!CountAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer build only";
     Engine engine;
     Scene& scene = engine.GetScene();
     EXPECT_GE(BuildTypicalInterface(scene, {720, 1280}), 140);
@@ -49,9 +33,9 @@ TEST(UiSteadyFrameTest, LayoutDrawAndHitTestAllocateNothingOnceWarm) {
         return events.IsPointerOverUi({10.0f, 10.0f});
     };
     for (int i = 0; i < 40; ++i) frame(i);
-    const long before = allocations.load();
+    const testing_support::AllocationCounter allocations;
     for (int i = 40; i < 140; ++i) frame(i);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocations.Count(), 0);
     EXPECT_GT(batch.Vertices().size(), 400u);
 }
 

@@ -9,12 +9,13 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
+#include "support/Frame.hpp"
 
 using namespace game;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+using testing_support::FRAME;
 
 struct ShownWith : PopupArgs {
     int value = 0;

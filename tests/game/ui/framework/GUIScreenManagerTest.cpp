@@ -9,13 +9,14 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
+#include "support/Frame.hpp"
 
 using namespace game;
 using engine::Vec3;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+using testing_support::FRAME;
 
 struct Switch {
     ScreenId from, to;

@@ -7,13 +7,14 @@
 #include "engine/ui/Image.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/ui/screens/LoadingScreen.hpp"
+#include "support/Frame.hpp"
 #include "support/TestKit.hpp"
 
 using namespace game;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+using testing_support::FRAME;
 
 // The start-up scene, and a "Main" that only records that it was loaded.
 class LoadingScreenTest : public ::testing::Test {
