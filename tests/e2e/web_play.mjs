@@ -86,7 +86,7 @@ try {
   const box = await page.locator('#canvas').boundingBox();
   const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
   const vectors = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] };
-  // Swipes once and waits for the roll to the new footprint, then for the cooldown.
+  // Swipes once and waits for the roll to the new footprint, then until a swipe is taken again.
   const roll = async (move) => {
     const before = JSON.stringify((await state()).footprint);
     const [dx, dy] = vectors[move.toUpperCase()];
@@ -95,7 +95,9 @@ try {
     for (let k = 1; k <= 5; ++k) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(k / 5) });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await page.waitForFunction((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, { timeout: 5000 });
-    await page.waitForTimeout(320);
+    // A won board takes no more swipes, so it never settles.
+    await page.waitForFunction(() => { const t = window.tumble.state(); return t.settled === true || t.complete === true; },
+      null, { timeout: 5000, polling: 50 });
   };
   for (const move of level.solution) {
     await roll(move);  // every move of a solution rolls

@@ -81,13 +81,29 @@ TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
 TEST_F(PrefsTest, AKilledWriterNeverLeavesATornStoreAndKeepsAPrefix) {
     const std::string writer = std::string(TUMBLE_TEST_BIN_DIR) + "/prefs_writer";
     ASSERT_TRUE(fs::exists(writer)) << writer;
+    char* args[] = {const_cast<char*>(writer.c_str()), const_cast<char*>(file.c_str()), nullptr};
+    // The kills land at random moments of the writing, however long a loaded machine takes to
+    // start the writer: first the time to its first write is measured.
+    const auto spawned = std::chrono::steady_clock::now();
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, writer.c_str(), nullptr, nullptr, args, environ), 0);
+    while (!fs::exists(file) && std::chrono::steady_clock::now() - spawned < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto startup =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - spawned);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(fs::exists(file)) << "the writer wrote nothing in 30 s";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
     std::mt19937 rng(1234);
     int last = 0;
     for (int kill = 0; kill < 300; ++kill) {
-        pid_t pid;
-        char* args[] = {const_cast<char*>(writer.c_str()), const_cast<char*>(file.c_str()), nullptr};
         ASSERT_EQ(posix_spawn(&pid, writer.c_str(), nullptr, nullptr, args, environ), 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 15000)(rng)));
+        const long around = std::uniform_int_distribution<long>(startup.count() / 2, startup.count() * 3 / 2)(rng);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(around + std::uniform_int_distribution<long>(1000, 15000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
