@@ -156,8 +156,9 @@ try {
   logged.length = 0;
   await page.goto(`${url}?level=1&ads=silent&kit-hang=1&ad-seconds=1&seed=x`);
   await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-  // The loading screen gives up on the kit after 8 s and the main screen comes.
-  await page.waitForFunction(() => window.tumble.state()?.ui?.screen === 'Main', null, { timeout: 12000 })
+  // The loading screen gives up on the kit after 8 s of game time and the main screen comes;
+  // a loaded machine draws fewer frames than the game's longest step asks for, so the wait is long.
+  await page.waitForFunction(() => window.tumble.state()?.ui?.screen === 'Main', null, { timeout: 30000 })
     .catch(() => fail('with ?kit-hang=1 the main screen did not come'));
   await page.waitForTimeout(700);  // the main screen moves in
   // Whichever board the cached flow gives, one of the four directions rolls.
