@@ -27,8 +27,8 @@ glm::vec4 Sample(const engine::Bitmap& img, float u, float v) {
     for (int dy = 0; dy < 2; ++dy)
         for (int dx = 0; dx < 2; ++dx) {
             const int sx = std::clamp(x0 + dx, 0, img.width - 1), sy = std::clamp(y0 + dy, 0, img.height - 1);
-            const std::size_t i = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(img.width) +
-                                   static_cast<std::size_t>(sx)) * 4;
+            const std::size_t i =
+                (static_cast<std::size_t>(sy) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(sx)) * 4;
             const float a = img.rgba[i + 3] / 255.0f;
             const glm::vec4 c(img.rgba[i] / 255.0f * a, img.rgba[i + 1] / 255.0f * a, img.rgba[i + 2] / 255.0f * a, a);
             sum += c * (dx ? fx : 1.0f - fx) * (dy ? fy : 1.0f - fy);
@@ -60,8 +60,8 @@ engine::Bitmap AppIcon(const engine::Bitmap& sponge, int size) {
                 const glm::vec4 b = Sample(sponge, u, v);
                 c = glm::vec3(b) + c * (1.0f - b.a);
             }
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                                   static_cast<std::size_t>(x)) * 4;
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
             for (int k = 0; k < 3; ++k)
                 out.rgba[i + static_cast<std::size_t>(k)] =
                     static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);

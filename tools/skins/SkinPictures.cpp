@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         else if (out.empty() && !arg.empty() && arg[0] != '-')
             out = arg;
         else {
-            std::fprintf(stderr, "usage: tumble-skin-pictures [--app-icons] OUTDIR [--assets DIR] [--sheet FILE.png]\n");
+            std::fprintf(stderr,
+                         "usage: tumble-skin-pictures [--app-icons] OUTDIR [--assets DIR] [--sheet FILE.png]\n");
             return 2;
         }
     }
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
         for (const int size : {192, 512}) {
             if (!ok) break;
             const engine::Bitmap sponge = skins::RenderMesh(meshes.front().data, colors, size);
-            ok = engine::WritePng((out / ("icon-" + std::to_string(size) + ".png")).string(), skins::AppIcon(sponge, size));
+            ok = engine::WritePng((out / ("icon-" + std::to_string(size) + ".png")).string(),
+                                  skins::AppIcon(sponge, size));
         }
         return ok ? 0 : 1;
     }
