@@ -187,7 +187,7 @@ void CharacterManager::PlayStateAnimation() {
     }
     if (!lowest || _sponges.empty()) return;
     if (auto* animator = currentSponge().spongeAnimator.Get())
-        animator->SetTrigger(std::string(CharacterStateName(lowest->state)));
+        animator->SetTrigger(CharacterStateName(lowest->state));
 }
 
 void CharacterManager::CreateOrientationMarkers() {
