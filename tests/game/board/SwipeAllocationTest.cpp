@@ -30,12 +30,13 @@ TEST_F(SwipeAllocationTest, AcceptedAndRefusedSwipesAllocateNothingOnceWarm) {
     if (!CountAllocations()) GTEST_SKIP() << "allocations are counted in the sanitizer build only";
     StartGame({testing_support::Level({"########", "S#######", "########", "########"})});
     Seconds(2.0f);
-    Play("RDLU");                                               // warm: every direction, standing and lying
-    for (const char* moves : {"RR", "DL", "U", "UU", "LLLLL"})  // the last runs into the edge {
+    Play("RDLU");  // warm: every direction, standing and lying
+    // The last runs into the board's edge: refused swipes nod and allocate nothing either.
+    for (const char* moves : {"RR", "DL", "U", "UU", "LLLLL"}) {
         const long before = allocations.load();
-    Play(moves);
-    EXPECT_EQ(allocations.load() - before, 0) << "while rolling " << moves;
-}
+        Play(moves);
+        EXPECT_EQ(allocations.load() - before, 0) << "while rolling " << moves;
+    }
 }
 
 }  // namespace
