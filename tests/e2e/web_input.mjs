@@ -98,6 +98,11 @@ async function mouse(viewport, deviceScaleFactor, moves) {
   const box = await page.locator('#canvas').boundingBox();
   if (Math.abs(box.width - viewport.width) > 1 || Math.abs(box.height - viewport.height) > 1)
     fail(`${shape}: the canvas is ${box.width}x${box.height}, not the whole page`);
+  // Drawn at the device's pixels, but never at more than 2 per CSS pixel.
+  const drawn = await page.evaluate(() => document.getElementById('canvas').width);
+  const ratio = Math.min(deviceScaleFactor, 2);
+  if (Math.abs(drawn - viewport.width * ratio) > 1)
+    fail(`${shape} at ${deviceScaleFactor} device pixels: the canvas is ${drawn} pixels wide, not ${viewport.width * ratio}`);
   // Far from the middle: the right part of the page, where a misplaced canvas would jump.
   const x = viewport.width * 0.7, y = viewport.height * 0.6;
   await expectRoll(page, `${shape} click`, null, async () => {
@@ -239,6 +244,8 @@ try {
     (async () => {
       // A dense landscape page: pointer positions are scaled as well.
       await mouse({ width: 844, height: 390 }, 2, [['R', 150, 900], ['L', 80, 120]]);
+      // A phone with 3 device pixels per CSS pixel is drawn at 2; pointers still land.
+      await mouse({ width: 390, height: 844 }, 3, [['D', 120, 300]]);
       await framing(192);
       await confetti();
     })(),

@@ -10,6 +10,9 @@ namespace engine::platform {
 namespace {
 
 constexpr const char* CANVAS = "#canvas";
+// Phones with 3 or more device pixels per CSS pixel are drawn at 2: the fill rate of a
+// mid-range phone goes to the frame, and the difference is hard to see at arm's length.
+constexpr double MAX_PIXEL_RATIO = 2.0;
 
 struct PageState {
     IApp* app = nullptr;
@@ -42,7 +45,7 @@ void ResumeAudioOnGesture() {
 void ResizeCanvas() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(CANVAS, &cssW, &cssH);
-    page.dpr = static_cast<float>(emscripten_get_device_pixel_ratio());
+    page.dpr = static_cast<float>(std::min(emscripten_get_device_pixel_ratio(), MAX_PIXEL_RATIO));
     const int w = std::max(1, static_cast<int>(cssW * page.dpr + 0.5));
     const int h = std::max(1, static_cast<int>(cssH * page.dpr + 0.5));
     if (w != page.width || h != page.height) {
