@@ -103,6 +103,9 @@ async function mouse(viewport, deviceScaleFactor, moves) {
   const ratio = Math.min(deviceScaleFactor, 2);
   if (Math.abs(drawn - viewport.width * ratio) > 1)
     fail(`${shape} at ${deviceScaleFactor} device pixels: the canvas is ${drawn} pixels wide, not ${viewport.width * ratio}`);
+  // Smooth edges from the second frame on (the first is drawn without, to come sooner).
+  const { samples } = await page.evaluate(() => window.tumble.stats());
+  if (!(samples >= 2)) fail(`${shape}: the frames are not multisampled (samples ${samples})`);
   // Far from the middle: the right part of the page, where a misplaced canvas would jump.
   const x = viewport.width * 0.7, y = viewport.height * 0.6;
   await expectRoll(page, `${shape} click`, null, async () => {

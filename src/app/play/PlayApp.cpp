@@ -68,6 +68,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     kit_ = std::make_unique<KitRunner>(options_.kit, options_.openLink);
     kit_->Start();
     if (!renderer_.Init()) return false;
+    renderer_.SetSamples(4);
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlas_.Load(options_.dataDirectory))
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
@@ -206,6 +207,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
         c->Draw(atlas_, sprites_);
     }
     renderer_.DrawSprites(sprites_, width_, height_);
+    renderer_.EndFrame();
     const double ended = NowMs();
     if (++frames_ == 1) {
         firstFrameMs_ = ended - createdAt_;
@@ -225,6 +227,7 @@ std::string PlayApp::StatsJson() const {
     s["firstFrameMs"] = firstFrameMs_;
     s["cpuMsAvg"] = steadyFrames_ ? cpuMsTotal_ / static_cast<double>(steadyFrames_) : 0.0;
     s["cpuMsMax"] = cpuMsMax_;
+    s["samples"] = renderer_.SamplesInUse();
     return s.dump();
 }
 

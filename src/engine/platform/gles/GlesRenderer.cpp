@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -181,6 +182,7 @@ GlesRenderer::~GlesRenderer() {
     if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
     if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
     if (atlas_) glDeleteTextures(1, &atlas_);
+    FreeTarget();
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (spriteProgram_) glDeleteProgram(spriteProgram_);
@@ -324,12 +326,54 @@ void GlesRenderer::FreeUnusedTextures() {
     }
 }
 
+void GlesRenderer::FreeTarget() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+    targetFbo_ = targetColor_ = targetDepth_ = 0;
+    targetWidth_ = targetHeight_ = targetSamples_ = 0;
+}
+
+bool GlesRenderer::EnsureTarget(int width, int height) {
+    if (targetFbo_ && targetWidth_ == width && targetHeight_ == height) return true;
+    FreeTarget();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(samples_, static_cast<int>(most));
+    if (samples < 2) return false;
+    glGenRenderbuffers(1, &targetColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &targetFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Warningf("no multisampled target of {}x{} with {} samples: drawing without", width, height, samples);
+        FreeTarget();
+        targetFailed_ = true;
+        return false;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    targetSamples_ = samples;
+    return true;
+}
+
 void GlesRenderer::BeginFrame(int width, int height, const glm::vec4& clear) {
     drawCalls_ = 0;
     if (++framesSinceSweep_ >= 120) {
         framesSinceSweep_ = 0;
         FreeUnusedTextures();
     }
+    targetBound_ = samples_ > 1 && !targetFailed_ && framesBegun_++ > 0 && EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetBound_ ? targetFbo_ : 0);
     glViewport(0, 0, width, height);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -421,6 +465,16 @@ void GlesRenderer::DrawSprites(const SpriteBatch& batch, int width, int height) 
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void GlesRenderer::EndFrame() {
+    if (!targetBound_) return;
+    targetBound_ = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlesRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {

@@ -144,7 +144,8 @@ int RunApp(IApp& app, const WindowConfig&) {
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
-    attrs.antialias = EM_TRUE;
+    // The renderer multisamples from the second frame on; the first comes sooner without.
+    attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_TRUE;
     // Lets the page's tests read the canvas back after a frame was shown.
     attrs.preserveDrawingBuffer = EM_TRUE;
