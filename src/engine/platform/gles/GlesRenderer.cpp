@@ -343,7 +343,10 @@ bool GlesRenderer::EnsureTarget(int width, int height) {
     if (samples < 2) return false;
     glGenRenderbuffers(1, &targetColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    // A resolve needs the window's own format: pages without alpha have RGB only.
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, width, height);
     glGenRenderbuffers(1, &targetDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
@@ -363,6 +366,7 @@ bool GlesRenderer::EnsureTarget(int width, int height) {
     targetWidth_ = width;
     targetHeight_ = height;
     targetSamples_ = samples;
+    targetChecked_ = false;
     return true;
 }
 
@@ -472,9 +476,22 @@ void GlesRenderer::EndFrame() {
     targetBound_ = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The first resolve into a new target is checked (a GL error query stalls a page's
+    // frame, so later ones are not).
+    const bool check = !targetChecked_;
+    targetChecked_ = true;
+    if (check)
+        while (glGetError() != GL_NO_ERROR) {
+        }
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (const GLenum error = check ? glGetError() : GL_NO_ERROR; error != GL_NO_ERROR) {
+        // A GPU that cannot resolve into the window: draw straight into it from now on.
+        Log::Warningf("cannot resolve the multisampled frame (GL error {:#x}): drawing without", error);
+        FreeTarget();
+        targetFailed_ = true;
+    }
 }
 
 void GlesRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {
