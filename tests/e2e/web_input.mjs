@@ -93,8 +93,18 @@ const table = [];
 // The mouse on a desktop-sized or landscape page: a click does nothing, a drag rolls once.
 async function mouse(viewport, deviceScaleFactor, moves) {
   const context = await browser.newContext({ viewport, deviceScaleFactor, locale: 'en-US' });
+  // Counts the page's audio contexts: the game opens its sound at the first gesture only.
+  await context.addInitScript(() => {
+    const Base = window.AudioContext;
+    window.audioContextsMade = 0;
+    window.AudioContext = class extends Base {
+      constructor(...args) { super(...args); ++window.audioContextsMade; }
+    };
+  });
   const page = await openPage(context, OPEN_LEVEL);
   const shape = `${viewport.width}x${viewport.height}`;
+  const audioContexts = () => page.evaluate(() => window.audioContextsMade);
+  if ((await audioContexts()) !== 0) fail(`${shape}: the sound was opened before any gesture`);
   const box = await page.locator('#canvas').boundingBox();
   if (Math.abs(box.width - viewport.width) > 1 || Math.abs(box.height - viewport.height) > 1)
     fail(`${shape}: the canvas is ${box.width}x${box.height}, not the whole page`);
@@ -125,6 +135,7 @@ async function mouse(viewport, deviceScaleFactor, moves) {
     });
     table.push({ what, ok });
   }
+  if ((await audioContexts()) !== 1) fail(`${shape}: ${await audioContexts()} audio contexts after the first gestures, not 1`);
   if (page.errors.length) fail(`${shape}: page errors: ${page.errors.join(' | ')}`);
   await context.close();
 }

@@ -80,7 +80,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
 
     Haptics::SetBackend(platform::PlayHaptic);
     audio_ = std::make_unique<platform::OpenALOutput>();
-    audio_->Install();
+    if (!options_.soundOnFirstGesture) audio_->Start();
 
     Engine::Options engineOptions;
     // --data moves the whole data folder: the player's progress beside the kit's files.
@@ -124,6 +124,7 @@ void PlayApp::WatchKit() {
 }
 
 void PlayApp::OnPointer(const platform::PointerEvent& e) {
+    if (audio_) audio_->Start();
     switch (e.kind) {
         case platform::PointerEvent::Kind::Down:
             uiEvents_->PointerDown(e.finger, e.position);
@@ -145,6 +146,7 @@ void PlayApp::OnPointer(const platform::PointerEvent& e) {
 }
 
 void PlayApp::OnKey(platform::Key key, bool down) {
+    if (audio_) audio_->Start();
     if (!down) return;
     SwipeDirection d = SwipeDirection::None;
     switch (key) {

@@ -28,18 +28,24 @@ struct PageState {
 };
 PageState page;
 
-// Browsers keep audio suspended until the first touch, click or key of the player.
+// Browsers keep audio suspended until the first touch, click or key of the player. The
+// game opens its sound output at the first gesture too, so this goes on until one exists.
 void ResumeAudioOnGesture() {
     if (page.audioResumed) return;
-    page.audioResumed = true;
-    EM_ASM({
+    // clang-format off
+    page.audioResumed = EM_ASM_INT({
+        var found = 0;
         if (typeof AL != 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c && c.audioCtx && c.audioCtx.state != 'running') c.audioCtx.resume();
+                if (!c || !c.audioCtx) continue;
+                found = 1;
+                if (c.audioCtx.state != 'running') c.audioCtx.resume();
             }
         }
-    });
+        return found;
+    }) != 0;
+    // clang-format on
 }
 
 void ResizeCanvas() {
