@@ -69,6 +69,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     kit_->Start();
     if (!renderer_.Init()) return false;
     renderer_.SetSamples(4);
+    // Meshes built on demand start as empty stand-ins; a frame that draws one builds it.
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlas_.Load(options_.dataDirectory))
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
@@ -189,6 +190,12 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_, frontQueue_);
     queue_.Finish();
     frontQueue_.Finish();
+    for (const RenderQueue* q : {&queue_, &frontQueue_})
+        for (const DrawBatch& b : q->Batches())
+            if (b.mesh >= 0 && !meshes_.IsBuilt(b.mesh)) {
+                const auto& entry = meshes_.Entries()[static_cast<std::size_t>(b.mesh)];
+                renderer_.ReplaceMesh(b.mesh, meshes_.Build(b.mesh), entry.blob);
+            }
     renderer_.BeginFrame(width_, height_, SKY);
     background_.Clear();
     background_.AddGradient({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, atlas_.White().uv, SKY_TOP,

@@ -172,11 +172,7 @@ const void* Offset(std::size_t bytes) {
 }  // namespace
 
 GlesRenderer::~GlesRenderer() {
-    for (auto& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto& m : meshes_) FreeGpuMesh(m);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
     if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
@@ -227,9 +223,30 @@ bool GlesRenderer::Init() {
     return true;
 }
 
+void GlesRenderer::FreeGpuMesh(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
 int GlesRenderer::UploadMesh(const MeshData& mesh, bool blob) {
+    meshes_.push_back(MakeGpuMesh(mesh, blob));
+    return static_cast<int>(meshes_.size()) - 1;
+}
+
+void GlesRenderer::ReplaceMesh(int id, const MeshData& mesh, bool blob) {
+    if (id < 0 || static_cast<std::size_t>(id) >= meshes_.size()) return;
+    GpuMesh& m = meshes_[static_cast<std::size_t>(id)];
+    FreeGpuMesh(m);
+    m = MakeGpuMesh(mesh, blob);
+}
+
+GlesRenderer::GpuMesh GlesRenderer::MakeGpuMesh(const MeshData& mesh, bool blob) {
     GpuMesh m;
     m.blob = blob;
+    // An empty mesh (a stand-in for one built later) draws nothing and holds no buffers.
+    if (mesh.indices.empty()) return m;
     if (!mesh.vertices.empty()) {
         glm::vec3 lo = mesh.vertices[0].position, hi = lo;
         for (const auto& v : mesh.vertices) {
@@ -266,8 +283,7 @@ int GlesRenderer::UploadMesh(const MeshData& mesh, bool blob) {
         glVertexAttribDivisor(static_cast<GLuint>(i), 1);
     }
     glBindVertexArray(0);
-    meshes_.push_back(m);
-    return static_cast<int>(meshes_.size()) - 1;
+    return m;
 }
 
 void GlesRenderer::UploadAtlas(const std::uint8_t* rgba, int width, int height) {
@@ -408,6 +424,7 @@ void GlesRenderer::DrawQueue(const RenderQueue& queue, const glm::mat4& viewProj
     for (const DrawBatch& b : queue.Batches()) {
         if (b.mesh < 0 || b.mesh >= static_cast<int>(meshes_.size())) continue;
         const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
+        if (m.indexCount == 0) continue;
         if (b.transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -34,6 +34,8 @@ public:
     // Returns the mesh id used in the render queue. `blob` meshes fade out radially
     // (soft contact shadows).
     int UploadMesh(const MeshData& mesh, bool blob = false);
+    // Replaces mesh `id` (one uploaded before, perhaps empty as a stand-in).
+    void ReplaceMesh(int id, const MeshData& mesh, bool blob = false);
     void UploadAtlas(const std::uint8_t* rgba, int width, int height);
 
     // Smooth edges with `samples` samples per pixel (clamped to what the GPU offers; 0 =
@@ -63,6 +65,8 @@ private:
         glm::vec3 centre{0.0f}, half{0.0f};  // the mesh's bounds, for the contact shadow
     };
     std::vector<GpuMesh> meshes_;
+    static GpuMesh MakeGpuMesh(const MeshData& mesh, bool blob);
+    static void FreeGpuMesh(GpuMesh& m);
     unsigned meshProgram_ = 0, spriteProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
