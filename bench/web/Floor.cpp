@@ -1,8 +1,8 @@
 // The floor for the page's start-up time: the smallest WebGL2 page built the way the game
 // is (same toolchain, same build type), which clears its canvas and marks itself ready on
 // its first frame, as the game does on its first interactive one.
-#include <emscripten.h>
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 namespace {
