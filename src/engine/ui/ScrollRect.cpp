@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace engine {
@@ -82,6 +83,9 @@ void ScrollRect::EndDrag() {
 void ScrollRect::Update(float dt) {
     RectTransform* c = Content();
     if (!c || dt <= 0.0f) return;
+    // The bounds need the content's size now, also on a frame that draws nothing (headless):
+    // cells added since the last layout count at once.
+    if (auto* grid = c->Owner().GetComponentExact<GridLayoutGroup>()) grid->Arrange();
     const float realDt = Engine::Get().GetTime().unscaledDeltaTime > 0 ? Engine::Get().GetTime().unscaledDeltaTime : dt;
     if (dragging_) {
         // The content's speed while dragged: what it moved this frame, smoothed.

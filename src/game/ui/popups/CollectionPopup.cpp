@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiTweens.hpp"
@@ -125,6 +126,13 @@ void CollectionPopup::GenerateItems() {
         o.SetLocalScale(engine::Vec3(1.0f));
         auto* cell = o.GetComponent<GalleryItem>();
         if (!cell) continue;
+        // The copy's button calls its own cell, not the template's.
+        if (auto* button = o.GetComponent<engine::Button>()) {
+            engine::ComponentHandle<GalleryItem> handle(cell);
+            button->AddListener("OnClickImage", [handle] {
+                if (GalleryItem* c = handle.Get()) c->OnClickImage();
+            });
+        }
         const bool opened = bonus && std::find(won.begin(), won.end(), name) != won.end();
         const engine::TexturePtr picture = PictureOf(levels[i]);
         cell->Init(opened, picture, name);

@@ -156,7 +156,15 @@ void ShopPopup::GenerateItems() {
         o.SetName(name);
         o.SetActive(true);
         o.SetLocalScale(engine::Vec3(1.0f));
-        return o.GetComponent<SpongeItem>();
+        auto* cell = o.GetComponent<SpongeItem>();
+        // The copy's button calls its own cell, not the template's.
+        if (auto* button = o.GetComponent<engine::Button>(); button && cell) {
+            engine::ComponentHandle<SpongeItem> handle(cell);
+            button->AddListener("OnItemClicked", [handle] {
+                if (SpongeItem* c = handle.Get()) c->OnItemClicked();
+            });
+        }
+        return cell;
     };
     if (SpongeItem* link = _spongeItemLink.Get(); link && unlocks) {
         const std::string current = unlocks->CurrentSpongeName();
