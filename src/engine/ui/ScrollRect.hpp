@@ -46,7 +46,7 @@ private:
 
     bool dragging_ = false;
     bool releasing_ = false;  // let go since the last frame
-    float velocity_ = 0.0f;  // reference units per second
+    float velocity_ = 0.0f;   // reference units per second
     float lastPointerY_ = 0.0f;
     float dragStartY_ = 0.0f;
     float dragStartContentY_ = 0.0f;
