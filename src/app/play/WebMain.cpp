@@ -110,6 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     options.picture = PictureFromPage();
     options.coins = CoinsFromPage();
     options.dataDirectory = "/data";
+    options.soundOnFirstGesture = true;
     options.kit = KitFromPage();
     // Every link the game opens passes the engine's record on its way to a new tab.
     engine::Links::SetBackend(&engine::platform::OpenLink);
