@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web bundle into build/web/dist/: index.html, tumble.js, tumble.wasm,
 # tumble.data (levels, settings, the interface and picture atlases, the sounds) and the PWA
-# files (the manifest, its icons and the offline service worker).
+# files (the manifest, its icons and the offline service worker). With --floor, also the
+# floor program that `./tumble bench` times the page against.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$ROOT"
@@ -52,7 +53,8 @@ cp "$HOST"/app-icons/icon-192.png "$HOST"/app-icons/icon-512.png "$DIST/"
 files=()
 for f in "$DIST"/*; do
   name="$(basename "$f")"
-  [ "$name" = sw.js ] || files+=("$name")
+  # The large icon is fetched by the browser when the page is installed, never in play.
+  [ "$name" = sw.js ] || [ "$name" = icon-512.png ] || files+=("$name")
 done
 version="$(cd "$DIST" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)"
 list="$(printf '"%s",' "${files[@]}")"
@@ -63,3 +65,11 @@ total=0
 for f in "$DIST"/*; do total=$((total + $(gzip -9c "$f" | wc -c))); done
 say "bundle version $version"
 say "web bundle in $DIST: $(du -sk "$DIST" | cut -f1) KB, $((total / 1024)) KB gzipped"
+
+# With --floor, also the floor program of the start-up benchmark, into build/web/floor.
+if [ "${1:-}" = --floor ]; then
+  quiet cmake --build "$WASM" --target tumble-floor -j "$JOBS"
+  rm -rf build/web/floor
+  cp -r "$WASM/floor" build/web/floor
+  say "floor program in build/web/floor"
+fi
