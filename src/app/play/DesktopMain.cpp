@@ -1,6 +1,7 @@
 // tumble-play: the game in a desktop window.
 //   --level N          start at level N
 //   --picture N        start on picture level N of the picture flow
+//   --coins N          a fresh store (no coins stored yet) starts with N coins
 //   --autoplay MOVES   feed the moves (R L U D) through the key input one by one, each
 //                      once the previous roll and its cooldown are over
 //   --screenshot FILE  write the frame shown after the last move (or the first frame) as
@@ -42,12 +43,13 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png] [--hold-ms N]\n"
-                 "                   [--picture N] [--state-file FILE] [--seed N] [--config-url URL] [--data DIR]\n"
-                 "                   [--lang xx] [--ads=normal|fail|slow|none|noreward|silent] [--ad-seconds S]\n"
-                 "                   [--gdpr=apply|never|auto] [--kit-hang]\n"
-                 "  MOVES: R = right, L = left, U = up, D = down\n");
+    std::fprintf(
+        stderr,
+        "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png] [--hold-ms N]\n"
+        "                   [--picture N] [--coins N] [--state-file FILE] [--seed N] [--config-url URL] [--data DIR]\n"
+        "                   [--lang xx] [--ads=normal|fail|slow|none|noreward|silent] [--ad-seconds S]\n"
+        "                   [--gdpr=apply|never|auto] [--kit-hang]\n"
+        "  MOVES: R = right, L = left, U = up, D = down\n");
     return 2;
 }
 
@@ -167,6 +169,8 @@ int main(int argc, char** argv) {
         const bool value = i + 1 < args.size();
         if (arg == "--level" && value) {
             options.level = static_cast<int>(app::WholeNumberOption("--level", args[++i], 1, 2147483647).value_or(0));
+        } else if (arg == "--coins" && value) {
+            options.coins = static_cast<int>(app::WholeNumberOption("--coins", args[++i], 0, 2147483647).value_or(-1));
         } else if (arg == "--picture" && value) {
             options.picture = static_cast<int>(app::WholeNumberOption("--picture", args[++i], 1, 100000).value_or(0));
         } else if (arg == "--autoplay" && value) {

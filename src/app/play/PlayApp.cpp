@@ -17,6 +17,7 @@
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/openal/OpenALOutput.hpp"
 #include "engine/ui/UiCanvas.hpp"
+#include "game/progress/PlayerManager.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/KitOverlayView.hpp"
@@ -89,6 +90,9 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     engineOptions.seed = static_cast<std::uint64_t>(options_.kit.seed.value_or(1));
     engine_ = std::make_unique<Engine>(engineOptions);
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
+    // For trying the shop: a store that already holds a balance keeps it (a reload does not refill).
+    if (options_.coins >= 0 && !engine_->GetPrefs().HasKey(game::PlayerManager::COINS_KEY))
+        game::PlayerManager::SetCoins(options_.coins);
     MainSceneOptions content = LoadGameContent(options_.dataDirectory);
     content.advanceDelay = -1.0f;  // the level-complete screen waits for the player
     // The start-up scene shows the kit's progress, then loads "Main" itself.

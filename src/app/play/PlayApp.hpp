@@ -31,6 +31,7 @@ namespace app {
 struct PlayOptions {
     int level = 0;              // 0: the stored level
     int picture = 0;            // from 1: start on that picture of the picture flow instead
+    int coins = -1;             // from 0: a fresh store (no coins stored yet) starts with this many
     std::string dataDirectory;  // the baked atlas, sounds and picture atlases ("atlases")
     KitOptions kit;             // the publisher kit's service, ads and consent choices
     // Opens the privacy link of the consent dialog; none: the link opens nothing.

@@ -21,7 +21,9 @@
 #include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/sponge/Game.hpp"
+#include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/popups/CollectionPopup.hpp"
+#include "game/ui/popups/ShopPopup.hpp"
 #include "game/ui/popups/VibroController.hpp"
 
 namespace app {
@@ -78,6 +80,36 @@ nlohmann::ordered_json ProgressState() {
 
 namespace {
 
+// The shop and the gallery as the popup manager holds them; null outside "Main".
+template <class Popup>
+Popup* FindPopup() {
+    auto* popups = game::GUIPopupManager::Instance();
+    if (!popups) return nullptr;
+    for (const auto& handle : popups->popups)
+        if (auto* found = dynamic_cast<Popup*>(handle.Get())) return found;
+    return nullptr;
+}
+
+// Shop and gallery cells add whether they are selected and locked.
+void AddCellFacts(nlohmann::ordered_json& widget, const std::string& path) {
+    static const std::string shopCells = "ShopPopup/cell/", galleryCells = "CollectionPopup/cell/";
+    if (path.rfind(shopCells, 0) == 0) {
+        if (auto* shop = FindPopup<game::ShopPopup>())
+            for (const auto& handle : shop->_generatedItems)
+                if (const game::SpongeItem* cell = handle.Get(); cell && path == shopCells + cell->Owner().Name()) {
+                    widget["selected"] = cell->Selected();
+                    widget["locked"] = cell->Locked();
+                }
+    } else if (path.rfind(galleryCells, 0) == 0) {
+        if (auto* gallery = FindPopup<game::CollectionPopup>())
+            for (const auto& handle : gallery->_generatedItems)
+                if (const game::GalleryItem* cell = handle.Get(); cell && path == galleryCells + cell->Owner().Name()) {
+                    widget["selected"] = false;
+                    widget["locked"] = cell->Locked();
+                }
+    }
+}
+
 nlohmann::ordered_json WidgetsState(engine::Scene& scene, const StateHookFacts& facts) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     const float k = facts.pixelsPerPoint > 0.0f ? 1.0f / facts.pixelsPerPoint : 1.0f;
@@ -101,7 +133,8 @@ nlohmann::ordered_json WidgetsState(engine::Scene& scene, const StateHookFacts& 
             add("LoadingScreen/loading", rect->ScreenRect(), "", image->sprite, false)["fill"] = image->FillAmount();
     }
     if (facts.ui)
-        for (const auto& w : facts.ui->Widgets()) add(w.path, w.rect, w.text, w.sprite, w.interactable);
+        for (const auto& w : facts.ui->Widgets())
+            AddCellFacts(add(w.path, w.rect, w.text, w.sprite, w.interactable), w.path);
     return list;
 }
 
@@ -123,6 +156,10 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["lastOpenedUrl"] = url ? nlohmann::ordered_json(*url) : nlohmann::ordered_json(nullptr);
     engine::Scene& scene = engine::Engine::Get().GetScene();
     state["ui"] = InterfaceState(scene);
+    const auto* shop = FindPopup<game::ShopPopup>();
+    state["ui"]["shopRolling"] = shop && shop->Rolling();
+    const auto* gallery = FindPopup<game::CollectionPopup>();
+    state["ui"]["zoomScale"] = gallery ? gallery->ZoomScale() : 0.0f;
     state["widgets"] = WidgetsState(scene, facts);
     // A stored text is not trusted to be UTF-8.
     return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

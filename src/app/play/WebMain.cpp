@@ -51,6 +51,13 @@ int LevelFromPage() {
     return static_cast<int>(app::WholeNumberOption("?level", *text, 1, 2147483647).value_or(0));
 }
 
+// ?coins=N gives a fresh store N coins, like --coins on the desktop.
+int CoinsFromPage() {
+    const auto text = FromPage("coins");
+    if (!text) return -1;
+    return static_cast<int>(app::WholeNumberOption("?coins", *text, 0, 2147483647).value_or(-1));
+}
+
 // ?picture=N starts on picture level N, like --picture on the desktop.
 int PictureFromPage() {
     const auto text = FromPage("picture");
@@ -101,6 +108,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     app::PlayOptions options;
     options.level = LevelFromPage();
     options.picture = PictureFromPage();
+    options.coins = CoinsFromPage();
     options.dataDirectory = "/data";
     options.soundOnFirstGesture = true;
     options.kit = KitFromPage();

@@ -10,6 +10,8 @@
 #include "engine/core/HexColor.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
+#include "engine/render/ImageFile.hpp"
+#include "engine/render/Texture.hpp"
 
 #ifndef TUMBLE_ASSETS_DIR
 #define TUMBLE_ASSETS_DIR "assets"
@@ -232,7 +234,13 @@ std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path
     auto atlas = std::make_shared<engine::SpriteAtlas>(name);
     std::string error;
     if (auto text = engine::Files().ReadFile(file, &error)) {
-        atlas->Load(*text, file.string());
+        // The pictures drawn in the interface (shop cells, locked gallery pictures) come
+        // from the atlas image; without it they draw as plain quads.
+        if (atlas->Load(*text, file.string()) && !atlas->Image().empty()) {
+            engine::Bitmap pixels;
+            if (engine::ReadPng((file.parent_path() / atlas->Image()).string(), pixels))
+                atlas->texture = engine::Texture::Make(std::move(pixels), engine::TextureFilter::Linear);
+        }
     } else {
         engine::Log::Warningf("{}: cannot read ({}); the {} atlas has no pictures", file.string(), error, name);
     }

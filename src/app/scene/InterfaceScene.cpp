@@ -6,16 +6,25 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiCanvas.hpp"
+#include "game/progress/AtlasManager.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
 #include "game/ui/framework/LocalizeWhenEnabled.hpp"
-#include "game/ui/popups/PlaceholderPopup.hpp"
+#include "game/ui/popups/CollectionPopup.hpp"
+#include "game/ui/popups/GalleryBounce.hpp"
+#include "game/ui/popups/GalleryItem.hpp"
 #include "game/ui/popups/SettingsPopup.hpp"
+#include "game/ui/popups/ShopBounce.hpp"
+#include "game/ui/popups/ShopPopup.hpp"
 #include "game/ui/popups/SoundsController.hpp"
+#include "game/ui/popups/SpongeItem.hpp"
 #include "game/ui/popups/VibroController.hpp"
 #include "game/ui/screens/CongratScreen.hpp"
 #include "game/ui/screens/LoadingScreen.hpp"
@@ -153,6 +162,16 @@ game::ScreenItemTransition Slide(GameObject& o, Vec3 offset, engine::Ease ease =
     return t;
 }
 
+// A red dot with an exclamation mark; hidden until its notifier shows it.
+GameObject& Badge(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position) {
+    GameObject& o = Element(scene, name, parent);
+    Rect(o).Set(anchor, anchor, {0.5f, 0.5f}, {position.x, position.y, 0.0f}, {76.0f, 76.0f});
+    AddImage(o, "circle", Color(0.93f, 0.27f, 0.27f, 1.0f), false);
+    AddText(o, "!", 56.0f, WHITE);
+    o.SetActive(false);
+    return o;
+}
+
 game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     GameObject& root = Element(scene, "MainScreen", canvas);
     Rect(root).Stretch();
@@ -196,10 +215,17 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     Rect(shop).Set({1.0f, BANNER_TOP}, {1.0f, BANNER_TOP}, {1.0f, 1.0f}, {-MARGIN, -MARGIN, 0.0f}, {170.0f, 170.0f});
     Bind(shop, "OpenShop", screen, &game::MainScreen::OpenShop);
 
+    // Badges on the openers' top corners: a new picture to see, a skin the coins can buy.
+    GameObject& galleryBadge = Badge(scene, "galleryBadge", root, {0.0f, BANNER_TOP}, {MARGIN + 150.0f, -186.0f});
+    gallery.AddComponent<game::GalleryBounce>().notifyRoot = galleryBadge.Id();
+    GameObject& shopBadge = Badge(scene, "shopBadge", root, {1.0f, BANNER_TOP}, {-MARGIN - 20.0f, -186.0f});
+    shop.AddComponent<game::ShopBounce>().notifyRoot = shopBadge.Id();
+
     const float up = -600.0f, down = 600.0f;  // off the screen
-    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}), Slide(level, {0.0f, up, 0.0f}),
-                          Slide(settings, {0.0f, up, 0.0f}), Slide(gallery, {0.0f, down, 0.0f}),
-                          Slide(shop, {0.0f, down, 0.0f})};
+    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),      Slide(level, {0.0f, up, 0.0f}),
+                          Slide(settings, {0.0f, up, 0.0f}),   Slide(gallery, {0.0f, down, 0.0f}),
+                          Slide(shop, {0.0f, down, 0.0f}),     Slide(galleryBadge, {0.0f, down, 0.0f}),
+                          Slide(shopBadge, {0.0f, down, 0.0f})};
     root.SetActive(false);
     return screen;
 }
@@ -297,19 +323,203 @@ game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas
     return popup;
 }
 
-game::PlaceholderPopup& BuildPlaceholderPopup(engine::Scene& scene, GameObject& canvas, game::PopupId id,
-                                              const std::string& caption, const std::string& key) {
-    GameObject& root = PopupRoot(scene, canvas, game::PopupIdName(id));
-    auto& popup = root.AddComponent<game::PlaceholderPopup>();
-    popup.id = id;
-    const Vec2 size{860.0f, 700.0f};
+// An icon of the interface icons atlas; a plain tinted quad when the atlas is not there.
+GameObject& Icon(engine::Scene& scene, const std::string& name, GameObject& parent, const std::string& sprite,
+                 const Color& fallback) {
+    GameObject& o = Element(scene, name, parent);
+    auto& image = AddImage(o, "circle", fallback, false);
+    auto* atlases = game::AtlasManager::Instance();
+    if (atlases && atlases->uiAtlas && atlases->uiAtlas->texture)
+        if (auto found = atlases->uiAtlas->Find(sprite)) {
+            image.texture = atlases->uiAtlas->texture;
+            image.uvRect = found->uv;
+            image.color = WHITE;
+        }
+    return o;
+}
+
+// A padlock drawn from the interface's shapes, in the bottom right corner of a cell.
+GameObject& Lock(engine::Scene& scene, GameObject& cell) {
+    GameObject& lock = Element(scene, "lock", cell);
+    Rect(lock).Set({1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-14.0f, -14.0f, 0.0f}, {84.0f, 84.0f});
+    AddImage(lock, "circle", Color(0.16f, 0.2f, 0.33f, 0.85f), false);
+    GameObject& shackle = Element(scene, "shackle", lock);
+    Rect(shackle).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f, 0.0f}, {34.0f, 38.0f});
+    AddImage(shackle, "circle", WHITE, false);
+    GameObject& hole = Element(scene, "hole", shackle);
+    Rect(hole).Stretch({-14.0f, -14.0f});
+    AddImage(hole, "circle", Color(0.16f, 0.2f, 0.33f, 1.0f), false);
+    GameObject& body = Element(scene, "body", lock);
+    Rect(body).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 12.0f, 0.0f}, {46.0f, 34.0f});
+    AddImage(body, "panel", WHITE, false);
+    return lock;
+}
+
+// A scroll view under `root`: an unnamed viewport that clips and drags, over the content
+// "cell" whose cells a grid places.
+GameObject& ScrollGrid(engine::Scene& scene, GameObject& root, Vec2 size, float top, Vec2 cell, Vec2 spacing,
+                       engine::Vec4 padding) {
+    GameObject& view = Element(scene, "", root);
+    Rect(view).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.0f, top, 0.0f}, size);
+    view.AddComponent<engine::RectMask>();
+    GameObject& content = Element(scene, "cell", view);
+    Rect(content).Set({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, size.y});
+    auto& grid = content.AddComponent<engine::GridLayoutGroup>();
+    grid.columns = 3;
+    grid.cellSize = cell;
+    grid.spacing = spacing;
+    grid.padding = padding;
+    view.AddComponent<engine::ScrollRect>().content = content.Id();
+    return content;
+}
+
+GameObject& PopupTitle(engine::Scene& scene, GameObject& root, const std::string& text, const std::string& key,
+                       float y) {
+    GameObject& title = Label(scene, "title", root, text, 84.0f, INK, key);
+    Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y, 0.0f}, {640.0f, 120.0f});
+    return title;
+}
+
+// A raised button whose face carries an icon and a number (the price, the video's coins).
+GameObject& AmountButton(engine::Scene& scene, const std::string& name, GameObject& root, const std::string& caption,
+                         const std::string& key, const std::string& icon, const Color& color, Vec2 size, float y,
+                         engine::Text*& amount, engine::Image*& face) {
+    GameObject& o = Element(scene, name, root);
+    Rect(o).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y, 0.0f}, size);
+    AddImage(o, "panel", Darker(color, 0.78f), true);
+    o.AddComponent<engine::Button>();
+    GameObject& faceObject = Face(scene, o, "panel", color);
+    face = faceObject.GetComponent<engine::Image>();
+    GameObject& label = Label(scene, "label", faceObject, caption, 54.0f, WHITE, key);
+    Rect(label).Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {36.0f, 0.0f, 0.0f}, {size.x * 0.55f, 80.0f});
+    label.GetComponent<engine::Text>()->style.align = engine::TextAlign::Left;
+    GameObject& iconObject = Icon(scene, "icon", faceObject, icon, GOLD);
+    Rect(iconObject).Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-28.0f, 0.0f, 0.0f}, {84.0f, 84.0f});
+    GameObject& value = Label(scene, "amount", faceObject, "0", 60.0f, WHITE);
+    Rect(value).Set({1.0f, 0.5f}, {1.0f, 0.5f}, {1.0f, 0.5f}, {-122.0f, 0.0f, 0.0f}, {size.x * 0.3f, 80.0f});
+    value.GetComponent<engine::Text>()->style.align = engine::TextAlign::Right;
+    amount = value.GetComponent<engine::Text>();
+    return o;
+}
+
+game::ShopPopup& BuildShopPopup(engine::Scene& scene, GameObject& canvas) {
+    GameObject& root = PopupRoot(scene, canvas, "ShopPopup");
+    auto& popup = root.AddComponent<game::ShopPopup>();
+    const Vec2 size{980.0f, 1560.0f};
     PopupPanel(scene, root, size);
-    GameObject& title = Label(scene, "title", root, caption, 84.0f, INK, key);
-    Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -90.0f, 0.0f}, {600.0f, 120.0f});
-    GameObject& note = Label(scene, "note", root, "COMING SOON", 56.0f, ACCENT, "comingSoonText");
-    Rect(note).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f, 0.0f}, {600.0f, 90.0f});
+    PopupTitle(scene, root, "SHOP", "shopText", -size.y * 0.5f + 110.0f);
+
+    // Three cells a row, each 240 high with 40 between rows: the scroll rule counts on it.
+    const Vec2 viewSize{900.0f, 900.0f};
+    GameObject& content = ScrollGrid(scene, root, viewSize, -600.0f, {260.0f, static_cast<float>(popup.gridSize)},
+                                     {40.0f, static_cast<float>(popup.gridSpaceY)}, {20.0f, 40.0f, 20.0f, 40.0f});
+    popup.conterRect = content.GetComponent<engine::RectTransform>();
+    popup.scrollSize = content.Parent()->GetComponent<engine::RectTransform>();
+
+    const Color frame{0.90f, 0.93f, 0.98f, 1.0f}, selected{1.0f, 0.93f, 0.68f, 1.0f};
+    GameObject& cell = Element(scene, "cellTemplate", content);
+    AddImage(cell, "white", Color(1.0f, 1.0f, 1.0f, 0.0f), true);
+    cell.AddComponent<engine::Button>();
+    auto& item = cell.AddComponent<game::SpongeItem>();
+    item.frameColor = frame;
+    item.selectedFrameColor = selected;
+    GameObject& highlight = Element(scene, "selectedFrame", cell);
+    Rect(highlight).Stretch({12.0f, 12.0f});
+    AddImage(highlight, "panel", GOLD, false);
+    GameObject& frameObject = Element(scene, "frame", cell);
+    Rect(frameObject).Stretch();
+    item.frame = &AddImage(frameObject, "panel", frame, false);
+    GameObject& picture = Element(scene, "picture", cell);
+    Rect(picture).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, {200.0f, 200.0f});
+    item.itemSprite = &AddImage(picture, "white", WHITE, false);
+    item.itemLockedRoot = Lock(scene, cell).Id();
+    item.selectedFrame = highlight.Id();
+    highlight.SetActive(false);
+    Bind(cell, "OnItemClicked", item, &game::SpongeItem::OnItemClicked);
+    cell.SetActive(false);
+    popup._spongeItemLink = &item;
+
+    // The last cell: more skins to come. It takes taps (so a drag can start on it) and
+    // does nothing with them.
+    GameObject& fake = Element(scene, "placeholderTemplate", content);
+    AddImage(fake, "panel", Color(0.90f, 0.93f, 0.98f, 0.6f), true);
+    auto& fakeItem = fake.AddComponent<game::SpongeItem>();
+    GameObject& more = Label(scene, "more", fake, "?", 110.0f, EDGE);
+    Rect(more).Stretch();
+    fake.SetActive(false);
+    popup._fakeItemLink = &fakeItem;
+
+    engine::Text* cost = nullptr;
+    engine::Image* unlockFace = nullptr;
+    GameObject& unlock = AmountButton(scene, "unlockButton", root, "UNLOCK", "unlockRandomBtn", "UiCoin", GREEN,
+                                      {720.0f, 170.0f}, 440.0f, cost, unlockFace);
+    Bind(unlock, "OnUnlockRandomClicked", popup, &game::ShopPopup::OnUnlockRandomClicked);
+    popup.charCost = cost;
+    popup.unlockBtnImage = unlockFace;
+    popup.canClickUnlock = GREEN;
+    popup.cantClickUnlock = Color(0.62f, 0.66f, 0.74f, 1.0f);
+
+    engine::Text* coins = nullptr;
+    engine::Image* videoFace = nullptr;
+    GameObject& video = AmountButton(scene, "videoButton", root, "FREE", "freeCoinsBtn", "UiVideo", ACCENT,
+                                     {560.0f, 150.0f}, 640.0f, coins, videoFace);
+    Bind(video, "OnVideoWatchForCoinsClicked", popup, &game::ShopPopup::OnVideoWatchForCoinsClicked);
+    popup.videoCoins = coins;
+    popup.videoAvailableRoots = {video.Id()};
+    popup.lockButtons = {unlock.GetComponent<engine::Button>(), video.GetComponent<engine::Button>()};
+
     GameObject& close = CloseButton(scene, root, size);
-    Bind(close, "CloseClicked", popup, &game::PlaceholderPopup::CloseClicked);
+    Bind(close, "ClosePopup", popup, &game::ShopPopup::ClosePopup);
+    FinishPopup(popup, root);
+    return popup;
+}
+
+game::CollectionPopup& BuildCollectionPopup(engine::Scene& scene, GameObject& canvas) {
+    GameObject& root = PopupRoot(scene, canvas, "CollectionPopup");
+    auto& popup = root.AddComponent<game::CollectionPopup>();
+    const Vec2 size{980.0f, 1560.0f};
+    PopupPanel(scene, root, size);
+    PopupTitle(scene, root, "GALLERY", "galleryText", -size.y * 0.5f + 110.0f);
+    GameObject& content = ScrollGrid(scene, root, {900.0f, 1300.0f}, -600.0f, {270.0f, 270.0f}, {45.0f, 45.0f},
+                                     {0.0f, 30.0f, 0.0f, 30.0f});
+
+    GameObject& cell = Element(scene, "cellTemplate", content);
+    AddImage(cell, "panel", Color(0.90f, 0.93f, 0.98f, 1.0f), true);
+    cell.AddComponent<engine::Button>();
+    auto& item = cell.AddComponent<game::GalleryItem>();
+    item.maxSize = 230.0f;
+    GameObject& picture = Element(scene, "picture", cell);
+    Rect(picture).sizeDelta = {230.0f, 230.0f};
+    item.itemSprite = &AddImage(picture, "white", WHITE, false);
+    GameObject& closed = Element(scene, "closed", cell);
+    Rect(closed).sizeDelta = {230.0f, 230.0f};
+    item.itemSpriteLocked = &AddImage(closed, "white", WHITE, false);
+    item.itemLockedRoot = Lock(scene, cell).Id();
+    Bind(cell, "OnClickImage", item, &game::GalleryItem::OnClickImage);
+    cell.SetActive(false);
+    popup._itemLink = &item;
+
+    GameObject& close = CloseButton(scene, root, size);
+    Bind(close, "ClosePopup", popup, &game::CollectionPopup::ClosePopup);
+
+    // Over everything while a picture is zoomed: a touch anywhere zooms it away.
+    GameObject& fade = Element(scene, "backFade", root);
+    Rect(fade).Stretch({400.0f, 400.0f});
+    popup.backFade = &AddImage(fade, "white", popup.startColor, true);
+    fade.AddComponent<engine::Button>();
+    Bind(fade, "ClosePicture", popup, &game::CollectionPopup::ClosePicture);
+    fade.SetActive(false);
+    GameObject& zoom = Element(scene, "zoomRoot", root);
+    Rect(zoom).sizeDelta = {640.0f, 640.0f};
+    AddImage(zoom, "panel", WHITE, true);
+    zoom.AddComponent<engine::Button>();
+    Bind(zoom, "ClosePicture", popup, &game::CollectionPopup::ClosePicture);
+    zoom.SetLocalScale(Vec3(0.0f));
+    popup.zoomRoot = zoom.GetComponent<engine::RectTransform>();
+    GameObject& zoomed = Element(scene, "zoomImage", zoom);
+    Rect(zoomed).sizeDelta = {600.0f, 600.0f};
+    popup.zoomImage = &AddImage(zoomed, "white", WHITE, false);
+
     FinishPopup(popup, root);
     return popup;
 }
@@ -335,8 +545,8 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options) {
     GameObject& popupsCanvas = Canvas(scene, "PopupsCanvas", engine::UiLayer::POPUPS);
     popups->popups = {
         &BuildSettingsPopup(scene, popupsCanvas),
-        &BuildPlaceholderPopup(scene, popupsCanvas, game::PopupId::CollectionPopup, "GALLERY", "galleryText"),
-        &BuildPlaceholderPopup(scene, popupsCanvas, game::PopupId::ShopPopup, "SHOP", "shopText"),
+        &BuildCollectionPopup(scene, popupsCanvas),
+        &BuildShopPopup(scene, popupsCanvas),
     };
 }
 

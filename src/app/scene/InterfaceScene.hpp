@@ -13,7 +13,7 @@ struct InterfaceOptions {
 
 // Builds the interface of the game scene "Main" into `scene`, which already holds its
 // managers: three canvases (screens, the popup fade, popups) with the main and the
-// level-complete screens, the settings popup and the stand-ins of the gallery and the shop,
+// level-complete screens, the settings, gallery and shop popups,
 // every button bound to its handler, and the screen and popup managers' lists filled (the
 // popup manager is added when the scene has none). Laid out for a portrait phone at the
 // 1080 x 1920 reference: nothing in the top 8 % (safe area) or the bottom 10 % (banner).

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/render/SpriteBatch.hpp"
+#include "engine/render/Texture.hpp"
 
 namespace engine {
 
@@ -32,6 +33,9 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& Image() const { return image_; }
     std::size_t Count() const { return sprites_.size(); }
+
+    // The atlas image for drawing its pictures in the interface; null until it is read.
+    TexturePtr texture;
 
 private:
     std::string name_;

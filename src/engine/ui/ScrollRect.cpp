@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace engine {
@@ -49,6 +50,7 @@ void ScrollRect::BeginDrag(Vec2 screen) {
     RectTransform* c = Content();
     if (!c || !vertical) return;
     dragging_ = true;
+    releasing_ = false;
     velocity_ = 0.0f;
     pendingDrag_ = 0.0f;
     dragStartY_ = screen.y;
@@ -75,20 +77,28 @@ void ScrollRect::Drag(Vec2 screen) {
 }
 
 void ScrollRect::EndDrag() {
+    if (!dragging_) return;
     dragging_ = false;
+    // Moves since the last frame still count towards the speed: a quick flick can go down,
+    // move and lift between two frames.
+    releasing_ = inertia;
     if (!inertia) velocity_ = 0.0f;
 }
 
 void ScrollRect::Update(float dt) {
     RectTransform* c = Content();
     if (!c || dt <= 0.0f) return;
+    // The bounds need the content's size now, also on a frame that draws nothing (headless):
+    // cells added since the last layout count at once.
+    if (auto* grid = c->Owner().GetComponentExact<GridLayoutGroup>()) grid->Arrange();
     const float realDt = Engine::Get().GetTime().unscaledDeltaTime > 0 ? Engine::Get().GetTime().unscaledDeltaTime : dt;
-    if (dragging_) {
+    if (dragging_ || releasing_) {
         // The content's speed while dragged: what it moved this frame, smoothed.
         const float frameSpeed = pendingDrag_ / realDt;
-        velocity_ += (frameSpeed - velocity_) * std::min(1.0f, realDt * 10.0f);
+        if (pendingDrag_ != 0.0f || dragging_) velocity_ += (frameSpeed - velocity_) * std::min(1.0f, realDt * 10.0f);
         pendingDrag_ = 0.0f;
-        return;
+        releasing_ = false;
+        if (dragging_) return;
     }
     if (Engine::Get().GetTweens().IsTweening(c->Owner())) {
         velocity_ = 0.0f;

@@ -45,7 +45,8 @@ private:
     float PixelsPerUnit() const;
 
     bool dragging_ = false;
-    float velocity_ = 0.0f;  // reference units per second
+    bool releasing_ = false;  // let go since the last frame
+    float velocity_ = 0.0f;   // reference units per second
     float lastPointerY_ = 0.0f;
     float dragStartY_ = 0.0f;
     float dragStartContentY_ = 0.0f;

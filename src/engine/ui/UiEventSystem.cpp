@@ -178,7 +178,9 @@ std::vector<UiWidget> UiEventSystem::Widgets() {
         std::vector<UiWidget>& out;
         void Visit(GameObject& o, const std::string& prefix, float alpha, bool interactable, const Rect* clip) {
             RectTransform* rt = o.GetComponentExact<RectTransform>();
-            const std::string path = prefix.empty() ? o.Name() : prefix + "/" + o.Name();
+            // An unnamed element (a scroll view's viewport) only holds its children: it adds
+            // nothing to their paths.
+            const std::string path = o.Name().empty() ? prefix : prefix.empty() ? o.Name() : prefix + "/" + o.Name();
             Rect clipRect;
             if (rt) {
                 if (const CanvasGroup* g = rt->GetCanvasGroup()) {

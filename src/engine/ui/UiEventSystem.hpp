@@ -18,7 +18,7 @@ class UiCanvas;
 
 // One element of the interface as tools see it (the read-only state hook).
 struct UiWidget {
-    std::string path;  // "MainScreen/shopButton": names from the canvas root's child down
+    std::string path;  // "MainScreen/shopButton": names from the canvas root's child down (unnamed ones left out)
     Rect rect;         // screen pixels
     std::string text;
     std::string sprite;

@@ -57,6 +57,18 @@ TEST_F(ScrollRectTest, ALetGoFlingGlidesOnAndSlowsDown) {
     EXPECT_LE(scroll->ScrollY(), scroll->MaxScrollY() + 1e-3f);
 }
 
+// Down, moved and lifted between two frames (a quick flick on a slow frame): it still glides.
+TEST_F(ScrollRectTest, AFlickWithinOneFrameGlidesOn) {
+    scroll->BeginDrag({50, 100});
+    scroll->Drag({50, 60});
+    scroll->EndDrag();
+    const float released = scroll->ScrollY();
+    Frames(1);
+    EXPECT_LT(scroll->Velocity(), -100.0f);
+    Frames(10);
+    EXPECT_GT(scroll->ScrollY(), released + 10.0f);
+}
+
 TEST_F(ScrollRectTest, PastAnEndTheContentResistsAndSpringsBack) {
     // Pulled 100 px down from the top: it follows less than the finger.
     scroll->BeginDrag({50, 100});
