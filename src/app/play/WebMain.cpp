@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/kit/NumberOption.hpp"
+#include "game/progress/StoredKeys.hpp"
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
@@ -48,7 +49,7 @@ std::string NavigatorLanguage() {
 int LevelFromPage() {
     const auto text = FromPage("level");
     if (!text) return 0;
-    return static_cast<int>(app::WholeNumberOption("?level", *text, 1, 2147483647).value_or(0));
+    return static_cast<int>(app::WholeNumberOption("?level", *text, 1, game::MAX_PLAYER_LEVEL).value_or(0));
 }
 
 // ?picture=N starts on picture level N, like --picture on the desktop.

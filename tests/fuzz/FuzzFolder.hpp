@@ -1,0 +1,28 @@
+#pragma once
+// A private folder for the targets that go through real files, emptied for every input.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/FileStore.hpp"
+#include "engine/platform/posix/PosixFileStore.hpp"
+
+namespace fuzz {
+
+inline std::filesystem::path FreshFolder() {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tumble-fuzz-" + std::to_string(::getpid()));
+    engine::platform::UsePlatformFileStore();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+inline void Plant(const std::filesystem::path& file, std::string_view bytes) {
+    if (!engine::Files().WriteFileAtomic(file, bytes, nullptr, /*durable=*/false)) __builtin_trap();
+}
+
+}  // namespace fuzz
