@@ -37,15 +37,20 @@ failed=0
 for t in "${targets[@]}"; do
   corpus="$BUILD/corpus/$t" findings="$BUILD/findings/$t"
   mkdir -p "$corpus" "$findings"
-  seeds=()
-  while IFS= read -r s; do [ -n "$s" ] && seeds+=("$s"); done <"$BUILD/seeds/$t.txt"
+  # libFuzzer reads seed folders: the listed files and folders copied into one, by content.
+  seeds="$BUILD/seeds/$t"
+  rm -rf "$seeds" && mkdir -p "$seeds"
+  while IFS= read -r s; do
+    [ -n "$s" ] || continue
+    find "$s" -type f -print0 | while IFS= read -r -d '' f; do cp "$f" "$seeds/$(sha1sum "$f" | cut -c1-16)"; done
+  done <"$BUILD/seeds/$t.txt"
   log="$BUILD/logs/$t"
   mkdir -p "$log"
   echo "==> fuzzing $t for ${seconds} s (${jobs} process(es))" >&2
   # Seeds are read, never written: new inputs go to the corpus folder only.
   (cd "$log" && "$BUILD/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
      -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 \
-     -jobs="$jobs" -workers="$jobs" "$corpus" "${seeds[@]}" >"$log/run.txt" 2>&1) || failed=1
+     -jobs="$jobs" -workers="$jobs" "$corpus" "$seeds" >"$log/run.txt" 2>&1) || failed=1
   cat "$log"/fuzz-*.log 2>/dev/null >>"$log/run.txt" || true
   execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$log/run.txt" | awk '{s+=$2} END {print s+0}')
   faults=$(find "$findings" -type f | wc -l)
