@@ -12,8 +12,11 @@
 namespace fuzz {
 
 inline std::filesystem::path FreshFolder() {
+    // In memory where the system has such a folder: the store flushes every write to disk.
     static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tumble-fuzz-" + std::to_string(::getpid()));
+        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path()) /
+        ("tumble-fuzz-" + std::to_string(::getpid()));
     engine::platform::UsePlatformFileStore();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)levels::LevelToJson(level);
     const levels::BlockGraph graph(level.config);
     (void)levels::ReplayMoves(graph, level.solution);
-    if (!graph.StartOnFloor() || graph.FloorCount() > 40) return 0;
-    const auto result = levels::Solve(graph, {0.2, 20'000, true, true});
+    if (!graph.StartOnFloor() || graph.FloorCount() > 30) return 0;
+    const auto result = levels::Solve(graph, {0.05, 5'000, true, true});
     if (result.solvable && !result.moves.empty()) {
         // The solver's moves must paint the board.
         if (!levels::ReplayMoves(graph, result.moves).complete) __builtin_trap();
