@@ -122,7 +122,8 @@ app::KitOptions KitFromPage() {
 void StartTrialStore() {
     EM_ASM(
         {
-            var from = UTF8ToString($0), to = UTF8ToString($1);
+            var from = UTF8ToString($0);
+            var to = UTF8ToString($1);
             FS.mkdir(to);
             FS.readdir(from).forEach(function(name) {
                 var path = from + '/' + name;
@@ -194,7 +195,8 @@ int main() {
         // Copies the data folder to the browser's storage: at most one copy in flight, and one
         // more after it when anything changed meanwhile. Only the page that holds the stored
         // game copies: a waiting tab or a trial game would put back an older copy.
-        var copying = false, again = false;
+        var copying = false;
+        var again = false;
         function copyOut() {
             if (!Module.tumbleMayCopy) return;
             if (copying) { again = true; return; }
