@@ -89,7 +89,7 @@ try {
     fail(`coins ${won.progress.coins} before the reload, ${back.progress.coins} after`);
 
   // A second tab on the stored game says so and waits; it starts once the first is closed.
-  const second = await open(context, `${url}?ads=none`);
+  const second = await open(context, url);
   if (await ready(second, 3000)) fail('a second tab started a game on the same stored progress');
   const message = await second.locator('#message').textContent();
   if (!/open in another tab/.test(message)) fail(`the second tab says ${JSON.stringify(message)}`);

@@ -13,6 +13,7 @@ std::optional<std::string> StartGate::Pass(std::string_view name, std::optional<
             return std::nullopt;
         }
         if (option.writesProgress && !freshStore_) trial_ = true;
+        passed_ = true;
         return value;
     }
     return value;

@@ -43,6 +43,9 @@ public:
     void ReportIgnored() const;
     // An option passed that would write over the stored game: play on a trial store.
     bool NeedsTrialStore() const { return trial_; }
+    // Some game-changing option passed: a developer's page on this machine, which plays on a
+    // trial store rather than wait when another tab holds the stored game.
+    bool AnyPassed() const { return passed_; }
 
     const std::vector<std::string>& Ignored() const { return ignored_; }
 
@@ -50,6 +53,7 @@ private:
     bool loopbackPage_;
     bool freshStore_;
     bool trial_ = false;
+    bool passed_ = false;
     std::vector<std::string> ignored_;  // "?level"
 };
 

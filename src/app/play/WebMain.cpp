@@ -163,6 +163,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
     engine::platform::RunApp(*running, {});
 }
 
+// The game on a copy of the stored one that is never saved.
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_trial() {
+    StartTrialStore();
+    tumble_run();
+}
+
 // The stored progress is loaded: read the address through the gate, then play, on a trial
 // store at once or on the stored game once no other tab holds it.
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
@@ -177,11 +183,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     engine::Links::SetBackend(&engine::platform::OpenLink);
     startOptions.openLink = [](const std::string& url) { return engine::Links::Open(url); };
     if (gate->NeedsTrialStore()) {
-        StartTrialStore();
-        tumble_run();
+        tumble_trial();
         return;
     }
-    EM_ASM({ Module.tumbleWithLock(function() { Module._tumble_run(); }); });
+    EM_ASM(
+        {
+            Module.tumbleWithLock(
+                function() { Module._tumble_run(); }, $0 ? function() { Module._tumble_trial(); } : null);
+        },
+        gate->AnyPassed());
 }
 
 int main() {
@@ -216,9 +226,15 @@ int main() {
         window.addEventListener('pagehide', copyOut);
         // One tab at a time plays on the stored game: a second one says so and waits, writing
         // nothing, until the first is closed; then it starts over with the progress as saved.
-        Module.tumbleWithLock = function(play) {
+        // A developer's page with start options plays on a trial copy instead of waiting.
+        Module.tumbleWithLock = function(play, trial) {
             if (!navigator.locks) { Module.tumbleMayCopy = true; play(); return; }
             navigator.locks.request('tumbletile-progress', { ifAvailable: true }, function(lock) {
+                if (!lock && trial) {
+                    console.warn('tumbletile: the game is open in another tab; this page plays on a trial copy');
+                    trial();
+                    return;
+                }
                 if (!lock) {
                     if (window.tumbleShowError) window.tumbleShowError('Tumbletile is open in another tab. Close it to play here.');
                     console.warn('tumbletile: the game is open in another tab; this one waits and writes nothing');

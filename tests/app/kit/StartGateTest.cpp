@@ -16,6 +16,7 @@ TEST(StartGateTest, GameChangingOptionsAreIgnoredOnAPageFromElsewhere) {
     EXPECT_EQ(gate.Pass("lang", "de"), "de") << "an option that changes nothing passes";
     EXPECT_EQ(gate.Pass("level", std::nullopt), std::nullopt);
     EXPECT_FALSE(gate.NeedsTrialStore());
+    EXPECT_FALSE(gate.AnyPassed());
     gate.ReportIgnored();
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].text.find("?level, ?coins, ?picture, ?ads, ?gdpr"), std::string::npos);
@@ -37,6 +38,7 @@ TEST(StartGateTest, OnThisMachineAStoredGameIsNeverWrittenOver) {
         StartGate gate(/*loopbackPage=*/true, c.fresh);
         EXPECT_EQ(gate.Pass(c.option, "7"), "7") << c.option;
         EXPECT_EQ(gate.NeedsTrialStore(), c.trial) << c.option << " fresh=" << c.fresh;
+        EXPECT_TRUE(gate.AnyPassed());
         gate.ReportIgnored();
         EXPECT_TRUE(log.Lines().empty());
     }
