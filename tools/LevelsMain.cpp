@@ -135,8 +135,7 @@ int SolveCommand(const Args& a) {
     }
     SolveOptions options;
     if (auto t = a.Get("--time")) {
-        if (!ToNumber(*t, options.timeLimitSeconds) || options.timeLimitSeconds <= 0 ||
-            options.timeLimitSeconds > 1e6)
+        if (!ToNumber(*t, options.timeLimitSeconds) || options.timeLimitSeconds <= 0 || options.timeLimitSeconds > 1e6)
             return Fail("--time needs seconds");
     }
     const BlockGraph graph(level.config);

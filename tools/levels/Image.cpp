@@ -28,17 +28,20 @@ Image::Image(int w, int h, Rgba fill) {
     height = h;
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     pixels.resize(count * 4);
-    for (std::size_t i = 0; i < count; ++i) std::copy(fill.begin(), fill.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i * 4));
+    for (std::size_t i = 0; i < count; ++i)
+        std::copy(fill.begin(), fill.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i * 4));
 }
 
 Rgba Image::At(int x, int y) const {
-    const auto* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+    const auto* p =
+        &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::Set(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     std::copy(c.begin(), c.end(), pixels.begin() + static_cast<std::ptrdiff_t>(at));
 }
 

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -24,7 +24,8 @@ bool ParseLevel(std::string_view text, bool pictureFolder, LevelFile& out, std::
     if (auto it = doc.find("name"); it != doc.end() && it->is_string()) level.name = it->get<std::string>();
     if (auto it = doc.find("solution"); it != doc.end() && it->is_string()) level.solution = it->get<std::string>();
     if (auto it = doc.find("shortest"); it != doc.end())
-        if (auto n = engine::WholeFromJson(*it, 0, std::numeric_limits<int>::max())) level.shortest = static_cast<int>(*n);
+        if (auto n = engine::WholeFromJson(*it, 0, std::numeric_limits<int>::max()))
+            level.shortest = static_cast<int>(*n);
     if (auto it = doc.find("difficulty"); it != doc.end())
         if (auto d = engine::NumberFromJson(*it, 0, 1e6)) level.difficulty = *d;
     out = std::move(level);

@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "app/kit/NumberOption.hpp"
-#include "game/progress/StoredKeys.hpp"
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "game/progress/StoredKeys.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/PublisherKit.hpp"
 
@@ -167,7 +167,8 @@ int main(int argc, char** argv) {
         const std::string_view arg = args[i];
         const bool value = i + 1 < args.size();
         if (arg == "--level" && value) {
-            options.level = static_cast<int>(app::WholeNumberOption("--level", args[++i], 1, game::MAX_PLAYER_LEVEL).value_or(0));
+            options.level =
+                static_cast<int>(app::WholeNumberOption("--level", args[++i], 1, game::MAX_PLAYER_LEVEL).value_or(0));
         } else if (arg == "--picture" && value) {
             options.picture = static_cast<int>(app::WholeNumberOption("--picture", args[++i], 1, 100000).value_or(0));
         } else if (arg == "--autoplay" && value) {

@@ -68,8 +68,8 @@ long long CheckedWhole(std::string_view where, std::string_view name, const nloh
     return fallback;
 }
 
-double CheckedNumber(std::string_view where, std::string_view name, const nlohmann::json& value, double min,
-                     double max, double fallback) {
+double CheckedNumber(std::string_view where, std::string_view name, const nlohmann::json& value, double min, double max,
+                     double fallback) {
     if (auto v = NumberFromJson(value, min, max)) return *v;
     Log::Warningf("{}: \"{}\" is {}, not a number from {} to {}; using {}", where, name, value.dump(), min, max,
                   fallback);

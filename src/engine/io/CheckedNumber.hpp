@@ -2,10 +2,9 @@
 // The one checked conversion for every number the game reads from a file, a flag, a page
 // address or a configuration: the whole value must be a number of the asked kind within
 // the asked range, or there is none and the caller keeps its default.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -25,7 +24,7 @@ std::optional<double> NumberFromJson(const nlohmann::json& value, double min, do
 // ("settings.json: \"level\" is 1e+30, not a whole number from 1 to 100000; using 1").
 long long CheckedWhole(std::string_view where, std::string_view name, const nlohmann::json& value, long long min,
                        long long max, long long fallback);
-double CheckedNumber(std::string_view where, std::string_view name, const nlohmann::json& value, double min,
-                     double max, double fallback);
+double CheckedNumber(std::string_view where, std::string_view name, const nlohmann::json& value, double min, double max,
+                     double fallback);
 
 }  // namespace engine

@@ -22,8 +22,7 @@ public:
         if (error) *error = NO_STORE;
         return false;
     }
-    std::optional<std::filesystem::path> MoveAside(const std::filesystem::path&, std::string_view,
-                                                   AsideMode) override {
+    std::optional<std::filesystem::path> MoveAside(const std::filesystem::path&, std::string_view, AsideMode) override {
         return std::nullopt;
     }
 };

@@ -111,8 +111,8 @@ bool ParseChunkConfig(std::string_view text, bool withColors, ChunkConfig& out, 
     // Far outside any board (past the signed range too): kept as an off-board cell so the
     // start check reports it.
     auto coordinate = [](const json& v) {
-        const auto n = engine::WholeFromJson(v, std::numeric_limits<long long>::min(),
-                                             std::numeric_limits<long long>::max());
+        const auto n =
+            engine::WholeFromJson(v, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
         return static_cast<int>(n ? std::clamp<long long>(*n, -1, MAX_BOARD_SIDE) : MAX_BOARD_SIDE);
     };
     cfg.startTile = {coordinate(*sx), coordinate(*sy)};

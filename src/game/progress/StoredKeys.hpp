@@ -28,8 +28,8 @@ inline constexpr int MAX_PLAYER_LEVEL = 1'000'000;
 namespace keys {
 inline constexpr std::string_view DEFAULT_SPONGE = "sponge_default";
 
-inline constexpr StoredKey CURRENT_PLAYER_LEVEL{"CURRENT_PLAYER_LEVEL", StoredType::Integer, 1, {}, false,
-                                                 1, MAX_PLAYER_LEVEL};
+inline constexpr StoredKey CURRENT_PLAYER_LEVEL{"CURRENT_PLAYER_LEVEL", StoredType::Integer, 1, {}, false, 1,
+                                                MAX_PLAYER_LEVEL};
 inline constexpr StoredKey COINS{"coinsAmount", StoredType::Integer, 0, {}, true};
 inline constexpr StoredKey UNLOCKED_BONUSES{"UnlockedBonusesList", StoredType::String, 0, "", false};
 inline constexpr StoredKey UNLOCKED_SPONGES{"UnlockedSponges", StoredType::String, 0, "", false};

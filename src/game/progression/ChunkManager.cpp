@@ -46,8 +46,8 @@ bool ParseFlowJson(const std::string& text, std::vector<int>& out) {
     for (const auto& v : doc) {
         if (!v.is_number_integer()) return false;
         // Past the signed range is as far off the list as any other out-of-range index.
-        const auto n = engine::WholeFromJson(v, std::numeric_limits<long long>::min(),
-                                             std::numeric_limits<long long>::max());
+        const auto n =
+            engine::WholeFromJson(v, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
         indexes.push_back(static_cast<int>(n ? std::clamp<long long>(*n, -1, 1 << 30) : 1 << 30));
     }
     out = std::move(indexes);

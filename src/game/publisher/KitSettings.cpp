@@ -36,8 +36,8 @@ KitSettings KitSettings::Load(const std::filesystem::path& file) {
         str("analyticsFileName", s.analyticsFileName);
         str("gdpr", s.gdpr);
         if (auto it = doc.find("analyticsMaxBytes"); it != doc.end())
-            s.analyticsMaxBytes = engine::CheckedWhole(file.string(), "analyticsMaxBytes", *it, 1024,
-                                                       1LL << 30, s.analyticsMaxBytes);
+            s.analyticsMaxBytes =
+                engine::CheckedWhole(file.string(), "analyticsMaxBytes", *it, 1024, 1LL << 30, s.analyticsMaxBytes);
         if (auto it = doc.find("notificationsEnabled"); it != doc.end()) s.notificationsEnabled = it->get<bool>();
     } catch (const nlohmann::json::exception&) {
         engine::Log::Warningf("{}: a kit setting has the wrong type, using defaults", file.string());

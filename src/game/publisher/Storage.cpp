@@ -25,8 +25,8 @@ std::map<std::string, T> ReadCounts(const nlohmann::json& doc, const char* name,
         if (auto n = engine::WholeFromJson(v, 0, std::numeric_limits<T>::max()))
             out[key] = static_cast<T>(*n);
         else
-            engine::Log::Warningf("{}: \"{}\".\"{}\" is {}, not a whole number from 0 to {}; left out", where,
-                                  name, key, v.dump(), std::numeric_limits<T>::max());
+            engine::Log::Warningf("{}: \"{}\".\"{}\" is {}, not a whole number from 0 to {}; left out", where, name,
+                                  key, v.dump(), std::numeric_limits<T>::max());
     }
     return out;
 }

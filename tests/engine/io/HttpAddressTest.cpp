@@ -31,7 +31,9 @@ TEST(HttpAddressTest, TrickyAddressesAreRefusedOrReadAsTheBrowserReadsThem) {
         {"http://[::ffff:7f00:1]/", nullptr},  // not the plain loopback literal
         {"http://[::1/", nullptr},
         {"http://loc alhost/", nullptr},
-        {"http://l\xC3\xB6" "calhost/", nullptr},
+        {"http://l\xC3\xB6"
+         "calhost/",
+         nullptr},
         {"http://127.0.0.1.evil.example/", nullptr},
         {"http://evil.example/", nullptr},
         {"http://10.0.0.1/", nullptr},

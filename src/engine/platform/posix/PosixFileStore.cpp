@@ -1,6 +1,7 @@
 #include "engine/platform/posix/PosixFileStore.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-#include <fmt/format.h>
 
 namespace engine::platform {
 
@@ -40,14 +39,13 @@ void MakeParent(const fs::path& path) {
 // A name no one can guess ahead, so nothing planted beside the file is ever opened.
 std::string RandomSuffix() {
     static std::random_device device;
-    static std::mt19937_64 random(
-        (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
-        static_cast<std::uint64_t>(::getpid()));
+    static std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                                  static_cast<std::uint64_t>(::getpid()));
     return fmt::format("{:016x}", random());
 }
 
 bool Taken(const fs::path& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
@@ -77,10 +75,11 @@ FileRead PosixFileStore::Read(const fs::path& path, std::uintmax_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        return {std::nullopt, e == ENOENT ? ReadFault::Missing : (e == EISDIR ? ReadFault::NotAFile : ReadFault::Unreadable),
+        return {std::nullopt,
+                e == ENOENT ? ReadFault::Missing : (e == EISDIR ? ReadFault::NotAFile : ReadFault::Unreadable),
                 std::strerror(e)};
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
@@ -168,7 +167,7 @@ bool PosixFileStore::AppendToFile(const fs::path& path, std::string_view content
         if (error) *error = std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         if (error) *error = "not a regular file";
