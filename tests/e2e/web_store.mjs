@@ -62,12 +62,17 @@ async function winLevel(context, page) {
     await page.waitForFunction((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, { timeout: 5000 });
     await page.waitForFunction(() => window.tumble.state().settled === true, null, { timeout: 5000 });
   }
-  await page.waitForFunction(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'CongratScreen/claimButton'),
-    null, { timeout: 10000 });
-  const claim = (await state(page)).widgets.find((w) => w.path === 'CongratScreen/claimButton');
-  const at = [{ x: claim.rect[0] + claim.rect[2] / 2, y: claim.rect[1] + claim.rect[3] / 2, id: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  // The claim, tapped once the level-complete screen stands still.
+  for (let tries = 0; tries < 60 && (await state(page)).level !== 2; ++tries) {
+    const s = await state(page);
+    const claim = (s.widgets ?? []).find((w) => w.path === 'CongratScreen/claimButton');
+    if (claim && s.ui.screen === 'Congrat' && !s.ui.inTransition) {
+      const at = [{ x: claim.rect[0] + claim.rect[2] / 2, y: claim.rect[1] + claim.rect[3] / 2, id: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    await page.waitForTimeout(250);
+  }
   await page.waitForFunction(() => window.tumble.state().level === 2, null, { timeout: 10000 });
 }
 
