@@ -177,6 +177,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     startOptions.level = LevelFromPage();
     startOptions.picture = PictureFromPage();
     startOptions.dataDirectory = "/data";
+    startOptions.soundOnFirstGesture = true;
     startOptions.kit = KitFromPage();
     gate->ReportIgnored();
     // Every link the game opens passes the engine's record on its way to a new tab.
