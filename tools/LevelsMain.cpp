@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,9 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/CheckedNumber.hpp"
+#include "engine/ui/Utf8.hpp"
 #include "levels/BlockGraph.hpp"
 #include "levels/Difficulty.hpp"
 #include "levels/Generator.hpp"
+#include "levels/Image.hpp"
 #include "levels/LevelFile.hpp"
 #include "levels/Picture.hpp"
 #include "levels/Render.hpp"
@@ -78,18 +82,21 @@ Args ParseArgs(int argc, char** argv, const std::vector<std::string>& flagNames)
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tumble-levels: %s\n", message.c_str());
+    std::fprintf(stderr, "error: %s\n", message.c_str());
     return 2;
 }
 
+// Every number of a flag through the checked conversion: a finite number, all of the text.
 bool ToNumber(const std::string& s, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+    const auto v = engine::NumberFromText(s, -1e300, 1e300);
+    if (v) out = *v;
+    return v.has_value();
+}
+
+bool ToWhole(const std::string& s, long long min, long long max, long long& out) {
+    const auto v = engine::WholeFromText(s, min, max);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 std::string CellList(const std::vector<game::CurrentTile>& cells) {
@@ -98,6 +105,15 @@ std::string CellList(const std::vector<game::CurrentTile>& cells) {
         out += fmt::format("{}({}, {})", i ? ", " : "", cells[i].x, cells[i].y);
     if (cells.size() > 12) out += fmt::format(" and {} more", cells.size() - 12);
     return out;
+}
+
+bool IsUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t before = i;
+        // A broken sequence reads as U+FFFD one byte long; a written U+FFFD is three.
+        if (engine::NextCodepoint(s, i) == 0xFFFD && i - before == 1) return false;
+    }
+    return true;
 }
 
 int Validate(const Args& a) {
@@ -119,7 +135,7 @@ int SolveCommand(const Args& a) {
     }
     SolveOptions options;
     if (auto t = a.Get("--time")) {
-        if (!ToNumber(*t, options.timeLimitSeconds) || options.timeLimitSeconds <= 0)
+        if (!ToNumber(*t, options.timeLimitSeconds) || options.timeLimitSeconds <= 0 || options.timeLimitSeconds > 1e6)
             return Fail("--time needs seconds");
     }
     const BlockGraph graph(level.config);
@@ -166,10 +182,13 @@ int RenderCommand(const Args& a) {
         std::printf("%s: %s\n", a.plain[0].c_str(), error.c_str());
         return 1;
     }
-    double cell = 28;
-    if (auto c = a.Get("--cell"); c && (!ToNumber(*c, cell) || cell < 4 || cell > 128))
-        return Fail("--cell needs 4..128");
-    if (!SavePng(*out, RenderLevel(level, static_cast<int>(cell)), error)) {
+    long long cell = 28;
+    if (auto c = a.Get("--cell"); c && !ToWhole(*c, 4, 128, cell)) return Fail("--cell needs a whole number 4..128");
+    const int side = static_cast<int>(cell);
+    if (!Image::Fits(level.config.columns * side + side, level.config.rows * side + side))
+        return Fail(fmt::format("a {}x{} board at --cell {} is larger than a picture may be; use a smaller --cell",
+                                level.config.columns, level.config.rows, cell));
+    if (!SavePng(*out, RenderLevel(level, side), error)) {
         std::printf("%s: %s\n", out->c_str(), error.c_str());
         return 1;
     }
@@ -187,13 +206,13 @@ std::vector<fs::path> JsonFiles(const fs::path& dir) {
 
 int GenerateCommand(const Args& a) {
     GenerateOptions o;
-    double v = 0;
+    long long n = 0;
     const auto count = a.Get("--count");
-    if (!count || !ToNumber(*count, v) || v < 1 || v > 1000) return Fail("--count needs 1..1000");
-    o.count = static_cast<int>(v);
+    if (!count || !ToWhole(*count, 1, 1000, n)) return Fail("--count needs a whole number 1..1000");
+    o.count = static_cast<int>(n);
     if (auto s = a.Get("--seed")) {
-        if (!ToNumber(*s, v) || v < 0) return Fail("--seed needs a whole number");
-        o.seed = static_cast<std::uint64_t>(v);
+        if (!ToWhole(*s, 0, std::numeric_limits<long long>::max(), n)) return Fail("--seed needs a whole number");
+        o.seed = static_cast<std::uint64_t>(n);
     }
     const std::string d = a.Get("--difficulty").value_or("30");
     if (auto dots = d.find(".."); dots != std::string::npos) {
@@ -207,15 +226,15 @@ int GenerateCommand(const Args& a) {
     if (o.fromDifficulty < 1 || o.toDifficulty < 1 || o.fromDifficulty > 300 || o.toDifficulty > 300)
         return Fail("--difficulty scores lie between 1 and 300");
     if (auto p = a.Get("--prove-nodes")) {
-        if (!ToNumber(*p, v) || v < 0) return Fail("--prove-nodes needs a count");
-        o.proveNodes = static_cast<std::size_t>(v);
+        if (!ToWhole(*p, 0, 1'000'000'000, n)) return Fail("--prove-nodes needs a count up to 1000000000");
+        o.proveNodes = static_cast<std::size_t>(n);
     }
     const fs::path out = a.Get("--out").value_or((LEVELS / "ordinary").string());
     const auto existing = JsonFiles(out);
     int first = static_cast<int>(existing.size());
     if (auto f = a.Get("--first-index")) {
-        if (!ToNumber(*f, v) || v < 0 || v > 999) return Fail("--first-index needs 0..999");
-        first = static_cast<int>(v);
+        if (!ToWhole(*f, 0, 999, n)) return Fail("--first-index needs 0..999");
+        first = static_cast<int>(n);
     }
     if (first + o.count > 1000) return Fail("level files are numbered 000..999");
     // Levels that stay are taken: their shapes and names are not made again. So are the
@@ -264,6 +283,7 @@ int ImportPicture(const Args& a) {
     }
     const std::string name = a.Get("--name").value_or(source.name);
     if (name.empty()) return Fail("import-picture needs --name NAME");
+    if (!IsUtf8(name)) return Fail("the picture's name is not UTF-8 text; give one with --name NAME");
     fs::path out;
     if (auto o = a.Get("--out"))
         out = *o;
@@ -340,7 +360,7 @@ int StatsCommand(const Args& a) {
     }
     if (auto p = a.Get("--prove")) {
         double seconds = 0;
-        if (!ToNumber(*p, seconds) || seconds <= 0) return Fail("--prove needs seconds");
+        if (!ToNumber(*p, seconds) || seconds <= 0 || seconds > 1e6) return Fail("--prove needs seconds");
         Reprove(dir, rows, seconds);
     }
     if (a.Has("--json"))
@@ -358,7 +378,7 @@ int StatsCommand(const Args& a) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     if (argc < 2) {
         std::fputs(USAGE, stderr);
         return 2;
@@ -375,5 +395,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::fputs(USAGE, stderr);
+    return 2;
+} catch (const std::exception& e) {
+    // Anything the checks above did not foresee still ends in one line, not an abort.
+    std::fprintf(stderr, "error: %s\n", e.what());
     return 2;
 }

@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/scene/Replay.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/io/CheckedNumber.hpp"
 #include "engine/platform/FileStore.hpp"
+#include "game/board/ChunkConfig.hpp"
 
 namespace {
 
@@ -40,7 +43,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--solution") {
             useSolution = true;
         } else if (arg == "--seed" && i + 1 < argc) {
-            seed = std::stoull(argv[++i]);
+            const std::string text = argv[++i];
+            const auto n = engine::WholeFromText(text, 0, std::numeric_limits<long long>::max());
+            if (!n) return Fail("--seed", "\"" + text + "\" is not a whole number from 0 to 2^63 - 1");
+            seed = static_cast<std::uint64_t>(*n);
         } else if (arg == "-h" || arg == "--help") {
             Usage();
             return 0;
@@ -53,7 +59,7 @@ int main(int argc, char** argv) {
     if (file.empty() || haveMoves == useSolution) return Usage();
 
     std::string error;
-    auto text = engine::Files().ReadFile(file, &error);
+    auto text = engine::Files().ReadFile(file, &error, game::MAX_LEVEL_FILE_BYTES);
     if (!text) return Fail(file, "cannot read (" + error + ")");
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) return Fail(file, "not valid JSON");

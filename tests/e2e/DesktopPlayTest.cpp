@@ -194,8 +194,7 @@ TEST(DesktopPlayTest, PlaysWithASilentNetworkAndAHangingKitAndWritesTheStateFile
     EXPECT_EQ(state["level"], 1);  // the stored level, after the bad --level
     EXPECT_EQ(state["kitDoneMs"], -1.0);
     const std::string log = ReadText(dir / "log.txt");
-    EXPECT_NE(log.find("--level: \"x\" is not a whole number from 1 to 2147483647; using the default"),
-              std::string::npos)
+    EXPECT_NE(log.find("--level: \"x\" is not a whole number from 1 to 1000000; using the default"), std::string::npos)
         << log;
     EXPECT_NE(log.find("told to hang"), std::string::npos) << log;
 

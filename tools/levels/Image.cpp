@@ -22,18 +22,27 @@
 
 namespace levels {
 
-Image::Image(int w, int h, Rgba fill) : width(w), height(h), pixels(static_cast<std::size_t>(w * h * 4)) {
-    for (int i = 0; i < w * h; ++i) std::copy(fill.begin(), fill.end(), pixels.begin() + i * 4);
+Image::Image(int w, int h, Rgba fill) {
+    if (!Fits(w, h)) return;
+    width = w;
+    height = h;
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    pixels.resize(count * 4);
+    for (std::size_t i = 0; i < count; ++i)
+        std::copy(fill.begin(), fill.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i * 4));
 }
 
 Rgba Image::At(int x, int y) const {
-    const auto* p = &pixels[static_cast<std::size_t>((y * width + x) * 4)];
+    const auto* p =
+        &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::Set(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    std::copy(c.begin(), c.end(), pixels.begin() + (y * width + x) * 4);
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    std::copy(c.begin(), c.end(), pixels.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void Image::FillRect(int x, int y, int w, int h, Rgba c) {
@@ -90,7 +99,7 @@ bool LoadPng(const std::filesystem::path& path, Image& image, std::string& error
     }
     image.width = w;
     image.height = h;
-    image.pixels.assign(data, data + static_cast<std::size_t>(w * h * 4));
+    image.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     return true;
 }

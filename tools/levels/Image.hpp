@@ -15,7 +15,14 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> pixels;  // RGBA, row-major
 
+    // The largest picture made: 64 M pixels (256 MB). Sizes are computed in 64 bits.
+    static constexpr std::int64_t MAX_PIXELS = std::int64_t{1} << 26;
+    static bool Fits(int w, int h) {
+        return w >= 0 && h >= 0 && static_cast<std::int64_t>(w) * static_cast<std::int64_t>(h) <= MAX_PIXELS;
+    }
+
     Image() = default;
+    // A picture that does not fit is made empty (0 x 0).
     Image(int w, int h, Rgba fill);
     Rgba At(int x, int y) const;
     void Set(int x, int y, Rgba c);

@@ -4,15 +4,46 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/io/CheckedNumber.hpp"
 
 namespace levels {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+bool ParseLevel(std::string_view text, bool pictureFolder, LevelFile& out, std::string& error) {
+    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    const bool picture = pictureFolder || (doc.is_object() && doc.contains("chunkColors"));
+    LevelFile level;
+    level.picture = picture;
+    if (!game::ParseChunkConfig(text, picture, level.config, error)) return false;
+    if (auto it = doc.find("name"); it != doc.end() && it->is_string()) level.name = it->get<std::string>();
+    if (auto it = doc.find("solution"); it != doc.end() && it->is_string()) level.solution = it->get<std::string>();
+    if (auto it = doc.find("shortest"); it != doc.end())
+        if (auto n = engine::WholeFromJson(*it, 0, std::numeric_limits<int>::max()))
+            level.shortest = static_cast<int>(*n);
+    if (auto it = doc.find("difficulty"); it != doc.end())
+        if (auto d = engine::NumberFromJson(*it, 0, 1e6)) level.difficulty = *d;
+    out = std::move(level);
+    return true;
+}
+
 bool LoadLevel(const fs::path& path, LevelFile& out, std::string& error) {
+    // Only a regular file of a level's size is opened: a pipe would block, a huge file
+    // would fill the memory.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = fs::exists(path, ec) ? "is not a regular file" : "cannot be read";
+        return false;
+    }
+    if (const auto size = fs::file_size(path, ec); ec || size > game::MAX_LEVEL_FILE_BYTES) {
+        error = fmt::format("is larger than the {} bytes a level file may have", game::MAX_LEVEL_FILE_BYTES);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot be read";
@@ -20,18 +51,7 @@ bool LoadLevel(const fs::path& path, LevelFile& out, std::string& error) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    const json doc = json::parse(text, nullptr, false);
-    const bool picture = path.parent_path().filename() == "picture" || (doc.is_object() && doc.contains("chunkColors"));
-    LevelFile level;
-    level.picture = picture;
-    if (!game::ParseChunkConfig(text, picture, level.config, error)) return false;
-    if (auto it = doc.find("name"); it != doc.end() && it->is_string()) level.name = it->get<std::string>();
-    if (auto it = doc.find("solution"); it != doc.end() && it->is_string()) level.solution = it->get<std::string>();
-    if (auto it = doc.find("shortest"); it != doc.end() && it->is_number_integer()) level.shortest = it->get<int>();
-    if (auto it = doc.find("difficulty"); it != doc.end() && it->is_number()) level.difficulty = it->get<double>();
-    out = std::move(level);
-    return true;
+    return ParseLevel(buffer.str(), path.parent_path().filename() == "picture", out, error);
 }
 
 namespace {
@@ -80,24 +100,32 @@ std::string LevelToJson(const LevelFile& level) {
 }
 
 bool SaveLevel(const fs::path& path, const LevelFile& level, std::string& error) {
+    // The text first: a level that cannot be written out (a name that is not UTF-8) leaves
+    // no file behind.
+    std::string text;
+    try {
+        text = LevelToJson(level);
+    } catch (const json::exception&) {
+        error = "the level's name is not UTF-8 text";
+        return false;
+    }
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const fs::path temp = path.string() + ".tmp";
+    bool written = false;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot be written";
-            return false;
-        }
-        out << LevelToJson(level);
-        if (!out.flush()) {
-            error = "cannot be written";
-            return false;
-        }
+        written = out && (out << text) && out.flush();
+    }
+    if (!written) {
+        fs::remove(temp, ec);
+        error = "cannot be written";
+        return false;
     }
     fs::rename(temp, path, ec);
     if (ec) {
         error = "cannot be written: " + ec.message();
+        fs::remove(temp, ec);
         return false;
     }
     return true;

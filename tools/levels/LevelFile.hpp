@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/board/ChunkConfig.hpp"
 
@@ -20,6 +21,8 @@ struct LevelFile {
 
 // A level is a picture level when it lives in a folder named "picture" or carries colours.
 bool LoadLevel(const std::filesystem::path& path, LevelFile& out, std::string& error);
+// The same from the file's text; pictureFolder: the file lies in a folder named "picture".
+bool ParseLevel(std::string_view text, bool pictureFolder, LevelFile& out, std::string& error);
 
 // Writes the level with one grid row per line, so files stay small and diff well.
 std::string LevelToJson(const LevelFile& level);

@@ -4,7 +4,7 @@
 
 namespace app {
 
-// The one checked conversion for every number a start option carries, on the desktop's
+// Start options read through the checked conversion (engine/io/CheckedNumber.hpp), on the desktop's
 // command line and in the page's address alike. The whole text must be a number from min
 // to max; otherwise one error line names the option (as the player wrote it: "--seed",
 // "?seed"), its text and what is accepted, and the answer is none: the caller keeps its

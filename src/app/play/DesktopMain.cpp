@@ -33,6 +33,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "game/progress/StoredKeys.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/PublisherKit.hpp"
 
@@ -168,9 +169,10 @@ int main(int argc, char** argv) {
         const std::string_view arg = args[i];
         const bool value = i + 1 < args.size();
         if (arg == "--level" && value) {
-            options.level = static_cast<int>(app::WholeNumberOption("--level", args[++i], 1, 2147483647).value_or(0));
+            options.level =
+                static_cast<int>(app::WholeNumberOption("--level", args[++i], 1, game::MAX_PLAYER_LEVEL).value_or(0));
         } else if (arg == "--coins" && value) {
-            options.coins = static_cast<int>(app::WholeNumberOption("--coins", args[++i], 0, 2147483647).value_or(-1));
+            options.coins = static_cast<int>(app::WholeNumberOption("--coins", args[++i], 0, 1000000000).value_or(-1));
         } else if (arg == "--picture" && value) {
             options.picture = static_cast<int>(app::WholeNumberOption("--picture", args[++i], 1, 100000).value_or(0));
         } else if (arg == "--autoplay" && value) {

@@ -8,20 +8,27 @@
 #include <string>
 
 #include "app/kit/NumberOption.hpp"
+#include "app/kit/StartGate.hpp"
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Http.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "game/progress/StoredKeys.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 
 namespace {
 
 constexpr const char* SAVE_DIR = "/save";
+constexpr const char* TRIAL_DIR = "/trial";
 
 app::PlayApp* running = nullptr;
 std::string replyJson;
+// Every game-changing option of the address passes it (made at the start, once the stored
+// progress is loaded).
+std::optional<app::StartGate> gate;
+app::PlayOptions startOptions;
 
 // A value of the page address's query; none when the address does not name it.
 std::optional<std::string> FromPage(const char* name) {
@@ -35,7 +42,29 @@ std::optional<std::string> FromPage(const char* name) {
         },
         name, value, sizeof value);
     if (!present) return std::nullopt;
-    return std::string(value);
+    return gate ? gate->Pass(name, std::string(value)) : std::string(value);
+}
+
+// The page's own host, as the browser read its address.
+bool PageIsOnThisMachine() {
+    char host[256] = {};
+    EM_ASM({ stringToUTF8(window.location.hostname || "", $0, $1); }, host, sizeof host);
+    return engine::IsLoopbackHost(host);
+}
+
+// The host the browser itself would fetch from; empty when its reader finds user
+// information or cannot read the address at all.
+std::string BrowserHost(const std::string& url) {
+    char host[256] = {};
+    // clang-format off
+    EM_ASM({
+        try {
+            var u = new URL(UTF8ToString($0));
+            if (u.username == "" && u.password == "") stringToUTF8(u.hostname, $1, $2);
+        } catch (e) {}
+    }, url.c_str(), host, sizeof host);
+    // clang-format on
+    return host;
 }
 
 std::string NavigatorLanguage() {
@@ -48,14 +77,14 @@ std::string NavigatorLanguage() {
 int LevelFromPage() {
     const auto text = FromPage("level");
     if (!text) return 0;
-    return static_cast<int>(app::WholeNumberOption("?level", *text, 1, 2147483647).value_or(0));
+    return static_cast<int>(app::WholeNumberOption("?level", *text, 1, game::MAX_PLAYER_LEVEL).value_or(0));
 }
 
 // ?coins=N gives a fresh store N coins, like --coins on the desktop.
 int CoinsFromPage() {
     const auto text = FromPage("coins");
     if (!text) return -1;
-    return static_cast<int>(app::WholeNumberOption("?coins", *text, 0, 2147483647).value_or(-1));
+    return static_cast<int>(app::WholeNumberOption("?coins", *text, 0, 1000000000).value_or(-1));
 }
 
 // ?picture=N starts on picture level N, like --picture on the desktop.
@@ -66,9 +95,10 @@ int PictureFromPage() {
 }
 
 // The page's address shapes the kit as the desktop's flags do: ?ads=MODE, ?gdpr=apply|never|auto,
-// ?lang=xx (else navigator.language), ?seed=N, ?ad-seconds=S, ?kit-hang=1. A configuration
-// service from the address is taken only on this machine (plain http to a loopback host, for
-// local testing): a link must not be able to point a player's game at somebody else's service.
+// ?lang=xx (else navigator.language), ?seed=N, ?ad-seconds=S, ?kit-hang=1. Each that changes the
+// game passes the start gate (app/kit/StartGate.hpp). A configuration service from the address
+// is taken only on this machine (plain http to a loopback host, read alike by our reader and
+// the browser's): a link must not be able to point a player's game at somebody else's service.
 app::KitOptions KitFromPage() {
     app::KitOptions kit;
     kit.assetsDir = TUMBLE_ASSETS_DIR;  // where the bundle's data holds config/
@@ -84,12 +114,32 @@ app::KitOptions KitFromPage() {
     for (const char* name : {"seed", "ad-seconds", "kit-hang"})
         if (const auto value = FromPage(name)) kit.SetValue(name, *value, std::string("?") + name);
     if (const auto url = FromPage("config-url"); url && !url->empty()) {
-        if (url->rfind("http://", 0) == 0 && engine::HttpUrlRefusal(*url).empty())
+        // Our strict reader and the browser's own must both find plain http to this machine.
+        const engine::HttpAddress ours = engine::ParseHttpAddress(*url);
+        if (ours.refusal.empty() && ours.scheme == "http" && engine::IsLoopbackHost(BrowserHost(*url)))
             kit.configUrl = *url;
         else
             engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address", *url);
     }
     return kit;
+}
+
+// A start option would write over the stored game: the game plays on a copy of the data
+// folder in memory, which the page never copies to the browser's storage.
+void StartTrialStore() {
+    EM_ASM(
+        {
+            var from = UTF8ToString($0);
+            var to = UTF8ToString($1);
+            FS.mkdir(to);
+            FS.readdir(from).forEach(function(name) {
+                var path = from + '/' + name;
+                if (FS.isFile(FS.stat(path).mode)) FS.writeFile(to + '/' + name, FS.readFile(path));
+            });
+        },
+        SAVE_DIR, TRIAL_DIR);
+    setenv("TUMBLE_DATA_DIR", TRIAL_DIR, 1);
+    engine::Log::Warning("a trial game over a copy of the stored one: nothing it does is saved");
 }
 
 }  // namespace
@@ -104,18 +154,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_stats_json() {
     return replyJson.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
-    app::PlayOptions options;
-    options.level = LevelFromPage();
-    options.picture = PictureFromPage();
-    options.coins = CoinsFromPage();
-    options.dataDirectory = "/data";
-    options.soundOnFirstGesture = true;
-    options.kit = KitFromPage();
-    // Every link the game opens passes the engine's record on its way to a new tab.
-    engine::Links::SetBackend(&engine::platform::OpenLink);
-    options.openLink = [](const std::string& url) { return engine::Links::Open(url); };
-    running = new app::PlayApp(options);  // lives as long as the page
+// The game itself, once the page may play on its store.
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
+    running = new app::PlayApp(startOptions);  // lives as long as the page
     bool announced = false;
     running->afterFrame = [announced](app::PlayApp&) mutable {
         if (!announced) {
@@ -129,37 +170,99 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     engine::platform::RunApp(*running, {});
 }
 
+// The game on a copy of the stored one that is never saved.
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_trial() {
+    StartTrialStore();
+    tumble_run();
+}
+
+// The stored progress is loaded: read the address through the gate, then play, on a trial
+// store at once or on the stored game once no other tab holds it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
+    const bool fresh = !engine::Files().Exists(engine::Files().DataDirectory() / "prefs.json");
+    gate.emplace(PageIsOnThisMachine(), fresh);
+    startOptions.level = LevelFromPage();
+    startOptions.picture = PictureFromPage();
+    startOptions.coins = CoinsFromPage();
+    startOptions.dataDirectory = "/data";
+    startOptions.soundOnFirstGesture = true;
+    startOptions.kit = KitFromPage();
+    gate->ReportIgnored();
+    // Every link the game opens passes the engine's record on its way to a new tab.
+    engine::Links::SetBackend(&engine::platform::OpenLink);
+    startOptions.openLink = [](const std::string& url) { return engine::Links::Open(url); };
+    if (gate->NeedsTrialStore()) {
+        tumble_trial();
+        return;
+    }
+    EM_ASM(
+        {
+            Module.tumbleWithLock(
+                function() { Module._tumble_run(); }, $0 ? function() { Module._tumble_trial(); } : null);
+        },
+        gate->AnyPassed());
+}
+
 int main() {
     setenv("TUMBLE_DATA_DIR", SAVE_DIR, 1);
     engine::platform::UsePlatformFileStore();
-    EM_ASM(
-        {
-            var dir = UTF8ToString($0);
-            FS.mkdir(dir);
-            FS.mount(IDBFS, {}, dir);
-            var saving = false;
-            function save() {
-                if (saving) return;
-                saving = true;
-                FS.syncfs(
-                    false, function(err) {
-                        saving = false;
-                        if (err) console.warn('tumbletile: the progress could not be saved (' + err + ')');
+    // clang-format off
+    EM_ASM({
+        var dir = UTF8ToString($0);
+        FS.mkdir(dir);
+        FS.mount(IDBFS, {}, dir);
+        // Copies the data folder to the browser's storage: at most one copy in flight, and one
+        // more after it when anything changed meanwhile. Only the page that holds the stored
+        // game copies: a waiting tab or a trial game would put back an older copy.
+        var copying = false;
+        var again = false;
+        function copyOut() {
+            if (!Module.tumbleMayCopy) return;
+            if (copying) { again = true; return; }
+            copying = true;
+            again = false;
+            FS.syncfs(false, function(err) {
+                copying = false;
+                if (err) console.warn('tumbletile: the progress could not be saved (' + err + ')');
+                if (again) copyOut();
+            });
+        }
+        Module.tumbleCopyOut = copyOut;
+        // The settings file is copied after each write (the file store asks); the kit's
+        // appended events now and then and when the page is hidden.
+        setInterval(copyOut, 2000);
+        document.addEventListener('visibilitychange', function() { if (document.hidden) copyOut(); });
+        window.addEventListener('pagehide', copyOut);
+        // One tab at a time plays on the stored game: a second one says so and waits, writing
+        // nothing, until the first is closed; then it starts over with the progress as saved.
+        // A developer's page with start options plays on a trial copy instead of waiting.
+        Module.tumbleWithLock = function(play, trial) {
+            if (!navigator.locks) { Module.tumbleMayCopy = true; play(); return; }
+            navigator.locks.request('tumbletile-progress', { ifAvailable: true }, function(lock) {
+                if (!lock && trial) {
+                    console.warn('tumbletile: the game is open in another tab; this page plays on a trial copy');
+                    trial();
+                    return;
+                }
+                if (!lock) {
+                    if (window.tumbleShowError) window.tumbleShowError('Tumbletile is open in another tab. Close it to play here.');
+                    console.warn('tumbletile: the game is open in another tab; this one waits and writes nothing');
+                    navigator.locks.request('tumbletile-progress', function() {
+                        location.reload();
+                        return new Promise(function() {});
                     });
-            }
-            // The settings store writes its file at the end of a frame; copy it out soon after.
-            setInterval(save, 2000);
-            document.addEventListener(
-                'visibilitychange', function() {
-                    if (document.hidden) save();
-                });
-            window.addEventListener('pagehide', save);
-            FS.syncfs(
-                true, function(err) {
-                    if (err) console.warn('tumbletile: the saved progress could not be read (' + err + ')');
-                    Module._tumble_start();
-                });
-        },
-        SAVE_DIR);
+                    return;
+                }
+                Module.tumbleMayCopy = true;
+                play();
+                return new Promise(function() {});  // held as long as the page lives
+            });
+        };
+        FS.syncfs(true, function(err) {
+            if (err) console.warn('tumbletile: the saved progress could not be read (' + err + ')');
+            Module._tumble_start();
+        });
+    }, SAVE_DIR);
+    // clang-format on
     return 0;
 }

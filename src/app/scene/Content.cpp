@@ -12,6 +12,7 @@
 #include "engine/io/FileStore.hpp"
 #include "engine/render/ImageFile.hpp"
 #include "engine/render/Texture.hpp"
+#include "game/board/ChunkConfig.hpp"
 
 #ifndef TUMBLE_ASSETS_DIR
 #define TUMBLE_ASSETS_DIR "assets"
@@ -23,6 +24,9 @@ namespace fs = std::filesystem;
 using engine::Color;
 
 namespace {
+
+// A recorded sound of the game is a few hundred kilobytes; anything near this is not one.
+constexpr std::uintmax_t MAX_SOUND_FILE_BYTES = 32u << 20;
 
 std::optional<std::string> ReadOrLog(const std::filesystem::path& file) {
     std::string error;
@@ -104,7 +108,7 @@ std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, bool picture) {
         level.picture = picture;
         level.name = path.stem().string();
         std::string error;
-        auto text = engine::Files().ReadFile(path, &error);
+        auto text = engine::Files().ReadFile(path, &error, game::MAX_LEVEL_FILE_BYTES);
         if (!text) {
             engine::Log::Errorf("{}: cannot read ({})", level.file, error);
         } else if (auto doc = nlohmann::json::parse(*text, nullptr, false); doc.is_discarded() || !doc.is_object()) {
@@ -261,7 +265,7 @@ std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::
             if (folder.empty()) break;
             const std::filesystem::path file = folder / name;
             std::string error;
-            auto bytes = engine::Files().ReadFile(file, &error);
+            auto bytes = engine::Files().ReadFile(file, &error, MAX_SOUND_FILE_BYTES);
             if (!bytes) {
                 engine::Log::Errorf("{}: cannot read ({})", file.string(), error);
                 continue;

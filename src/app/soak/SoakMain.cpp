@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "app/soak/SoakChild.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/io/CheckedNumber.hpp"
 #include "engine/platform/FileStore.hpp"
 
 namespace fs = std::filesystem;
@@ -116,24 +118,34 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        try {
-            if (arg == "--child")
-                child = true;
-            else if (arg == "--seed")
-                seed = std::stoull(value());
-            else if (arg == "--price")
-                price = std::stoi(value());
-            else if (arg == "--max-delay-ms")
-                maxDelayMs = std::stoi(value());
-            else if (arg == "--keep")
-                keep = true;
-            else if (arg == "-h" || arg == "--help")
-                return Usage(), 0;
-            else if (kills < 0 && !arg.empty() && arg[0] != '-')
-                kills = std::stoll(arg);
-            else
-                return Usage();
-        } catch (const std::exception&) {
+        // Every number through the checked conversion: a bad one is one error line.
+        auto number = [&](const char* name, const std::string& text, long long min, long long max, long long& out) {
+            const auto n = engine::WholeFromText(text, min, max);
+            if (!n)
+                std::fprintf(stderr, "error: %s: \"%s\" is not a whole number from %lld to %lld\n", name, text.c_str(),
+                             min, max);
+            if (n) out = *n;
+            return n.has_value();
+        };
+        long long n = 0;
+        if (arg == "--child") {
+            child = true;
+        } else if (arg == "--seed") {
+            if (!number("--seed", value(), 0, std::numeric_limits<long long>::max(), n)) return 2;
+            seed = static_cast<std::uint64_t>(n);
+        } else if (arg == "--price") {
+            if (!number("--price", value(), 1, 1'000'000'000, n)) return 2;
+            price = static_cast<int>(n);
+        } else if (arg == "--max-delay-ms") {
+            if (!number("--max-delay-ms", value(), 1, 600'000, n)) return 2;
+            maxDelayMs = static_cast<int>(n);
+        } else if (arg == "--keep") {
+            keep = true;
+        } else if (arg == "-h" || arg == "--help") {
+            return Usage(), 0;
+        } else if (kills < 0 && !arg.empty() && arg[0] != '-') {
+            if (!number("the kill count", arg, 1, 1'000'000, kills)) return 2;
+        } else {
             return Usage();
         }
     }

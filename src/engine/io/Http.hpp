@@ -40,6 +40,20 @@ public:
     virtual std::unique_ptr<IHttpRequest> Get(const std::string& url, const HttpOptions& options = {}) = 0;
 };
 
+// An address as the one strict reader sees it. Anything two readers could take differently
+// is refused rather than guessed: a backslash, user information ("a@b"), a percent-encoded
+// or non-ASCII host, a trailing dot, an empty or non-numeric port.
+struct HttpAddress {
+    std::string scheme;   // "http" or "https", lower case
+    std::string host;     // lower case; IPv6 literals keep their brackets
+    int port = 0;         // 0: the scheme's own
+    std::string refusal;  // empty when the address is allowed
+};
+HttpAddress ParseHttpAddress(std::string_view url);
+
+// localhost, [::1] or 127.a.b.c in plain decimal.
+bool IsLoopbackHost(std::string_view host);
+
 // Transport policy shared by every backend: https anywhere, plain http only to a loopback
 // host (local testing). Returns an empty string when allowed, else the reason.
 std::string HttpUrlRefusal(std::string_view url);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/CheckedNumber.hpp"
 #include "engine/io/FileStore.hpp"
 
 namespace engine {
@@ -16,30 +17,43 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
 
 void Prefs::Load() {
     IFileStore& files = Files();
-    if (!files.Exists(file_)) return;
-    std::string error;
-    auto text = files.ReadFile(file_, &error);
+    FileRead read = files.Read(file_, MAX_DATA_FILE_BYTES);
+    if (read.fault == ReadFault::Missing) return;
+    if (read.fault == ReadFault::NotAFile || read.fault == ReadFault::Unreadable) {
+        // Nothing is known about what is in it: the player's progress may well be there.
+        detached_ = true;
+        Log::Errorf("{}: cannot read the settings file ({}); playing on in memory, nothing is written over it",
+                    file_.string(), read.error);
+        return;
+    }
+    std::string error = read.error;
     json doc;
-    if (text) {
-        doc = json::parse(*text, nullptr, false);
+    if (read.text) {
+        doc = json::parse(*read.text, nullptr, false);
         if (doc.is_discarded())
             error = "not valid JSON";
         else if (!doc.is_object())
             error = "not a JSON object";
     }
     if (!error.empty()) {
-        const bool kept = files.MoveAside(file_, ".corrupt");
-        Log::Warningf("{}: settings file is damaged ({}); {}starting from defaults", file_.string(), error,
-                      kept ? "kept aside as .corrupt, " : "");
+        const auto aside = files.MoveAside(file_, ".corrupt", AsideMode::KeepOlder);
+        if (!aside) {
+            detached_ = true;
+            Log::Errorf("{}: settings file is damaged ({}) and cannot be moved aside; playing on in memory",
+                        file_.string(), error);
+            return;
+        }
+        Log::Warningf("{}: settings file is damaged ({}); kept as {}, starting from defaults", file_.string(), error,
+                      aside->filename().string());
         return;
     }
     for (auto& [key, v] : doc.items()) {
         if (v.is_string()) {
             values_[key] = v.get<std::string>();
-        } else if (v.is_number_integer()) {
-            const auto n = v.get<long long>();
-            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
-                values_[key] = static_cast<int>(n);
+        } else if (auto n = WholeFromJson(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
+            values_[key] = static_cast<int>(*n);
+        } else if (v.is_number()) {
+            Log::Warningf("{}: \"{}\" is {}, not a whole number in range; left out", file_.string(), key, v.dump());
         }
     }
 }
@@ -109,7 +123,7 @@ std::string Prefs::ToJson() const {
 }
 
 void Prefs::Save() {
-    if (!dirty_ || file_.empty()) {
+    if (!dirty_ || file_.empty() || detached_) {
         dirty_ = false;
         return;
     }

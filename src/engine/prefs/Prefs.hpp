@@ -11,8 +11,11 @@ namespace engine {
 //
 // Every write reaches the disk: writes within a frame are coalesced into one atomic file
 // write at the end of the frame (EndFrame), and Save() writes at once. A kill therefore
-// loses at most the current frame's writes and never leaves a torn file. A damaged file
-// is logged once, kept aside as "<file>.corrupt", and the store starts from defaults.
+// loses at most the current frame's writes and never leaves a torn file. A file that was
+// read and does not parse (or is over the size cap) is logged once, kept aside as
+// "<file>.corrupt" (".corrupt.2", ... when that name is taken) and the store starts from
+// defaults. A file that cannot be read at all (no permission, a folder, a pipe, an I/O
+// error) is left as it is: the store plays on in memory and never writes over it.
 // The file is reached through the installed file store (engine::Files()).
 class Prefs {
 public:
@@ -33,6 +36,8 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
     bool Dirty() const { return dirty_; }
+    // The file could not be read: nothing is ever written to it.
+    bool Detached() const { return detached_; }
     int DiskWrites() const { return diskWrites_; }
     std::string ToJson() const;
 
@@ -44,6 +49,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     bool failing_ = false;
+    bool detached_ = false;
     int diskWrites_ = 0;
 };
 

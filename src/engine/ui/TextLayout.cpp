@@ -53,7 +53,8 @@ float FittedTextSize(const UiAtlas& atlas, std::string_view s, const Rect& rect,
     float size = style.size;
     if (m.x > rect.w && m.x > 0) size = std::min(size, style.size * rect.w / m.x);
     if (m.y > rect.h && m.y > 0) size = std::min(size, style.size * rect.h / m.y);
-    return std::max(size, style.minSize);
+    // Never below the smallest size, and never above the style's own: shrinking never grows a label.
+    return std::max(size, std::min(style.minSize, style.size));
 }
 
 void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style, SpriteBatch& batch) {

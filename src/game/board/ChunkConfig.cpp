@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/io/CheckedNumber.hpp"
 
 namespace game {
 
@@ -22,12 +25,12 @@ bool ReadSide(const json& doc, const char* name, int& out, std::string& error) {
         error = fmt::format("\"{}\" must be an integer", name);
         return false;
     }
-    const auto v = it->get<long long>();
-    if (v < 1 || v > MAX_BOARD_SIDE) {
-        error = fmt::format("\"{}\" is {}, it must be between 1 and {}", name, v, MAX_BOARD_SIDE);
+    const auto v = engine::WholeFromJson(*it, 1, MAX_BOARD_SIDE);
+    if (!v) {
+        error = fmt::format("\"{}\" is {}, it must be between 1 and {}", name, it->dump(), MAX_BOARD_SIDE);
         return false;
     }
-    out = static_cast<int>(v);
+    out = static_cast<int>(*v);
     return true;
 }
 
@@ -52,8 +55,9 @@ bool ReadColor(const json& cell, glm::vec3& out) {
     const char* names[3] = {"x", "y", "z"};
     for (int i = 0; i < 3; ++i) {
         auto it = cell.find(names[i]);
-        if (it == cell.end() || !it->is_number()) return false;
-        c[i] = it->get<float>();
+        const auto v = it == cell.end() ? std::nullopt : engine::NumberFromJson(*it, -1e6, 1e6);
+        if (!v) return false;
+        c[i] = static_cast<float>(*v);
     }
     out = {c[0], c[1], c[2]};
     return true;
@@ -104,11 +108,14 @@ bool ParseChunkConfig(std::string_view text, bool withColors, ChunkConfig& out, 
         error = "\"startTile\" must be an object with integer \"x\" and \"y\"";
         return false;
     }
-    const auto x = sx->get<long long>();
-    const auto y = sy->get<long long>();
-    // Far outside any board: kept as an off-board cell so the start check reports it.
-    cfg.startTile = {static_cast<int>(std::clamp<long long>(x, -1, MAX_BOARD_SIDE)),
-                     static_cast<int>(std::clamp<long long>(y, -1, MAX_BOARD_SIDE))};
+    // Far outside any board (past the signed range too): kept as an off-board cell so the
+    // start check reports it.
+    auto coordinate = [](const json& v) {
+        const auto n =
+            engine::WholeFromJson(v, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
+        return static_cast<int>(n ? std::clamp<long long>(*n, -1, MAX_BOARD_SIDE) : MAX_BOARD_SIDE);
+    };
+    cfg.startTile = {coordinate(*sx), coordinate(*sy)};
 
     if (withColors) {
         auto colors = doc.find("chunkColors");

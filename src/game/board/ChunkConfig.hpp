@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@ namespace game {
 
 // The largest board side a level may ask for; larger sizes are refused as malformed.
 inline constexpr int MAX_BOARD_SIDE = 256;
+// The largest level file read: a picture level of the largest board with every cell's
+// colour written out fits with room to spare.
+inline constexpr std::uintmax_t MAX_LEVEL_FILE_BYTES = 16u << 20;
 
 // A parsed level definition. Cells are kept row-major: index = row * columns + column.
 struct ChunkConfig {

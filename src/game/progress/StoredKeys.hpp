@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,21 @@ struct StoredKey {
     int defaultInt;                  // integers
     std::string_view defaultString;  // strings; an empty list for the list keys
     bool flushed;                    // saved to disk at once after a write
+    // The range an integer is read in: a stored value outside it is clamped into it.
+    int minInt = std::numeric_limits<int>::min();
+    int maxInt = std::numeric_limits<int>::max();
 };
+
+// The highest level number the game keeps: far beyond any player, and far enough below the
+// int limit that the next level's number never overflows.
+inline constexpr int MAX_PLAYER_LEVEL = 1'000'000;
 
 // The one place where the names, types and defaults of the stored keys live.
 namespace keys {
 inline constexpr std::string_view DEFAULT_SPONGE = "sponge_default";
 
-inline constexpr StoredKey CURRENT_PLAYER_LEVEL{"CURRENT_PLAYER_LEVEL", StoredType::Integer, 1, {}, false};
+inline constexpr StoredKey CURRENT_PLAYER_LEVEL{"CURRENT_PLAYER_LEVEL", StoredType::Integer, 1, {}, false, 1,
+                                                MAX_PLAYER_LEVEL};
 inline constexpr StoredKey COINS{"coinsAmount", StoredType::Integer, 0, {}, true};
 inline constexpr StoredKey UNLOCKED_BONUSES{"UnlockedBonusesList", StoredType::String, 0, "", false};
 inline constexpr StoredKey UNLOCKED_SPONGES{"UnlockedSponges", StoredType::String, 0, "", false};

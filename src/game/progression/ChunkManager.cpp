@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/io/CheckedNumber.hpp"
 #include "game/board/BonusChunk.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progress/PlayerManager.hpp"
@@ -43,8 +45,10 @@ bool ParseFlowJson(const std::string& text, std::vector<int>& out) {
     indexes.reserve(doc.size());
     for (const auto& v : doc) {
         if (!v.is_number_integer()) return false;
-        const auto n = v.get<long long>();
-        indexes.push_back(static_cast<int>(std::clamp<long long>(n, -1, 1 << 30)));
+        // Past the signed range is as far off the list as any other out-of-range index.
+        const auto n =
+            engine::WholeFromJson(v, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
+        indexes.push_back(static_cast<int>(n ? std::clamp<long long>(*n, -1, 1 << 30) : 1 << 30));
     }
     out = std::move(indexes);
     return true;

@@ -1,6 +1,7 @@
 #include "game/publisher/AdsPacing.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/publisher/KitAnalytics.hpp"
 #include "game/publisher/KitClock.hpp"
@@ -102,12 +103,13 @@ void AdsPacing::updateImpression(const std::string& place) {
     if (!g) return;
     placeRequests[g->group] = 0;
     const long long now = Now();
-    int& end = storage_.adsGroupPeriodEnds[g->group];
+    long long& end = storage_.adsGroupPeriodEnds[g->group];
     int& count = storage_.adsGroupPeriodImpressions[g->group];
     if (end < now) {
-        end = static_cast<int>(now + g->skip_period_duration);
+        // In 64 bits: the longest period a configuration can give is added without a wrap.
+        end = now + static_cast<long long>(g->skip_period_duration);
         count = 1;
-    } else {
+    } else if (count < std::numeric_limits<int>::max()) {
         count = std::max(1, count + 1);
     }
     storage_.save();

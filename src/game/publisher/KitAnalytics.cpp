@@ -41,7 +41,8 @@ void KitAnalytics::trackEvent(const std::string& name, std::vector<AnalyticsValu
 void KitAnalytics::Append(const std::string& line) {
     engine::IFileStore& files = engine::Files();
     const auto size = files.FileSize(file_);
-    if (size && static_cast<long long>(*size + line.size() + 1) > maxBytes_) files.MoveAside(file_, ".1");
+    if (size && static_cast<long long>(*size + line.size() + 1) > maxBytes_)
+        files.MoveAside(file_, ".1", engine::AsideMode::Replace);
     if (!files.AppendToFile(file_, line + '\n') && !writeFailed_) {
         writeFailed_ = true;
         engine::Log::Warningf("{}: could not write analytics events", file_.string());

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/CheckedNumber.hpp"
 #include "engine/io/FileStore.hpp"
 
 namespace game {
@@ -34,7 +35,9 @@ KitSettings KitSettings::Load(const std::filesystem::path& file) {
         str("storageFileName", s.storageFileName);
         str("analyticsFileName", s.analyticsFileName);
         str("gdpr", s.gdpr);
-        if (auto it = doc.find("analyticsMaxBytes"); it != doc.end()) s.analyticsMaxBytes = it->get<long long>();
+        if (auto it = doc.find("analyticsMaxBytes"); it != doc.end())
+            s.analyticsMaxBytes =
+                engine::CheckedWhole(file.string(), "analyticsMaxBytes", *it, 1024, 1LL << 30, s.analyticsMaxBytes);
         if (auto it = doc.find("notificationsEnabled"); it != doc.end()) s.notificationsEnabled = it->get<bool>();
     } catch (const nlohmann::json::exception&) {
         engine::Log::Warningf("{}: a kit setting has the wrong type, using defaults", file.string());

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.hpp"
+#include "engine/io/CheckedNumber.hpp"
 
 namespace game {
 
@@ -31,17 +32,17 @@ void ReadInt(const json& obj, const char* name, int& out, const std::string& whe
     auto it = obj.find(name);
     if (it == obj.end() || it->is_null()) return;
     Expect(it->is_number_integer(), where + "." + name + " is not an integer");
-    const auto v = it->get<std::int64_t>();
-    Expect(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(),
-           where + "." + name + " is out of range");
-    out = static_cast<int>(v);
+    const auto v = engine::WholeFromJson(*it, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    Expect(v.has_value(), where + "." + name + " is out of range");
+    out = static_cast<int>(*v);
 }
 
 void ReadFloat(const json& obj, const char* name, float& out, const std::string& where) {
     auto it = obj.find(name);
     if (it == obj.end() || it->is_null()) return;
-    Expect(it->is_number(), where + "." + name + " is not a number");
-    out = it->get<float>();
+    const auto v = engine::NumberFromJson(*it, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    Expect(v.has_value(), where + "." + name + " is not a number within the range of a float");
+    out = static_cast<float>(*v);
 }
 
 const json* Member(const json& obj, const char* name, bool (json::*isType)() const noexcept, const char* typeName) {
@@ -56,8 +57,7 @@ void CheckFlow(const std::string& text, const char* name) {
     const json flow = json::parse(text, nullptr, false);
     Expect(flow.is_array(), std::string("game_settings.") + name + " is not a JSON array");
     for (const auto& v : flow)
-        Expect(v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
-                   v.get<std::int64_t>() <= std::numeric_limits<int>::max(),
+        Expect(engine::WholeFromJson(v, 0, std::numeric_limits<int>::max()).has_value(),
                std::string("game_settings.") + name + " holds an entry that is not a level index");
 }
 }  // namespace

@@ -78,8 +78,11 @@ void RemoteConfigManager::initLocal(const std::string& appKey, const std::string
     }
     fileName_ = name;
     const auto cachePathNow = cachePath();
-    if (const auto cached = engine::Files().ReadFile(cachePathNow);
-        cached && Apply(*cached, "cached", cachePathNow.string())) {
+    const engine::FileRead cached = engine::Files().Read(cachePathNow, engine::MAX_DATA_FILE_BYTES);
+    if (!cached.text && cached.fault != engine::ReadFault::Missing)
+        engine::Log::Warningf("{}: the configuration cache cannot be read ({}); using the built-in one",
+                              cachePathNow.string(), cached.error);
+    if (cached.text && Apply(*cached.text, "cached", cachePathNow.string())) {
         engine::Log::Info("Success from cached.");
         return;
     }

@@ -101,6 +101,11 @@ TEST_F(ChunkTest, BadDefinitionsAreLoggedAndNeverBuilt) {
         {R"({"rows":1,"columns":2,"chunkMatrix":[[1,1]]})", "\"startTile\" is missing"},
         {R"({"rows":1,"columns":2,"chunkMatrix":[[1,1]],"startTile":{"x":"0","y":0}})", "integer \"x\" and \"y\""},
         {R"({"rows":100000,"columns":100000,"chunkMatrix":[],"startTile":{"x":0,"y":0}})", "must be between 1 and 256"},
+        // Past the signed 64-bit range: reported as written, never as a negative number.
+        {R"({"rows":18446744073709551615,"columns":1,"chunkMatrix":[],"startTile":{"x":0,"y":0}})",
+         "\"rows\" is 18446744073709551615, it must be between 1 and 256"},
+        {R"({"rows":1,"columns":2,"chunkMatrix":[[1,1]],"startTile":{"x":18446744073709551615,"y":0}})",
+         "WRONG POSITION FOR CHARACTER !!!"},
         {R"({"rows":1,"columns":2,"chunkMatrix":[[0,1]],"startTile":{"x":0,"y":0}})",
          "WRONG POSITION FOR CHARACTER !!!"},
         {R"({"rows":1,"columns":2,"chunkMatrix":[[1,1]],"startTile":{"x":5,"y":-9}})",

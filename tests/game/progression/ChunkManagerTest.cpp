@@ -59,6 +59,19 @@ TEST_F(ChunkManagerTest, OnlyARealChangeOfTheLevelIsStoredAndAnnounced) {
     ChunkManager::OnLevelChanged().Unsubscribe(token);
 }
 
+// A stored level far past any real one (a hand-edited settings file, a start option) is
+// read within the level range, so winning never overflows the number.
+TEST_F(ChunkManagerTest, AHugeStoredLevelIsClampedAndTheNextLevelNeverOverflows) {
+    StartGame(Levels(2));
+    engine->GetPrefs().SetInt("CURRENT_PLAYER_LEVEL", 2147483647);
+    EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), MAX_PLAYER_LEVEL);
+    Win();
+    Win();
+    EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), MAX_PLAYER_LEVEL);
+    engine->GetPrefs().SetInt("CURRENT_PLAYER_LEVEL", -5);
+    EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 1);
+}
+
 TEST_F(ChunkManagerTest, FlowIndexesOutsideTheTemplatesAreSkippedOneLogEach) {
     engine::LogCapture log;
     std::vector<std::string> names;

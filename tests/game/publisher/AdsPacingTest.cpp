@@ -149,5 +149,17 @@ TEST(AdsPacingTest, PeriodLimitStopsTheGroupUntilThePeriodEndsAndSurvivesInStora
     EXPECT_EQ(f.storage.adsGroupPeriodImpressions.size(), 1u);
 }
 
+// The longest period a configuration can give ends far in the future; it never wraps into
+// the past and so never stops limiting.
+TEST(AdsPacingTest, TheLongestPeriodStillLimitsTheGroup) {
+    PacingFixture f({.periodDuration = 2147483647, .periodLimit = 1});
+    f.Wait(2.0);
+    f.pacing.updateImpression("ad_paced");
+    EXPECT_EQ(f.storage.adsGroupPeriodEnds["g"], f.clock.currentTimestamp() + 2147483647LL);
+    f.Wait(3600.0);
+    EXPECT_FALSE(f.Shows("ad_paced"));
+    EXPECT_EQ(f.Count("ads_skip_period"), 1);
+}
+
 }  // namespace
 }  // namespace game

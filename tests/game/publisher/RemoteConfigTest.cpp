@@ -55,6 +55,11 @@ TEST(RemoteConfigTest, RejectsDocumentsOfTheWrongShape) {
         {R"({"ads_groups": [{"group": "g", "skip_after_start": "60"}]})", "skip_after_start is not an integer"},
         {R"({"ads_groups": [{"group": "g", "skip_period_limit": 1e12}]})", "skip_period_limit is not an integer"},
         {R"({"ads_settings": []})", "ads_settings is not an object"},
+        // Past the signed 64-bit range: too large, never read as a negative segment.
+        {R"({"runtime": {"segment": 9223372036854775808}})", "runtime.segment is out of range"},
+        {R"({"runtime": {"segment": 18446744073709551615}})", "runtime.segment is out of range"},
+        {R"({"game_settings": {"other_param": 1e300}})", "other_param is not a number within the range of a float"},
+        {R"({"game_settings": {"flowJson": "[18446744073709551615]"}})", "flowJson holds an entry"},
         {R"({"game_settings": {"flowJson": "[1,\"x\"]"}})", "flowJson holds an entry"},
         {R"({"game_settings": {"flowJson": "[1,-2]"}})", "flowJson holds an entry"},
         {R"({"game_settings": {"bonusFlowJson": "{}"}})", "bonusFlowJson is not a JSON array"},

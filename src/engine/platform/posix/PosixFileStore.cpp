@@ -1,13 +1,14 @@
 #include "engine/platform/posix/PosixFileStore.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <random>
+#include <string>
 
 namespace engine::platform {
 
@@ -35,6 +36,19 @@ void MakeParent(const fs::path& path) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
 }
 
+// A name no one can guess ahead, so nothing planted beside the file is ever opened.
+std::string RandomSuffix() {
+    static std::random_device device;
+    static std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                                  static_cast<std::uint64_t>(::getpid()));
+    return fmt::format("{:016x}", random());
+}
+
+bool Taken(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 }  // namespace
 
 fs::path PosixFileStore::Made(fs::path dir) {
@@ -55,34 +69,84 @@ std::optional<std::uintmax_t> PosixFileStore::FileSize(const fs::path& path) {
     return size;
 }
 
-std::optional<std::string> PosixFileStore::ReadFile(const fs::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = std::strerror(errno);
-        return std::nullopt;
+FileRead PosixFileStore::Read(const fs::path& path, std::uintmax_t maxBytes) {
+    // Non-blocking, so a pipe or a device under the file's name cannot hold the game; only
+    // a regular file is read at all.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        return {std::nullopt,
+                e == ENOENT ? ReadFault::Missing : (e == EISDIR ? ReadFault::NotAFile : ReadFault::Unreadable),
+                std::strerror(e)};
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "read failed";
-        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return {std::nullopt, ReadFault::Unreadable, std::strerror(e)};
     }
-    return s.str();
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {std::nullopt, ReadFault::NotAFile, S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file"};
+    }
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > maxBytes) {
+        ::close(fd);
+        return {std::nullopt, ReadFault::TooLarge, fmt::format("{} bytes, more than the {} allowed", size, maxBytes)};
+    }
+    std::string text;
+    text.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    char extra = 0;
+    for (;;) {
+        // One byte past the size seen: a file that grew meanwhile is still held to the cap.
+        char* into = got < text.size() ? text.data() + got : &extra;
+        const std::size_t want = got < text.size() ? text.size() - got : 1;
+        const ssize_t n = ::read(fd, into, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            return {std::nullopt, ReadFault::Unreadable, std::strerror(e)};
+        }
+        if (n == 0) break;
+        if (got >= text.size()) {
+            if (text.size() + 1 > maxBytes) {
+                ::close(fd);
+                return {std::nullopt, ReadFault::TooLarge, fmt::format("more than the {} bytes allowed", maxBytes)};
+            }
+            text.push_back(extra);
+            ++got;
+            continue;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return {std::move(text), ReadFault::None, {}};
 }
 
 bool PosixFileStore::WriteFileAtomic(const fs::path& path, std::string_view content, std::string* error, bool durable) {
     MakeParent(path);
-    const fs::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh temporary of a random name, created exclusively and never through a link: a
+    // link or a file planted beside the target is never written through.
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = path.string() + ".tmp." + RandomSuffix();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         if (error) *error = std::strerror(errno);
         return false;
     }
     const bool ok = WriteAll(fd, content) && (!durable || ::fsync(fd) == 0);
     const int saved = errno;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        if (error) *error = std::strerror(ok ? errno : saved);
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    if (!ok || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (error) *error = std::strerror(!ok ? saved : (!closed ? closeError : errno));
         ::unlink(temp.c_str());
         return false;
     }
@@ -98,21 +162,36 @@ bool PosixFileStore::WriteFileAtomic(const fs::path& path, std::string_view cont
 }
 
 bool PosixFileStore::AppendToFile(const fs::path& path, std::string_view content, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error) *error = std::strerror(errno);
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = "not a regular file";
+        return false;
+    }
     const bool ok = WriteAll(fd, content);
     const int saved = errno;
-    ::close(fd);
-    if (!ok && error) *error = std::strerror(saved);
-    return ok;
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    if (error && (!ok || !closed)) *error = std::strerror(!ok ? saved : closeError);
+    return ok && closed;
 }
 
-bool PosixFileStore::MoveAside(const fs::path& path, std::string_view suffix) {
-    const fs::path aside = path.string() + std::string(suffix);
-    return ::rename(path.c_str(), aside.c_str()) == 0;
+std::optional<fs::path> PosixFileStore::MoveAside(const fs::path& path, std::string_view suffix, AsideMode mode) {
+    fs::path aside = path.string() + std::string(suffix);
+    if (mode == AsideMode::KeepOlder) {
+        // Never over an earlier aside copy: the next free number.
+        for (int n = 2; Taken(aside); ++n) {
+            if (n > 999) return std::nullopt;
+            aside = fmt::format("{}{}.{}", path.string(), suffix, n);
+        }
+    }
+    if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+    return aside;
 }
 
 }  // namespace engine::platform

@@ -1,3 +1,5 @@
+#include <emscripten.h>
+
 #include <cstdlib>
 
 #include "engine/platform/FileStore.hpp"
@@ -14,6 +16,19 @@ public:
     std::filesystem::path DataDirectory() override {
         if (const char* over = std::getenv("TUMBLE_DATA_DIR"); over && *over) return Made(over);
         return Made("/save");
+    }
+
+    // Each replaced file is copied to the browser's storage right away (the page coalesces
+    // the copies, one at a time), so a reload just after a win still finds it.
+    bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content, std::string* error,
+                         bool durable) override {
+        const bool ok = PosixFileStore::WriteFileAtomic(path, content, error, durable);
+        if (ok) {
+            EM_ASM({
+                if (Module.tumbleCopyOut) Module.tumbleCopyOut();
+            });
+        }
+        return ok;
     }
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// A private folder for the targets that go through real files, emptied for every input.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/FileStore.hpp"
+#include "engine/platform/posix/PosixFileStore.hpp"
+
+namespace fuzz {
+
+inline std::filesystem::path FreshFolder() {
+    // In memory where the system has such a folder: the store flushes every write to disk.
+    static const std::filesystem::path dir =
+        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path()) /
+        ("tumble-fuzz-" + std::to_string(::getpid()));
+    engine::platform::UsePlatformFileStore();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+inline void Plant(const std::filesystem::path& file, std::string_view bytes) {
+    if (!engine::Files().WriteFileAtomic(file, bytes, nullptr, /*durable=*/false)) __builtin_trap();
+}
+
+}  // namespace fuzz

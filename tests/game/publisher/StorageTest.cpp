@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Log.hpp"
+#include "game/publisher/Storage.hpp"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tumble-storage-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "publisher_storage.json";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir, file;
+};
+
+// Every counter goes through the checked conversion: a value no int holds is left out with
+// a line, the good ones stay.
+TEST_F(StorageTest, CountersThatFitNoIntAreLeftOutAndTheRestKept) {
+    std::ofstream(file)
+        << R"({"idfv": "abc", "adsGroupPeriodEnds": {"a": 1e30, "b": 18446744073709551615, "c": 1700000000},
+        "adsGroupPeriodImpressions": {"a": 2, "b": 4294967296, "c": -1}})";
+    engine::LogCapture log;
+    const Storage s = Storage::Load(file);
+    EXPECT_EQ(s.idfv, "abc");
+    EXPECT_EQ(s.adsGroupPeriodEnds, (std::map<std::string, long long>{{"c", 1700000000}}));
+    EXPECT_EQ(s.adsGroupPeriodImpressions, (std::map<std::string, int>{{"a", 2}}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 4);
+    EXPECT_TRUE(log.Contains("\"adsGroupPeriodEnds\".\"a\" is 1e+30"));
+}
+
+// A storage that cannot be read is kept as it is and never saved over in this run.
+TEST_F(StorageTest, AStorageThatCannotBeReadIsNeverSavedOver) {
+    fs::create_directories(file);
+    engine::LogCapture log;
+    Storage s = Storage::Load(file);
+    EXPECT_TRUE(s.detached());
+    s.idfv = "new";
+    s.save();
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(log.Contains("cannot read the kit storage"));
+}
+
+}  // namespace
+}  // namespace game
