@@ -2,6 +2,7 @@
 // stops at 30 ms of search), and what a frame pays while a hint is searched in slices.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -57,25 +58,29 @@ void BM_HintFromStart(benchmark::State& state) {
 }
 BENCHMARK(BM_HintFromStart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The longest a frame spends on a hint: sliced (the web build) and threaded (native).
+// The longest a frame spends on a hint, the first on a board (its tables are built then):
+// sliced (the web build) and threaded (native).
 void BM_HintFrameCost(benchmark::State& state) {
     const auto config = Load(LEVELS[state.range(0)]);
     const auto mode = state.range(1) ? game::HintWorker::Mode::Thread : game::HintWorker::Mode::Sliced;
     double worst = 0.0;
+    // The frame thread's own CPU time: what the frame does, not the machine's other load.
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    auto since = [&](double t0) { return now() - t0; };
     for (auto _ : state) {
         game::HintWorker worker(mode);
-        // The tables are built once per board; the first request pays for them.
-        game::HintWorker::Request request{1, config, {config.startTile}, game::STANDING_EXTENTS, {}};
-        worker.Start(request);
+        double t0 = now();
+        worker.Start({1, config, {config.startTile}, game::STANDING_EXTENTS, {}});
+        worst = std::max(worst, since(t0));
         std::optional<game::MoveDirection> dir;
-        while (!worker.Poll(dir)) {
-        }
-        worker.Start(request);
-        for (;;) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const bool done = worker.Poll(dir);
-            worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-            if (done) break;
+        for (bool done = false; !done;) {
+            t0 = now();
+            done = worker.Poll(dir);
+            worst = std::max(worst, since(t0));
         }
         benchmark::DoNotOptimize(dir);
     }

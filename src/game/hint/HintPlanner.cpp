@@ -10,7 +10,7 @@ namespace game {
 namespace {
 using Clock = std::chrono::steady_clock;
 // Expansions between looks at the clock.
-constexpr std::size_t SLICE = 128;
+constexpr std::size_t SLICE = 16;
 }  // namespace
 
 HintPlanner::HintPlanner(const ChunkConfig& config, const HintOptions& options)

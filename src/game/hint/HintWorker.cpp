@@ -27,8 +27,8 @@ void HintWorker::Begin(const Request& request) {
 void HintWorker::Start(Request request) {
     busy_ = true;
     if (mode_ == Mode::Sliced) {
-        ++ticket_;
-        Begin(request);
+        // Begun on the next Poll, so the tables of a new board take a frame of their own.
+        slicedRequest_ = std::move(request);
         return;
     }
     {
@@ -43,6 +43,7 @@ void HintWorker::Start(Request request) {
 
 void HintWorker::Cancel() {
     busy_ = false;
+    slicedRequest_.reset();
     std::lock_guard lock(mutex_);
     pending_.reset();
     ++ticket_;
@@ -52,6 +53,11 @@ void HintWorker::Cancel() {
 bool HintWorker::Poll(std::optional<MoveDirection>& direction) {
     if (!busy_) return false;
     if (mode_ == Mode::Sliced) {
+        if (slicedRequest_) {
+            Begin(*slicedRequest_);
+            slicedRequest_.reset();
+            return false;
+        }
         if (!planner_->Work(SLICE_SECONDS)) return false;
         direction = planner_->Answer();
         busy_ = false;

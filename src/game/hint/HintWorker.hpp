@@ -62,6 +62,7 @@ private:
     // Owned by whichever thread works: the worker in thread mode, the frame in sliced mode.
     std::unique_ptr<HintPlanner> planner_;
     std::uint64_t plannerBoard_ = 0;
+    std::optional<Request> slicedRequest_;  // sliced mode: waiting for its first Poll
 
     std::mutex mutex_;
     std::condition_variable wake_;
