@@ -3,7 +3,7 @@
 // board takes, following the hints wins the board, and with the free hints gone and no
 // coins the button offers a video, whose tap brings the demo ad up.
 //   node tests/e2e/web_hint.mjs DIST_DIR OUT_DIR [--shots DIR]
-// With --shots, the phone picture of the arrow goes into DIR (the README's screenshot).
+// With --shots, the phone and desktop pictures of the arrow go into DIR (the README's).
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
@@ -27,6 +27,7 @@ async function openLevel(context, level) {
     return s?.ui?.screen === 'Main' && !s.ui.inTransition && s.footprint !== undefined && s.settled === true;
   }, null, 20000);
   if (!up) fail(`level ${level}: the main screen never stood over a board`);
+  await game.page.waitForTimeout(1000);  // its buttons slide in
   return game;
 }
 const price = async (game) => (await game.widget('MainScreen/hintButton/priceTag/price'))?.text;
@@ -64,11 +65,13 @@ try {
   // Spend what is left of the free hints on the next board, then the video is offered.
   await game.until(() => window.tumble.state().ui.screen === 'Congrat' && !window.tumble.state().ui.inTransition,
     null, 10000);
+  await game.page.waitForTimeout(1000);
   await game.tap('CongratScreen/claimButton');
   await game.until(() => {
     const s = window.tumble.state();
     return s.ui.screen === 'Main' && !s.ui.inTransition && s.complete === false && s.settled === true;
   }, null, 20000);
+  await game.page.waitForTimeout(1000);
   for (let i = hints; i < 3; ++i) {
     await game.tap('MainScreen/hintButton');
     await game.until(() => window.tumble.state().hint !== null, null, 10000);
@@ -91,6 +94,18 @@ try {
     if (after !== before - 25) fail(`a paid hint took ${before - after} coins, not 25`);
   }
   if (game.errors.length) fail(`page errors: ${game.errors.join('; ')}`);
+
+  // The arrow on a desktop page too.
+  if (shots) {
+    const wide = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, locale: 'en-US' });
+    const desk = await openLevel(wide, 3);
+    await desk.page.waitForTimeout(500);
+    const w = await desk.widget('MainScreen/hintButton');
+    if (w) await desk.page.mouse.click(w.rect[0] + w.rect[2] / 2, w.rect[1] + w.rect[3] / 2, { delay: 50 });
+    if (await desk.until(() => window.tumble.state().hint !== null, null, 10000))
+      await desk.page.screenshot({ path: join(shots, 'desktop-hint.png') });
+    else fail('no arrow on the desktop page');
+  }
 } finally {
   await browser.close();
   server.kill();
