@@ -16,7 +16,7 @@ std::size_t CompletionSearch::KeyHash::operator()(const Key& k) const {
 CompletionSearch::CompletionSearch(const CompletionBound& bound, int position, const PaintSet& painted, double weight,
                                    int below, std::size_t maxNodes)
     : bound_(bound), weight_(weight), below_(below), maxNodes_(maxNodes) {
-    nodes_.reserve(std::min<std::size_t>(maxNodes, 1 << 16));
+    nodes_.reserve(std::min<std::size_t>(maxNodes, 1024));
     const PaintSet start = bound.After(painted, position);
     nodes_.push_back({start, 0xFFFFFFFFu, static_cast<std::uint16_t>(position), 0, 0});
     best_[{start, position}] = 0;

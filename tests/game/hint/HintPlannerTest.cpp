@@ -146,45 +146,39 @@ TEST(HintPlanner, NoHintOnACompleteBoardOrAnUnknownPosition) {
 
 // Every shipped level, from its start and from positions a wandering player reaches:
 // following the hints alone wins, with no refused roll, in at most four times the shipped
-// solution's length.
-struct ShippedLevel {
-    std::string name;  // "ordinary_001"
-    std::filesystem::path file;
-};
+// solution's length. The levels are dealt into a few shards, one process each.
+constexpr int SHARDS = 8;
 
-void PrintTo(const ShippedLevel& l, std::ostream* os) {
-    *os << l.name;
-}
-
-std::vector<ShippedLevel> ShippedLevels() {
-    std::vector<ShippedLevel> out;
+std::vector<std::filesystem::path> ShippedLevelFiles() {
+    std::vector<std::filesystem::path> out;
     const auto root = std::filesystem::path(TUMBLE_ASSETS_DIR) / "levels";
     for (const char* kind : {"ordinary", "picture"}) {
         std::vector<std::filesystem::path> files;
         for (const auto& e : std::filesystem::directory_iterator(root / kind))
             if (e.path().extension() == ".json") files.push_back(e.path());
         std::sort(files.begin(), files.end());
-        for (const auto& f : files) out.push_back({std::string(kind) + "_" + f.stem().string(), f});
+        out.insert(out.end(), files.begin(), files.end());
     }
     return out;
 }
 
-class HintsOnShippedLevels : public ::testing::TestWithParam<ShippedLevel> {};
-
-TEST_P(HintsOnShippedLevels, FollowingHintsAloneWinsFromTheStartAndFromWanderedPositions) {
-    std::ifstream in(GetParam().file);
+// Follows hints on one level from its start and 20 wandered positions; returns the faults.
+std::string FollowOnLevel(const std::filesystem::path& file) {
+    const std::string name = file.parent_path().filename().string() + "/" + file.filename().string();
+    std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     ChunkConfig config;
     std::string error;
-    ASSERT_TRUE(ParseChunkConfig(text.str(), false, config, error)) << error;
+    if (!ParseChunkConfig(text.str(), false, config, error)) return name + ": " + error + "\n";
     const auto solution = nlohmann::json::parse(text.str()).value("solution", std::string());
-    ASSERT_FALSE(solution.empty());
+    if (solution.empty()) return name + ": no shipped solution\n";
     const int limit = 4 * static_cast<int>(solution.size());
 
-    HintPlanner planner(config, Replayable(25));
+    HintPlanner planner(config, Replayable(10));
     const BlockGraph& g = planner.Graph();
-    std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>{}(GetParam().name)));
+    std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>{}(name)));
+    std::string faults;
     for (int start = 0; start <= 20; ++start) {
         int position = 0;
         PaintSet painted = g.StartPaint();
@@ -199,13 +193,27 @@ TEST_P(HintsOnShippedLevels, FollowingHintsAloneWinsFromTheStartAndFromWanderedP
             painted = After(g, painted, position);
         }
         const auto f = FollowHints(planner, position, painted, limit);
-        EXPECT_TRUE(f.refused.empty()) << "start " << start << ", " << f.refused;
-        EXPECT_TRUE(f.won) << "start " << start << " after " << wander << " random rolls: not won in " << f.rolls;
+        if (!f.refused.empty()) faults += name + ", start " + std::to_string(start) + ": refused " + f.refused + "\n";
+        if (!f.won)
+            faults += name + ", start " + std::to_string(start) + " after " + std::to_string(wander) +
+                      " random rolls: not won in " + std::to_string(f.rolls) + " rolls\n";
     }
+    return faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, HintsOnShippedLevels, ::testing::ValuesIn(ShippedLevels()),
-                         [](const auto& p) { return p.param.name; });
+class HintsOnShippedLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(HintsOnShippedLevels, FollowingHintsAloneWinsFromTheStartAndFromWanderedPositions) {
+    const auto files = ShippedLevelFiles();
+    ASSERT_GT(files.size(), static_cast<std::size_t>(SHARDS));
+    std::string faults;
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < files.size(); i += SHARDS)
+        faults += FollowOnLevel(files[i]);
+    EXPECT_EQ(faults, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, HintsOnShippedLevels, ::testing::Range(0, SHARDS),
+                         [](const auto& p) { return "Shard" + std::to_string(p.param); });
 
 }  // namespace
 }  // namespace game
