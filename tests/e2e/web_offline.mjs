@@ -35,8 +35,9 @@ try {
   const first = await cacheNames(game.page);
   if (first.length !== 1) fail(`expected one offline cache, found ${JSON.stringify(first)}`);
   const cached = await game.page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.split('/').pop()), first[0]);
-  for (const file of ['index.html', 'tumble.js', 'tumble.wasm', 'tumble.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'])
+  for (const file of ['index.html', 'tumble.js', 'tumble.wasm', 'tumble.data', 'manifest.webmanifest', 'icon-192.png'])
     if (!cached.includes(file)) fail(`${file} is not kept offline (cached: ${cached.join(', ')})`);
+  if (cached.includes('icon-512.png')) fail('the install-time icon is downloaded for offline play');
 
   // Offline: the page starts from the cache and level 1 is played to the end.
   await context.setOffline(true);

@@ -53,7 +53,8 @@ cp "$HOST"/app-icons/icon-192.png "$HOST"/app-icons/icon-512.png "$DIST/"
 files=()
 for f in "$DIST"/*; do
   name="$(basename "$f")"
-  [ "$name" = sw.js ] || files+=("$name")
+  # The large icon is fetched by the browser when the page is installed, never in play.
+  [ "$name" = sw.js ] || [ "$name" = icon-512.png ] || files+=("$name")
 done
 version="$(cd "$DIST" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)"
 list="$(printf '"%s",' "${files[@]}")"
