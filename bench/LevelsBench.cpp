@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
-#include "levels/BlockGraph.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
+#include "game/hint/Solver.hpp"
 #include "levels/LevelFile.hpp"
-#include "levels/Solver.hpp"
 #include "levels/Validator.hpp"
 
 namespace {
@@ -33,10 +34,10 @@ void BM_ProveShortest(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const levels::BlockGraph graph(level.config);
+    const game::BlockGraph graph(level.config);
     bool proven = false;
     for (auto _ : state) {
-        const auto r = levels::Solve(graph, {60.0, 6'000'000, true});
+        const auto r = game::Solver::Solve(graph, {60.0, 6'000'000, true});
         proven = r.proven;
         benchmark::DoNotOptimize(r.moves.size());
     }

@@ -16,14 +16,15 @@
 
 #include "engine/io/CheckedNumber.hpp"
 #include "engine/ui/Utf8.hpp"
-#include "levels/BlockGraph.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
+#include "game/hint/Solver.hpp"
 #include "levels/Difficulty.hpp"
 #include "levels/Generator.hpp"
 #include "levels/Image.hpp"
 #include "levels/LevelFile.hpp"
 #include "levels/Picture.hpp"
 #include "levels/Render.hpp"
-#include "levels/Solver.hpp"
 #include "levels/Stats.hpp"
 #include "levels/Validator.hpp"
 
@@ -133,20 +134,20 @@ int SolveCommand(const Args& a) {
         std::printf("%s: %s\n", a.plain[0].c_str(), error.c_str());
         return 1;
     }
-    SolveOptions options;
+    game::SolveOptions options;
     if (auto t = a.Get("--time")) {
         if (!ToNumber(*t, options.timeLimitSeconds) || options.timeLimitSeconds <= 0 || options.timeLimitSeconds > 1e6)
             return Fail("--time needs seconds");
     }
-    const BlockGraph graph(level.config);
-    const auto r = Solve(graph, options);
+    const game::BlockGraph graph(level.config);
+    const auto r = game::Solver::Solve(graph, options);
     if (!graph.StartOnFloor()) {
         std::printf("%s: start cell is not a floor cell\n", a.plain[0].c_str());
         return 1;
     }
-    if (graph.FloorCount() > MAX_FLOOR_CELLS) {
+    if (graph.FloorCount() > game::MAX_FLOOR_CELLS) {
         std::printf("%s: %d floor cells; the solver takes at most %d\n", a.plain[0].c_str(), graph.FloorCount(),
-                    MAX_FLOOR_CELLS);
+                    game::MAX_FLOOR_CELLS);
         return 1;
     }
     if (!r.solvable) {
@@ -321,7 +322,7 @@ void Reprove(const fs::path& dir, std::vector<LevelStats>& rows, double seconds)
             std::string error;
             row.shortest.reset();
             if (LoadLevel(dir / row.kind / fmt::format("{:03}.json", row.index), level, error)) {
-                const auto r = Solve(BlockGraph(level.config), {seconds, 6'000'000, true});
+                const auto r = game::Solver::Solve(game::BlockGraph(level.config), {seconds, 6'000'000, true});
                 if (r.proven) row.shortest = static_cast<int>(r.moves.size());
             }
             std::lock_guard<std::mutex> guard(lock);

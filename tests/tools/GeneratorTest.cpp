@@ -2,7 +2,8 @@
 
 #include <set>
 
-#include "levels/BlockGraph.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
 #include "levels/Difficulty.hpp"
 #include "levels/Generator.hpp"
 #include "levels/Validator.hpp"
@@ -29,8 +30,8 @@ TEST(Generator, MakesSolvableDistinctLevelsRisingInDifficulty) {
     std::set<std::string> shapes, names;
     double previous = 0;
     for (const auto& level : made) {
-        const BlockGraph g(level.config);
-        EXPECT_TRUE(ReplayMoves(g, level.solution).complete) << level.name;
+        const game::BlockGraph g(level.config);
+        EXPECT_TRUE(game::ReplayMoves(g, level.solution).complete) << level.name;
         EXPECT_LE(level.config.columns, MAX_ORDINARY_COLUMNS);
         EXPECT_LE(level.config.rows, MAX_ORDINARY_ROWS);
         EXPECT_TRUE(shapes.insert(ShapeKey(level.config)).second) << level.name;
@@ -73,7 +74,7 @@ TEST(ReachableFloor, DropsCellsTheBlockCanNeverCover) {
     // The right-hand room sits beyond a gap the block cannot cross from the left.
     const auto cut = ReachableFloor(Board({"S##..###"}));
     EXPECT_EQ(cut.FloorCount(), 3);
-    EXPECT_TRUE(BlockGraph(cut).UncoverableCells().empty());
+    EXPECT_TRUE(game::BlockGraph(cut).UncoverableCells().empty());
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "levels/BlockGraph.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
 #include "levels/Picture.hpp"
 #include "levels/Stats.hpp"
 
@@ -65,9 +66,9 @@ TEST_F(PictureTest, AddsTheFewestBackgroundCellsThatLetTheBlockReachEveryPixel) 
     ASSERT_TRUE(PictureToLevel(p, "Bars", level, report, error)) << error;
     EXPECT_GE(report.addedCells, 1);
     EXPECT_LE(report.addedCells, 3);
-    const BlockGraph g(level.config);
+    const game::BlockGraph g(level.config);
     EXPECT_TRUE(g.UncoverableCells().empty());
-    EXPECT_TRUE(ReplayMoves(g, level.solution).complete);
+    EXPECT_TRUE(game::ReplayMoves(g, level.solution).complete);
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             const bool pixel = rows[r][static_cast<std::size_t>(c)] == 'r';

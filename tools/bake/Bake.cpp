@@ -143,6 +143,18 @@ float Skip(float x, float y) {
     return std::min({first, second, bar});
 }
 
+// A light bulb: a round glass over a narrowing neck, two bands of its screw base and a
+// gleam cut out of the glass.
+float Bulb(float x, float y) {
+    const float glass = std::hypot(x - 64.0f, y - 50.0f) - 34.0f;
+    const float neck = Convex(x, y, {{42.0f, 66.0f}, {86.0f, 66.0f}, {78.0f, 90.0f}, {50.0f, 90.0f}});
+    const float body = std::min(glass, neck);
+    const float gleam = Capsule(x, y, 48.0f, 50.0f, 56.0f, 34.0f, 5.0f);
+    const float bands = std::min(RoundRect(x - 48.0f, y - 94.0f, 32.0f, 9.0f, 4.0f),
+                                 RoundRect(x - 52.0f, y - 107.0f, 24.0f, 9.0f, 4.0f));
+    return std::min(std::max(body, -gleam), bands);
+}
+
 float Cross(float x, float y) {
     return std::min(Capsule(x, y, 34, 34, 94, 94, 9.0f), Capsule(x, y, 94, 34, 34, 94, 9.0f));
 }
@@ -168,6 +180,7 @@ std::vector<Bitmap> Sprites() {
     s.push_back(Shape("gallery", 128, 128, 0, Gallery));
     s.push_back(Shape("skip", 128, 128, 0, Skip));
     s.push_back(Shape("close", 128, 128, 0, Cross));
+    s.push_back(Shape("hint", 128, 128, 0, Bulb));
     s.push_back(Picture("UiTogglerOn", 192, 112, [](float x, float y) { return Toggle(x, y, true); }));
     s.push_back(Picture("UiTogglerOff", 192, 112, [](float x, float y) { return Toggle(x, y, false); }));
     return s;
@@ -385,6 +398,15 @@ Samples OpenBox() {
     return s;
 }
 
+// The hint: two soft, low bell notes a fifth apart, gently rising.
+Samples Hint() {
+    Samples s = Silence(0.5f);
+    Note(s, 0.0f, 587.33f, 0.45f, 0.16f, 9.0f);
+    Note(s, 0.11f, 880.0f, 0.38f, 0.13f, 10.0f);
+    FadeOut(s, 0.06f);
+    return s;
+}
+
 bool BakeSounds(const fs::path& out) {
     fs::create_directories(out / "sounds");
     WriteWav(out / "sounds/roll_a.wav", Roll(1.0f, 1));
@@ -394,6 +416,7 @@ bool BakeSounds(const fs::path& out) {
     WriteWav(out / "sounds/reward.wav", Reward());
     WriteWav(out / "sounds/gift.wav", Gift());
     WriteWav(out / "sounds/open_box.wav", OpenBox());
+    WriteWav(out / "sounds/hint.wav", Hint());
     return true;
 }
 

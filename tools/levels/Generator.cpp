@@ -9,9 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "levels/BlockGraph.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
+#include "game/hint/Solver.hpp"
 #include "levels/Difficulty.hpp"
-#include "levels/Solver.hpp"
 #include "levels/Validator.hpp"
 
 namespace levels {
@@ -77,7 +78,7 @@ Grid Walk(Rng& rng, int floor) {
     Grid open(rows, columns);
     open.Rect(0, 0, rows, columns);
     open.start = {Uniform(rng, 0, rows - 1), Uniform(rng, 0, columns - 1)};
-    const BlockGraph graph(open.Config());
+    const game::BlockGraph graph(open.Config());
     Grid g(rows, columns);
     g.start = open.start;
     const double momentum = 0.3 + 0.6 * Chance(rng);
@@ -221,7 +222,7 @@ constexpr std::array<const char*, 48> NOUNS{
 }  // namespace
 
 game::ChunkConfig ReachableFloor(const game::ChunkConfig& config) {
-    const BlockGraph graph(config);
+    const game::BlockGraph graph(config);
     game::ChunkConfig out = config;
     std::fill(out.chunkMatrix.begin(), out.chunkMatrix.end(), 0);
     for (int p = 0; p < graph.PositionCount(); ++p)
@@ -265,9 +266,9 @@ Pick PickFor(std::uint64_t stream, double target, const std::set<std::string>& t
         if (floor < 4 || cfg.columns > MAX_ORDINARY_COLUMNS || cfg.rows > MAX_ORDINARY_ROWS) continue;
         std::string key = ShapeKey(cfg);
         if (taken.count(key)) continue;
-        const BlockGraph graph(cfg);
+        const game::BlockGraph graph(cfg);
         // Node limits, not time limits, keep the outcome the same on any machine.
-        const auto solved = Solve(graph, {1e9, 150'000, false, false});
+        const auto solved = game::Solver::Solve(graph, {1e9, 150'000, false, false});
         if (!solved.solvable) continue;
         const double score = DifficultyScore(floor, static_cast<int>(solved.moves.size()));
         const double gap = std::abs(score - target);
@@ -331,7 +332,7 @@ std::vector<LevelFile> GenerateLevels(GenerateOptions options) {
     }
     InParallel(static_cast<int>(out.size()), [&](int i) {
         LevelFile& level = out[static_cast<std::size_t>(i)];
-        const auto proof = Solve(BlockGraph(level.config), {1e9, options.proveNodes, true});
+        const auto proof = game::Solver::Solve(game::BlockGraph(level.config), {1e9, options.proveNodes, true});
         if (proof.moves.size() < level.solution.size() || proof.proven) level.solution = proof.moves;
         if (proof.proven) level.shortest = static_cast<int>(proof.moves.size());
         level.difficulty = DifficultyScore(level.config.FloorCount(), static_cast<int>(level.solution.size()));

@@ -9,8 +9,9 @@
 #include <sstream>
 #include <tuple>
 
-#include "levels/BlockGraph.hpp"
-#include "levels/Solver.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
+#include "game/hint/Solver.hpp"
 #include "levels/Validator.hpp"
 
 namespace levels {
@@ -125,7 +126,7 @@ struct Fit {
 };
 
 Fit Measure(const game::ChunkConfig& cfg, const std::vector<bool>& original) {
-    const BlockGraph g(cfg);
+    const game::BlockGraph g(cfg);
     Fit f{0, g.PositionCount()};
     for (const auto& t : g.UncoverableCells())
         if (original[static_cast<std::size_t>(t.x * cfg.columns + t.y)]) ++f.uncovered;
@@ -184,7 +185,7 @@ bool PictureToLevel(const PictureSource& picture, const std::string& name, Level
     // the one nearest to a stranded pixel that lets the block reach further.
     std::vector<int> added;
     for (int step = 0; bestFit.uncovered > 0 && step < cfg.rows * cfg.columns; ++step) {
-        const BlockGraph g(cfg);
+        const game::BlockGraph g(cfg);
         std::vector<game::CurrentTile> stranded;
         for (const auto& t : g.UncoverableCells())
             if (original[static_cast<std::size_t>(t.x * cfg.columns + t.y)]) stranded.push_back(t);
@@ -225,10 +226,10 @@ bool PictureToLevel(const PictureSource& picture, const std::string& name, Level
     for (auto it = added.rbegin(); it != added.rend(); ++it) {
         auto trial = cfg;
         trial.chunkMatrix[static_cast<std::size_t>(*it)] = 0;
-        if (BlockGraph(trial).UncoverableCells().empty()) cfg = trial;
+        if (game::BlockGraph(trial).UncoverableCells().empty()) cfg = trial;
     }
     {
-        const BlockGraph g(cfg);
+        const game::BlockGraph g(cfg);
         for (const auto& t : g.UncoverableCells())
             cfg.chunkMatrix[static_cast<std::size_t>(t.x * cfg.columns + t.y)] = 0;
     }
@@ -236,8 +237,8 @@ bool PictureToLevel(const PictureSource& picture, const std::string& name, Level
     for (std::size_t i = 0; i < original.size(); ++i)
         if (cfg.chunkMatrix[i] && !original[i]) ++report.addedCells;
 
-    const BlockGraph graph(cfg);
-    const auto solved = Solve(graph, {2.0, 1'500'000, true});
+    const game::BlockGraph graph(cfg);
+    const auto solved = game::Solver::Solve(graph, {2.0, 1'500'000, true});
     if (!solved.solvable) {
         error = "no solution found";
         return false;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "levels/BlockGraph.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
 
 namespace levels {
 
@@ -33,8 +34,8 @@ Image RenderLevel(const LevelFile& level, int cell) {
     const Rgba late{232, 92, 60, 255};
     Image img(cfg.columns * cell + 2 * margin, cfg.rows * cell + 2 * margin, background);
 
-    const BlockGraph graph(cfg);
-    const Replay replay = ReplayMoves(graph, level.solution);
+    const game::BlockGraph graph(cfg);
+    const game::Replay replay = game::ReplayMoves(graph, level.solution);
     const int steps = std::max<int>(1, static_cast<int>(level.solution.size()));
     for (int r = 0; r < cfg.rows; ++r) {
         for (int c = 0; c < cfg.columns; ++c) {

@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "levels/BlockGraph.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
 #include "levels/LevelFile.hpp"
 
 namespace levels {
@@ -132,16 +133,16 @@ ValidateReport Validate(const std::vector<fs::path>& args) {
             fault(fmt::format("start cell ({}, {}) is not a floor cell", cfg.startTile.x, cfg.startTile.y));
             continue;
         }
-        if (cfg.FloorCount() > MAX_FLOOR_CELLS) {
-            fault(fmt::format("{} floor cells; at most {}", cfg.FloorCount(), MAX_FLOOR_CELLS));
+        if (cfg.FloorCount() > game::MAX_FLOOR_CELLS) {
+            fault(fmt::format("{} floor cells; at most {}", cfg.FloorCount(), game::MAX_FLOOR_CELLS));
             continue;
         }
         if (level.solution.empty()) {
             fault("\"solution\" is missing");
             continue;
         }
-        const BlockGraph graph(cfg);
-        const Replay replay = ReplayMoves(graph, level.solution);
+        const game::BlockGraph graph(cfg);
+        const game::Replay replay = game::ReplayMoves(graph, level.solution);
         if (replay.badLetterAt >= 0)
             fault(fmt::format("solution letter {} ('{}') is not one of R, L, U, D", replay.badLetterAt + 1,
                               level.solution[static_cast<std::size_t>(replay.badLetterAt)]));

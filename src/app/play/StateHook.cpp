@@ -12,6 +12,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiEventSystem.hpp"
+#include "game/hint/HintManager.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progress/UnlocksManager.hpp"
@@ -150,6 +151,12 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["consentShown"] = game::PublisherKit::consentDialog().active();
     state["settled"] = Settled();
     state["confetti"] = ConfettiRains();
+    // The roll the hint's arrow shows now, null while none shows.
+    const auto* hints = game::HintManager::Instance();
+    if (hints && hints->ShownHint())
+        state["hint"] = {{"dir", std::string(1, game::DirectionLetter(*hints->ShownHint()))}};
+    else
+        state["hint"] = nullptr;
     state["camera"] = CameraState(engine::Engine::Get().GetScene(), facts.pixelsPerPoint);
     state["progress"] = ProgressState();
     const auto& url = engine::Links::LastOpenedUrl();

@@ -63,6 +63,7 @@ const std::vector<SoundFiles>& SoundFileTable() {
         {"PtReward",  {"reward.wav"},               {}},
         {"PtOpenBox", {"open_box.wav"},             {}},
         {"PtCoins",   {"coins.wav"},                {0.95f, 1.0f, 1.05f}},
+        {"PtHint",    {"hint.wav"},                 {}},
     };
     // clang-format on
     return table;
@@ -181,15 +182,22 @@ std::vector<game::PresetConfig> LoadPresets(const fs::path& file) {
 game::EconomyConfig ParseEconomy(std::string_view text, const std::string& source) {
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     game::EconomyConfig economy;
-    const std::pair<const char*, std::int32_t*> fields[] = {{"spongeCostCoins", &economy.spongeCostCoins},
-                                                            {"shopVideoCoins", &economy.shopVideoCoins},
-                                                            {"chestCoins", &economy.chestCoins}};
+    struct Field {
+        const char* name;
+        std::int32_t* value;
+        bool required;  // the hint's price came later: a file without it keeps its default
+    };
+    const Field fields[] = {{"spongeCostCoins", &economy.spongeCostCoins, true},
+                            {"shopVideoCoins", &economy.shopVideoCoins, true},
+                            {"chestCoins", &economy.chestCoins, true},
+                            {"hintCostCoins", &economy.hintCostCoins, false}};
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Errorf("{}: not a JSON object; using the built-in coin amounts", source);
         return {};
     }
-    for (const auto& [name, value] : fields) {
+    for (const auto& [name, value, required] : fields) {
         const auto it = doc.find(name);
+        if (it == doc.end() && !required) continue;
         if (it == doc.end() || !it->is_number_integer() || it->get<std::int64_t>() < 0 ||
             it->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
             engine::Log::Errorf(

@@ -39,7 +39,7 @@ std::vector<LevelFile> LoadLevelFolder(const std::filesystem::path& folder, bool
 std::vector<game::PresetConfig> LoadPresets(const std::filesystem::path& file);
 std::vector<game::PresetConfig> BuiltInPresets();
 
-// {"spongeCostCoins":N,"shopVideoCoins":N,"chestCoins":N}, each a whole number >= 0.
+// {"spongeCostCoins":N,"shopVideoCoins":N,"chestCoins":N,"hintCostCoins":N}, each a whole number >= 0.
 game::EconomyConfig ParseEconomy(std::string_view text, const std::string& source);
 game::EconomyConfig LoadEconomy(const std::filesystem::path& file);
 

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiCanvas.hpp"
+#include "game/hint/HintManager.hpp"
 #include "game/progress/AtlasManager.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
@@ -172,6 +173,27 @@ GameObject& Badge(engine::Scene& scene, const std::string& name, GameObject& par
     return o;
 }
 
+// The hint between the gallery and the shop, with its price under it; the hint manager
+// handles its taps and shows it from the third level on.
+GameObject& BuildHintButton(engine::Scene& scene, GameObject& root) {
+    GameObject& hint = RoundButton(scene, "hintButton", root, "hint", GOLD, 170.0f);
+    Rect(hint).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -MARGIN, 0.0f}, {170.0f, 170.0f});
+    GameObject& tag = Element(scene, "priceTag", hint);
+    Rect(tag).Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f, 0.0f}, {150.0f, 58.0f});
+    AddImage(tag, "panel", INK, false);
+    GameObject& price = Label(scene, "price", tag, "FREE", 40.0f, WHITE);
+    Rect(price).Stretch({-16.0f, -8.0f});
+    hint.GetComponent<engine::Button>()->AddListener("OnHintClick", [] {
+        if (auto* hints = game::HintManager::Instance()) hints->OnHintClick();
+    });
+    if (auto* hints = game::HintManager::Instance()) {
+        hints->hintButton = hint.Id();
+        hints->priceLabel = price.GetComponent<engine::Text>();
+    }
+    hint.SetActive(false);
+    return hint;
+}
+
 game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     GameObject& root = Element(scene, "MainScreen", canvas);
     Rect(root).Stretch();
@@ -214,6 +236,7 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     GameObject& shop = RoundButton(scene, "shopButton", root, "shop", ACCENT, 170.0f);
     Rect(shop).Set({1.0f, BANNER_TOP}, {1.0f, BANNER_TOP}, {1.0f, 1.0f}, {-MARGIN, -MARGIN, 0.0f}, {170.0f, 170.0f});
     Bind(shop, "OpenShop", screen, &game::MainScreen::OpenShop);
+    GameObject& hint = BuildHintButton(scene, root);
 
     // Badges on the openers' top corners: a new picture to see, a skin the coins can buy.
     GameObject& galleryBadge = Badge(scene, "galleryBadge", root, {0.0f, BANNER_TOP}, {MARGIN + 150.0f, -186.0f});
@@ -222,10 +245,10 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     shop.AddComponent<game::ShopBounce>().notifyRoot = shopBadge.Id();
 
     const float up = -600.0f, down = 600.0f;  // off the screen
-    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),      Slide(level, {0.0f, up, 0.0f}),
-                          Slide(settings, {0.0f, up, 0.0f}),   Slide(gallery, {0.0f, down, 0.0f}),
-                          Slide(shop, {0.0f, down, 0.0f}),     Slide(galleryBadge, {0.0f, down, 0.0f}),
-                          Slide(shopBadge, {0.0f, down, 0.0f})};
+    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),       Slide(level, {0.0f, up, 0.0f}),
+                          Slide(settings, {0.0f, up, 0.0f}),    Slide(gallery, {0.0f, down, 0.0f}),
+                          Slide(shop, {0.0f, down, 0.0f}),      Slide(galleryBadge, {0.0f, down, 0.0f}),
+                          Slide(shopBadge, {0.0f, down, 0.0f}), Slide(hint, {0.0f, down, 0.0f})};
     root.SetActive(false);
     return screen;
 }

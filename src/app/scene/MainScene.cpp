@@ -12,6 +12,7 @@
 #include "game/board/ColoredTile.hpp"
 #include "game/board/EmptyTile.hpp"
 #include "game/board/WorldTile.hpp"
+#include "game/hint/HintManager.hpp"
 #include "game/progress/AtlasManager.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
@@ -233,6 +234,7 @@ void AddLevelFlow(GameObject& managers, const MainSceneOptions& options, const S
     flow._chunksFlows.push_back({levels.ordinary, {}, {}});
     flow.bonusEveryChunk = options.bonusEveryChunk;
     flow.dublicateFromMat = m.pictureBase;
+    managers.AddComponent<game::HintManager>().hintCostCoins = options.economy.hintCostCoins;
 }
 
 // The sound manager and the screen manager's four audio sources its sounds play on.
@@ -258,6 +260,29 @@ void MakeEffects(Scene& scene) {
     confettiObject.AddComponent<game::WinConfetti>();
 }
 
+// The hint's arrow: a flat shaft and a head of two bars, pointing along +x; the hint
+// manager places, turns and shows it.
+void MakeHintArrow(Scene& scene) {
+    GameObject& arrow = scene.CreateObject("HintArrow");
+    const MaterialPtr gold = MakeMaterial("HintArrow", Color(1.0f, 0.78f, 0.22f, 1.0f), Color(0.9f, 0.6f, 0.1f, 1.0f));
+    struct Part {
+        Vec3 position;
+        float yaw;
+        Vec3 scale;
+    };
+    for (const Part& p :
+         {Part{{-0.12f, 0.0f, 0.0f}, 0.0f, {3.6f, 0.6f, 1.1f}}, Part{{0.16f, 0.0f, 0.12f}, 45.0f, {2.2f, 0.6f, 1.1f}},
+          Part{{0.16f, 0.0f, -0.12f}, -45.0f, {2.2f, 0.6f, 1.1f}}}) {
+        GameObject& part = scene.CreateObject("part", &arrow);
+        part.SetLocalPosition(p.position);
+        part.SetLocalEulerAngles({0.0f, p.yaw, 0.0f});
+        part.SetLocalScale(p.scale);
+        part.AddComponent<engine::MeshRenderer>("particle", gold);
+    }
+    arrow.SetActive(false);
+    if (auto* hints = game::HintManager::Instance()) hints->arrow = arrow.Id();
+}
+
 }  // namespace
 
 void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
@@ -281,6 +306,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
 
     MakeAudio(scene, options, screens);
     MakeEffects(scene);
+    MakeHintArrow(scene);
 
     // The interface (the screens and popups over the board) is built last, once the game
     // objects it shows and the audio sources its buttons click on exist.

@@ -9,6 +9,7 @@ struct EconomyConfig {
     std::int32_t spongeCostCoins = 300;
     std::int32_t shopVideoCoins = 100;
     std::int32_t chestCoins = 150;
+    std::int32_t hintCostCoins = 25;
 };
 
 }  // namespace game

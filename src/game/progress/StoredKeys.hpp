@@ -52,6 +52,9 @@ inline constexpr std::array<StoredKey, 11> ALL{CURRENT_PLAYER_LEVEL,
                                                SOUND_ON,
                                                SOC_FB_CLICKED,
                                                SOC_INSTA_CLICKED};
+// Our own key beside the design's: how many of the free hints were used. Saved at once,
+// like the coins it stands in for.
+inline constexpr StoredKey FREE_HINTS_USED{"FREE_HINTS_USED", StoredType::Integer, 0, {}, true};
 }  // namespace keys
 
 // Reads and writes through the running engine's store, with each key's default; a

@@ -83,7 +83,7 @@ TEST(ContentTest, SoundsComeFromTheBakedFolderAndAMissingClipIsNamed) {
     for (const auto& sound : baked) EXPECT_FALSE(sound.clips.empty()) << sound.key;
 
     const auto lost = app::LoadSounds("no-such-folder");
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 7);  // one line per clip file
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 8);  // one line per clip file
     EXPECT_TRUE(log.Contains("no-such-folder/roll_b.wav"));
     for (const auto& sound : lost) EXPECT_TRUE(sound.clips.empty()) << sound.key;
 }

@@ -4,14 +4,15 @@
 #include <map>
 #include <utility>
 
-#include "levels/BlockGraph.hpp"
-#include "levels/Solver.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
+#include "game/hint/Solver.hpp"
 #include "support/LevelFixtures.hpp"
 
-namespace levels {
+namespace game {
 namespace {
 
-using testing::Board;
+using levels::testing::Board;
 
 // Plain breadth-first search over (position, painted set) with no bounds at all: slow,
 // but obviously right, so it checks the solver's pruning on small boards.
@@ -53,7 +54,7 @@ class KnownShortest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KnownShortest, ProvesTheShortestLengthAndItsMovesPaintTheBoard) {
     const BlockGraph g(Board(GetParam().rows));
-    const auto r = Solve(g);
+    const auto r = Solver::Solve(g);
     ASSERT_TRUE(r.solvable);
     EXPECT_TRUE(r.proven);
     EXPECT_FALSE(r.gaveUp);
@@ -79,7 +80,7 @@ TEST(Solver, RoomMatchesBruteForce) {
                                                                   {"..#..", "..#..", "##S##", "..#..", "..#.."},
                                                                   {"######", "#S##.#", "######"}}) {
         const BlockGraph g(Board(rows));
-        const auto r = Solve(g);
+        const auto r = Solver::Solve(g);
         ASSERT_TRUE(r.proven) << rows[0] << (r.solvable ? " gave up" : " is unsolvable");
         EXPECT_EQ(static_cast<int>(r.moves.size()), BruteForceShortest(g)) << rows[0];
     }
@@ -88,19 +89,19 @@ TEST(Solver, RoomMatchesBruteForce) {
 TEST(Solver, NamesTheCellsThatCanNeverBePainted) {
     // A 2x2 room: the standing block cannot tip anywhere without leaving the board.
     const BlockGraph square(Board({"S#", "##"}));
-    const auto r = Solve(square);
+    const auto r = Solver::Solve(square);
     EXPECT_FALSE(r.solvable);
     EXPECT_TRUE(r.moves.empty());
     EXPECT_EQ(r.uncoverable.size(), 3u);
 
     // Two rooms with a one-cell gap a lying block can never bridge from this side.
     const BlockGraph split(Board({"S##..###"}));
-    EXPECT_EQ(Solve(split).uncoverable.size(), 3u);
+    EXPECT_EQ(Solver::Solve(split).uncoverable.size(), 3u);
 }
 
 TEST(Solver, GivesUpAtTheLimitWithAValidTourAndAnHonestBound) {
     const BlockGraph g(Board({"##########", "#..##..#.#", "##########", "#.##..##.#", "##########", "S#########"}));
-    const auto r = Solve(g, {30.0, 2'000, true});
+    const auto r = Solver::Solve(g, {30.0, 2'000, true});
     ASSERT_TRUE(r.solvable);
     EXPECT_TRUE(r.gaveUp);
     EXPECT_FALSE(r.proven);
@@ -129,4 +130,4 @@ TEST(Replay, ReportsTheFirstFaultyMoveAndWhatIsLeft) {
 }
 
 }  // namespace
-}  // namespace levels
+}  // namespace game

@@ -1,0 +1,112 @@
+// Browser test of the hint on the web bundle: no hint button before level 3; on level 3 the
+// button offers a free hint, a tap shows the arrow (the state hook's "hint") for a roll the
+// board takes, following the hints wins the board, and with the free hints gone and no
+// coins the button offers a video, whose tap brings the demo ad up.
+//   node tests/e2e/web_hint.mjs DIST_DIR OUT_DIR [--shots DIR]
+// With --shots, the phone and desktop pictures of the arrow go into DIR (the README's).
+import { mkdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+
+import { fail, launch, openGame, phoneContext, requireBundle, root, startServer } from './harness.mjs';
+
+const args = process.argv.slice(2);
+const shotsAt = args.indexOf('--shots');
+const shots = shotsAt >= 0 ? resolve(args.splice(shotsAt, 2)[1]) : null;
+const dist = resolve(args[0] ?? join(root, 'build/web/dist'));
+const out = resolve(args[1] ?? join(root, 'build/e2e/web-hint'));
+
+const chromium = await requireBundle(dist);
+mkdirSync(out, { recursive: true });
+const { url, server } = await startServer(dist);
+const browser = await launch(chromium);
+
+async function openLevel(context, level) {
+  const game = await openGame(context, `${url}?level=${level}&ads=normal&ad-seconds=1`);
+  const up = await game.until(() => {
+    const s = window.tumble.state();
+    return s?.ui?.screen === 'Main' && !s.ui.inTransition && s.footprint !== undefined && s.settled === true;
+  }, null, 20000);
+  if (!up) fail(`level ${level}: the main screen never stood over a board`);
+  await game.page.waitForTimeout(1000);  // its buttons slide in
+  return game;
+}
+const price = async (game) => (await game.widget('MainScreen/hintButton/priceTag/price'))?.text;
+
+try {
+  const context = await phoneContext(browser, 390, 844, 2);
+  const early = await openLevel(context, 2);
+  if (await early.widget('MainScreen/hintButton')) fail('a hint button on level 2');
+  await early.page.close();
+
+  const game = await openLevel(context, 3);
+  if (!(await game.widget('MainScreen/hintButton'))) fail('no hint button on level 3');
+  if ((await price(game)) !== 'FREE') fail(`the first hint is not free: "${await price(game)}"`);
+  let hints = 0;
+  for (let roll = 0; roll < 20 && !(await game.state()).complete; ++roll) {
+    await game.tap('MainScreen/hintButton');
+    ++hints;
+    if (!(await game.until(() => window.tumble.state().hint !== null, null, 10000))) {
+      fail(`hint ${hints}: no arrow`);
+      break;
+    }
+    const s = await game.state();
+    if (hints === 1) await game.page.screenshot({ path: join(shots ?? out, 'phone-hint.png') });
+    const before = JSON.stringify(s.footprint);
+    await game.swipe(s.hint.dir);
+    await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, 5000);
+    await game.until(() => window.tumble.state().settled === true, null, 10000);
+    if (JSON.stringify((await game.state()).footprint) === before) fail(`hint ${hints} (${s.hint.dir}) did not roll`);
+    if ((await game.state()).hint !== null) fail(`hint ${hints}: the arrow stayed after the roll`);
+  }
+  if (!(await game.until(() => window.tumble.state().complete === true, null, 5000)))
+    fail(`following ${hints} hints did not win level 3`);
+  if (hints > 3) fail(`level 3 took ${hints} hints`);
+
+  // Spend what is left of the free hints on the next board, then the video is offered.
+  await game.until(() => window.tumble.state().ui.screen === 'Congrat' && !window.tumble.state().ui.inTransition,
+    null, 10000);
+  await game.page.waitForTimeout(1000);
+  await game.tap('CongratScreen/claimButton');
+  await game.until(() => {
+    const s = window.tumble.state();
+    return s.ui.screen === 'Main' && !s.ui.inTransition && s.complete === false && s.settled === true;
+  }, null, 20000);
+  await game.page.waitForTimeout(1000);
+  for (let i = hints; i < 3; ++i) {
+    await game.tap('MainScreen/hintButton');
+    await game.until(() => window.tumble.state().hint !== null, null, 10000);
+    await game.until(() => window.tumble.state().hint === null, null, 10000);
+  }
+  const coins = (await game.state()).progress.coins;
+  if (coins < 25) {
+    if (!(await game.until(() => window.tumble.state().widgets.some(
+      (w) => w.path === 'MainScreen/hintButton/priceTag/price' && w.text === 'VIDEO'), null, 15000)))
+      fail(`with ${coins} coins and no free hints the button offers "${await price(game)}", not a video`);
+    await game.tap('MainScreen/hintButton');
+    if (!(await game.until(() => window.tumble.state().widgets.some((w) => w.path === 'DemoAd/closeButton'), null,
+      10000)))
+      fail('a tap on the video offer brought no ad');
+  } else {
+    const before = coins;
+    await game.tap('MainScreen/hintButton');
+    await game.until(() => window.tumble.state().hint !== null, null, 10000);
+    const after = (await game.state()).progress.coins;
+    if (after !== before - 25) fail(`a paid hint took ${before - after} coins, not 25`);
+  }
+  if (game.errors.length) fail(`page errors: ${game.errors.join('; ')}`);
+
+  // The arrow on a desktop page too.
+  if (shots) {
+    const wide = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, locale: 'en-US' });
+    const desk = await openLevel(wide, 3);
+    await desk.page.waitForTimeout(500);
+    const w = await desk.widget('MainScreen/hintButton');
+    if (w) await desk.page.mouse.click(w.rect[0] + w.rect[2] / 2, w.rect[1] + w.rect[3] / 2, { delay: 50 });
+    if (await desk.until(() => window.tumble.state().hint !== null, null, 10000))
+      await desk.page.screenshot({ path: join(shots, 'desktop-hint.png') });
+    else fail('no arrow on the desktop page');
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}
