@@ -43,6 +43,10 @@ inline constexpr std::array<StoredKey, 11> ALL{CURRENT_PLAYER_LEVEL,
                                                SOUND_ON,
                                                SOC_FB_CLICKED,
                                                SOC_INSTA_CLICKED};
+// Not one of the player's settings: the last ordinary level whose coins were paid. Written
+// with the coins, it lets a start after a kill move past a level that paid but had not
+// moved on yet.
+inline constexpr StoredKey PAID_LEVEL{"PAID_LEVEL", StoredType::Integer, 0, {}, false};
 }  // namespace keys
 
 // Reads and writes through the running engine's store, with each key's default; a

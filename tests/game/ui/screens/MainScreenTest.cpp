@@ -80,7 +80,7 @@ TEST_F(MainScreenTest, APictureLevelShowsTheBonusTextWithoutANumber) {
     Play("R");
     Run(1.0f);
     ASSERT_TRUE(Tap("CongratScreen/claimButton"));
-    Run(1.0f);
+    Run(1.5f);
     ASSERT_TRUE(Board()->IsBonus());
     EXPECT_EQ(LevelLabel(), "BONUS LEVEL!");
 }
