@@ -186,6 +186,8 @@ void CongratScreen::Hide(bool immediately, Action action) {
     showCanvasRoutine = {};
     routines.Stop(autoClaim_);
     autoClaim_ = {};
+    routines.Stop(doubleWait_);
+    doubleWait_ = {};
     if (CrossPromoBox* promo = _promo.Get()) promo->Hide();
 }
 
@@ -287,9 +289,31 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
     if (!IsChestDoubleReady) {
         CancelDelays();
         SetActive(noThxRoot, false);
+        WaitForDoubleChest();
     }
     // With no popup to report its closing, the skin's screen moves on by itself.
     if (skin && firstChest && !GUIPopupManager::Instance()) NoThxClicked();
+}
+
+void CongratScreen::WaitForDoubleChest() {
+    // The opening video has just used the loaded one; the three-fold offer comes as soon as
+    // the next video is in, unless the player has taken the coins already.
+    auto& routines = engine::Engine::Get().GetRoutines();
+    routines.Stop(doubleWait_);
+    doubleWait_ = {};
+    if (!IsActiveAndEnabled()) return;
+    float wait = 0.0f;
+    doubleWait_ = routines.Start(*this, [this, wait](float dt) mutable {
+        if (IsClaimClicked || movedOn_ || !IsChestOpened) return true;
+        if ((wait -= dt) > 0.0f) return false;
+        wait = DOUBLE_CHEST_POLL;
+        if (!PublisherKit::isRewardedAvailable(std::string(DOUBLE_CHEST_PLACE))) return false;
+        IsChestDoubleReady = true;
+        SetCaption(true, " X3");
+        SetActive(noThxRoot, true);
+        doubleWait_ = {};
+        return true;
+    });
 }
 
 void CongratScreen::OnDoubleChestClicked() {

@@ -32,6 +32,8 @@ public:
     static constexpr std::string_view INTERSTITIAL_PLACE = "ad_interstitial_taptoplay";
     static constexpr int MAX_FLYING_COINS = 10;
     static constexpr std::int32_t SOCIAL_COINS = 50;
+    // How often an opened chest looks for the video of its three-fold offer.
+    static constexpr float DOUBLE_CHEST_POLL = 0.5f;
 
     CongratScreen() { id = ScreenId::Congrat; }
 
@@ -112,6 +114,7 @@ private:
     void OnLevelCoinsAnswer(bool rewarded);
     void OnOpenChestAnswer(bool rewarded);
     void OnDoubleChestAnswer(bool rewarded);
+    void WaitForDoubleChest();
     void FlyCoins();
     // Adds the coins now and records the paid level in the same store write.
     void Pay(std::int32_t coins);
@@ -124,6 +127,7 @@ private:
     std::int32_t paid_ = 0;
     bool rateShowed_ = false;
     engine::RoutineHandle autoClaim_;
+    engine::RoutineHandle doubleWait_;
 };
 
 }  // namespace game

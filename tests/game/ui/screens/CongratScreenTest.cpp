@@ -28,11 +28,11 @@ using testing_support::PictureLevel;
 
 namespace {
 
-// Every place of the screen shows its ad whenever one is loaded.
-std::string Places(const std::string& gameSettings = "{}") {
-    return R"({"ads_places": [{"place": "ad_rewarded_levelcoins", "group": "g", "status": "always"},
-                              {"place": "ad_rewarded_openchest", "group": "g", "status": "always"},
-                              {"place": "ad_rewarded_doublechest", "group": "g", "status": "always"}],
+// Every place of the screen shows its ad whenever one is loaded (the chest's, when asked).
+std::string Places(const std::string& gameSettings = "{}", bool chest = true) {
+    return std::string(R"({"ads_places": [{"place": "ad_rewarded_levelcoins", "group": "g", "status": "always"},)") +
+           (chest ? R"({"place": "ad_rewarded_openchest", "group": "g", "status": "always"},)" : "") +
+           R"({"place": "ad_rewarded_doublechest", "group": "g", "status": "always"}],
                "ads_groups": [{"group": "g"}], "game_settings": )" +
            gameSettings + "}";
 }
@@ -155,11 +155,13 @@ TEST_F(CongratScreenTest, TheFiveFoldVideoPaysFiveTimesOnlyWhenWatched) {
     }
 }
 
-TEST_F(CongratScreenTest, APictureLevelIsTitledAsABonusAndPaysForty) {
+// With the built-in settings only picture levels offer the five-fold video (a picture
+// screen would offer a chest first, so the chest's place is off here).
+TEST_F(CongratScreenTest, APictureLevelOffersTheFiveFoldVideoWithTheBuiltInSettings) {
     StartInterface(Start()
                        .Ordinary({Level({"S##"}), Level({"S##"})})
                        .Pictures({PictureLevel({"S##"})}, 4)
-                       .Document(Places())
+                       .Document(Places("{}", false))
                        .AtLevel(4));
     Run(3.0f);
     Win();
@@ -170,9 +172,15 @@ TEST_F(CongratScreenTest, APictureLevelIsTitledAsABonusAndPaysForty) {
     const int before = PlayerManager::Coins();
     Win();
     EXPECT_EQ(TextOf("CongratScreen/levelCompleteText"), "BONUS LEVEL\nCOMPLETE!");
-    Screen().NoThxClicked();
+    EXPECT_EQ(TextOf("CongratScreen/claimBtnText"), "CLAIM X5");
+    Run(1.5f);
+    EXPECT_FALSE(Shown("CongratScreen/noThxRoot")) << "a picture level waits longer";
+    Run(3.2f);
+    EXPECT_TRUE(Shown("CongratScreen/noThxRoot"));
+    ASSERT_TRUE(Tap("CongratScreen/claimButton"));
     ReachMain();
-    EXPECT_EQ(PlayerManager::Coins(), before + 40);
+    EXPECT_EQ(PlayerManager::Coins(), before + 200);
+    EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 5);
 }
 
 TEST_F(CongratScreenTest, TheFirstChestGivesASkinAndLaterChestsPayCoins) {
@@ -180,7 +188,8 @@ TEST_F(CongratScreenTest, TheFirstChestGivesASkinAndLaterChestsPayCoins) {
         const char* name;
         int openedBefore;
         int coins;
-    } cases[] = {{"first chest", 0, 0}, {"later chest", 1, 150}};
+        bool triple;
+    } cases[] = {{"first chest", 0, 0, false}, {"later chest", 1, 150, false}, {"later, three-fold", 1, 450, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartInterface(Start()
@@ -218,8 +227,14 @@ TEST_F(CongratScreenTest, TheFirstChestGivesASkinAndLaterChestsPayCoins) {
             EXPECT_EQ(UnlocksManager::Instance()->CurrentSpongeName(), "sponge_red");
         } else {
             EXPECT_EQ(TextOf("CongratScreen/levelCoinsCount"), "150");
-            // The video just played, so no second one is loaded yet: no three-fold offer.
+            // The video just played, so no second one is loaded yet: the three-fold offer
+            // comes with the next one.
             EXPECT_EQ(TextOf("CongratScreen/claimBtnText"), "CLAIM");
+            if (c.triple) {
+                Run(2.5f);
+                EXPECT_EQ(TextOf("CongratScreen/claimBtnText"), "CLAIM X3");
+                EXPECT_TRUE(Shown("CongratScreen/noThxRoot"));
+            }
             Tap("CongratScreen/claimButton");
         }
         ReachMain();
