@@ -312,6 +312,49 @@ TEST_F(CongratScreenTest, EachSocialButtonPaysOnceAndStaysHidden) {
     EXPECT_FALSE(Shown("CongratScreen/_socInstaRoot"));
 }
 
+TEST_F(CongratScreenTest, ANetworkThatNeverReportsNeverHoldsTheChestScreen) {
+    auto ads = DemoAdNetwork::Settings::ForMode("silent");
+    ads.gdpr = DemoAdNetwork::Gdpr::Never;
+    ads.initLatency = 0.1;
+    ads.loadLatency = 0.2;
+    StartInterface(Start()
+                       .Ordinary({Level({"S##"}), Level({"S##"})})
+                       .Pictures({PictureLevel({"S##"})}, 5)
+                       .Skins({"sponge_red"})
+                       .Document(Places())
+                       .Ads(ads)
+                       .AtLevel(5));
+    Run(3.0f);
+    Win();
+    Tap("CongratScreen/claimButton");
+    ReachMain();
+    Win();
+    ASSERT_TRUE(Shown("CongratScreen/chestRoot"));
+    ASSERT_TRUE(Tap("CongratScreen/chestRoot"));
+    ReachMain(4.0f);
+    EXPECT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Main);
+    EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 6);
+    EXPECT_FALSE(ChunkManager::Instance()->CurrentChunk()->IsBonus());
+    EXPECT_EQ(UnlocksManager::ChestOpenedCount(), 0) << "no video, no chest";
+}
+
+TEST_F(CongratScreenTest, TheRatingIsAskedOnceOnTheFirstPayOutFromLevelThree) {
+    StartInterface(Start().Ordinary({Level({"S##"}), Level({"S##"})}).AtLevel(2));
+    Run(1.0f);
+    int asked = 0;
+    for (int level = 2; level <= 4; ++level) {
+        Win();
+        Tap("CongratScreen/claimButton");
+        Run(0.6f);
+        if (GUIPopup* p = GUIPopupManager::Instance()->CurrentPopup(); p && p->Id() == PopupId::RateUsPopup) {
+            ++asked;
+            EXPECT_EQ(level, 3);
+        }
+        ReachMain();
+    }
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(CongratScreenTest, HeadlessRunsClaimByThemselves) {
     app::InterfaceOptions options;
     options.congratAutoClaim = 0.5f;
