@@ -132,7 +132,7 @@ private:
     long long frame_ = 0;
     bool bannerRequestedBeforeStart_ = false;
     bool rewardedShowing_ = false;
-    double rewardGraceLeft_ = -1;  // >= 0: closed, waiting for a late reward
+    double rewardGraceLeft_ = -1;   // >= 0: closed, waiting for a late reward
     double showWatchdogLeft_ = -1;  // >= 0: asked, not on the screen yet
     struct Deferred {
         long long frame;
