@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Links.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progress/PlayerManager.hpp"
@@ -353,6 +354,23 @@ TEST_F(CongratScreenTest, TheRatingIsAskedOnceOnTheFirstPayOutFromLevelThree) {
         ReachMain();
     }
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(CongratScreenTest, FlyingCoinsLandWhereTheBalanceIsNow) {
+    StartInterface(Start().Ordinary({Level({"S##"}), Level({"S##"})}));
+    Run(0.5f);
+    Win();
+    ASSERT_TRUE(Tap("CongratScreen/claimButton"));
+    Run(0.4f);  // the burst is over; the flight to the balance has begun
+    auto* panel = Find("CongratScreen/coinsPanel")->GetComponent<engine::RectTransform>();
+    panel->anchoredPosition += engine::Vec3(-300.0f, 250.0f, 0.0f);
+    Run(0.38f);
+    auto* finish = Find("CongratScreen/coinsPanel/coinIcon")->GetComponent<engine::RectTransform>();
+    auto* first = Scene().Find(Screen()._generatedCoins.front())->GetComponent<engine::RectTransform>();
+    const engine::Vec3 gap = first->WorldPosition() - finish->WorldPosition();
+    EXPECT_LT(std::abs(gap.x) + std::abs(gap.y), 12.0f) << gap.x << ", " << gap.y;
+    Run(0.5f);
+    for (engine::ObjectId id : Screen()._generatedCoins) EXPECT_FALSE(Scene().Find(id)->ActiveSelf()) << "landed";
 }
 
 TEST_F(CongratScreenTest, HeadlessRunsClaimByThemselves) {
