@@ -36,7 +36,9 @@ const text = async (game, path) => (await game.widget(path))?.text ?? null;
 
 // Plays a board by its solution and waits for the level-complete screen.
 async function win(game, moves) {
+  let n = 0;
   for (const move of moves) {
+    if (process.env.TRACE) console.log(`move ${n++} ${move}`);
     const before = JSON.stringify((await game.state()).footprint);
     await game.swipe(move);
     await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before);
@@ -63,8 +65,15 @@ async function watchAd(game, seconds = 6) {
 async function reachMain(game, level, timeout = 12000) {
   const ok = await game.until((l) => { const s = window.tumble.state(); return s.ui.screen === 'Main' && !s.ui.inTransition && s.progress.level === l; }, level, timeout);
   if (!ok) fail(`did not reach the main screen of level ${level}: ${JSON.stringify((await game.state()).ui)} level ${(await game.state()).progress.level}`);
-  // Moving on may show an interstitial: it is closed after its countdown.
+  // The first pay-out from level 3 asks for a rating: closed without one.
   await game.page.waitForTimeout(300);
+  if ((await game.state()).ui.popup === 'RateUsPopup') {
+    await game.until(() => !window.tumble.state().ui.inTransition, null, 2000);
+    await game.page.waitForTimeout(LAND_MS);
+    await game.tap('RateUsPopup/closeButton');
+    await game.until(() => window.tumble.state().ui.popup === null, null, 3000);
+  }
+  // Moving on may show an interstitial: it is closed after its countdown.
   if (await game.widget('DemoAd/closeButton')) {
     await game.page.waitForTimeout(1500);
     await game.tap('DemoAd/closeButton');
@@ -75,7 +84,7 @@ async function reachMain(game, level, timeout = 12000) {
 
 // Level 1: the plain claim pays the shown coins within 1.5 s with at most 10 coin copies.
 async function plain() {
-  const context = await phoneContext(browser, 390, 844, 3);
+  const context = await phoneContext(browser, 390, 844, 1);
   const game = await openGame(context, `${url}?level=1&seed=3`);
   await game.until(onMain, null, 10000);
   await game.page.waitForTimeout(LAND_MS);
@@ -85,7 +94,6 @@ async function plain() {
   const shown = Number(await text(game, 'CongratScreen/levelCoinsCount'));
   if (!(shown >= 10 && shown <= 20)) fail(`levelCoinsCount is ${shown}, not 10..20`);
   if ((await text(game, 'CongratScreen/claimBtnText')) !== 'CLAIM') fail('the caption is not "CLAIM"');
-  await game.page.screenshot({ path: join(out, 'phone-congrat-plain.png') });
   const before = (await game.state()).progress.coins;
   await game.tap('CongratScreen/claimButton');
   const tappedAt = Date.now();
@@ -97,7 +105,7 @@ async function plain() {
     await game.page.waitForTimeout(40);
   }
   const after = (await game.state()).progress.coins;
-  if (after !== before + shown) fail(`claiming paid ${after - before}, not ${shown}`);
+  if (after !== before + shown) fail(`claiming paid ${after - before} within 1.5 s, not ${shown}`);
   else console.log(`plain: paid ${shown} ${paidAt} ms after the tap, ${copies} coin copies`);
   if (copies < 1 || copies > 10) fail(`${copies} flying coin copies`);
   if (await reachMain(game, 2)) {
@@ -110,10 +118,11 @@ async function plain() {
 
 // From level 4 with the configuration's five-fold switch: what each network pays.
 async function fiveFold(mode, factor, screenshot) {
-  const context = await phoneContext(browser, 390, 844, screenshot ? 3 : 1);
+  const context = await phoneContext(browser, 390, 844, screenshot ? 2 : 1);
   const game = await openGame(context, `${url}?level=4&seed=5&ads=${mode}&ad-seconds=1&config-url=${configUrl}`);
   await game.until(onMain, null, 10000);
-  await game.page.waitForTimeout(3000);  // the kit loads its first video
+  // The kit loads its first video; the banner waits for ten seconds of play.
+  await game.page.waitForTimeout(screenshot ? 10500 : 3000);
   if (!(await win(game, solution('ordinary', 3)))) return context.close();
   const shown = Number(await text(game, 'CongratScreen/levelCoinsCount'));
   const caption = await text(game, 'CongratScreen/claimBtnText');
@@ -123,7 +132,8 @@ async function fiveFold(mode, factor, screenshot) {
     if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'CongratScreen/noThxRoot'), null, 2500)))
       fail(`${mode}: no-thanks did not come after a second`);
   }
-  if (screenshot) {
+  if (screenshot === 'plain') await game.page.screenshot({ path: join(out, 'phone-congrat-plain.png') });
+  if (screenshot === 'fivefold') {
     // The banner comes after the kit's first seconds of play: it covers no widget.
     await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.text === 'Demo banner ad'), null, 12000);
     const s = await game.state();
@@ -149,8 +159,9 @@ async function fiveFold(mode, factor, screenshot) {
 
 // Level 5, then the picture level numbered 6 offers the chest; its first opening gives a skin.
 async function chest() {
-  const context = await phoneContext(browser, 390, 844, 3);
+  const context = await phoneContext(browser, 390, 844, 1);
   const game = await openGame(context, `${url}?level=5&seed=9&ad-seconds=1`);
+  game.page.on('crash', () => fail('the chest page crashed'));
   await game.until(onMain, null, 10000);
   await game.page.waitForTimeout(3000);
   if (!(await win(game, solution('ordinary', 4)))) return context.close();
@@ -243,15 +254,24 @@ async function ratingAndSocial(stars, opensStore) {
   await context.close();
 }
 
+const stories = {
+  plain: () => plain(),
+  fivefold: () => fiveFold('normal', 5, 'fivefold'),
+  noreward: () => fiveFold('noreward', 1, false),
+  silent: () => fiveFold('silent', 1, false),
+  fail: () => fiveFold('fail', 1, 'plain'),
+  chest: () => chest(),
+  rating3: () => ratingAndSocial(3, false),
+  rating5: () => ratingAndSocial(5, true),
+};
+// STORIES=chest,rating5 runs only those.
+const chosen = (process.env.STORIES ?? Object.keys(stories).join(',')).split(',');
 try {
-  await plain();
-  await fiveFold('normal', 5, true);
-  await fiveFold('noreward', 1, false);
-  await fiveFold('silent', 1, false);
-  await fiveFold('fail', 1, false);
-  await chest();
-  await ratingAndSocial(3, false);
-  await ratingAndSocial(5, true);
+  for (const name of chosen) {
+    const started = Date.now();
+    await stories[name]();
+    console.log(`${name}: ${Date.now() - started} ms`);
+  }
 } catch (e) {
   fail(String(e?.stack ?? e));
 } finally {

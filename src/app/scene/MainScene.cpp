@@ -269,8 +269,9 @@ void MakeChest(Scene& scene, ObjectId camera) {
     GameObject& chest = scene.CreateObject("Chest", cameraObject);
     chest.AddComponent<engine::FrontLayer>();
     // Below the middle of the view, tipped back so the chest is seen a little from above.
-    chest.SetLocalPosition({0.0f, -1.2f, 7.0f});
+    chest.SetLocalPosition({0.0f, -1.6f, 7.0f});
     chest.SetLocalEulerAngles({-40.0f, 0.0f, 0.0f});
+    chest.SetLocalScale(Vec3(0.62f));
     auto plane = MakeMaterial("ChestPlane", Color(1.0f, 0.86f, 0.45f, 1.0f), Color(0.9f, 0.7f, 0.3f, 1.0f));
     GameObject& planeObject = scene.CreateObject("Plane", &chest);
     planeObject.AddComponent<engine::MeshRenderer>("chest_plane", plane);

@@ -31,7 +31,7 @@ MeshLibrary MeshLibrary::Standard() {
     lib.Add("chest_band", Shifted(meshes::Box({1.26f, 0.76f, 0.16f}), {0, 0.38f, 0}));
     lib.Add("chest_lid", Shifted(meshes::RoundedBox({1.26f, 0.32f, 0.9f}, 0.12f, 3), {0, 0.16f, -0.45f}));
     lib.Add("chest_lock", meshes::RoundedBox({0.22f, 0.26f, 0.1f}, 0.04f, 2));
-    lib.Add("chest_plane", Shifted(meshes::RoundedBox({2.6f, 0.04f, 2.6f}, 0.02f, 1), {0, -0.02f, 0}));
+    lib.Add("chest_plane", Shifted(meshes::RoundedBox({2.0f, 0.04f, 1.7f}, 0.02f, 1), {0, -0.02f, 0}));
     return lib;
 }
 
