@@ -93,11 +93,29 @@ const table = [];
 // The mouse on a desktop-sized or landscape page: a click does nothing, a drag rolls once.
 async function mouse(viewport, deviceScaleFactor, moves) {
   const context = await browser.newContext({ viewport, deviceScaleFactor, locale: 'en-US' });
+  // Counts the page's audio contexts: the game opens its sound at the first gesture only.
+  await context.addInitScript(() => {
+    const Base = window.AudioContext;
+    window.audioContextsMade = 0;
+    window.AudioContext = class extends Base {
+      constructor(...args) { super(...args); ++window.audioContextsMade; }
+    };
+  });
   const page = await openPage(context, OPEN_LEVEL);
   const shape = `${viewport.width}x${viewport.height}`;
+  const audioContexts = () => page.evaluate(() => window.audioContextsMade);
+  if ((await audioContexts()) !== 0) fail(`${shape}: the sound was opened before any gesture`);
   const box = await page.locator('#canvas').boundingBox();
   if (Math.abs(box.width - viewport.width) > 1 || Math.abs(box.height - viewport.height) > 1)
     fail(`${shape}: the canvas is ${box.width}x${box.height}, not the whole page`);
+  // Drawn at the device's pixels, but never at more than 2 per CSS pixel.
+  const drawn = await page.evaluate(() => document.getElementById('canvas').width);
+  const ratio = Math.min(deviceScaleFactor, 2);
+  if (Math.abs(drawn - viewport.width * ratio) > 1)
+    fail(`${shape} at ${deviceScaleFactor} device pixels: the canvas is ${drawn} pixels wide, not ${viewport.width * ratio}`);
+  // Smooth edges from the second frame on (the first is drawn without, to come sooner).
+  const { samples } = await page.evaluate(() => window.tumble.stats());
+  if (!(samples >= 2)) fail(`${shape}: the frames are not multisampled (samples ${samples})`);
   // Far from the middle: the right part of the page, where a misplaced canvas would jump.
   const x = viewport.width * 0.7, y = viewport.height * 0.6;
   await expectRoll(page, `${shape} click`, null, async () => {
@@ -117,6 +135,7 @@ async function mouse(viewport, deviceScaleFactor, moves) {
     });
     table.push({ what, ok });
   }
+  if ((await audioContexts()) !== 1) fail(`${shape}: ${await audioContexts()} audio contexts after the first gestures, not 1`);
   if (page.errors.length) fail(`${shape}: page errors: ${page.errors.join(' | ')}`);
   await context.close();
 }
@@ -239,6 +258,8 @@ try {
     (async () => {
       // A dense landscape page: pointer positions are scaled as well.
       await mouse({ width: 844, height: 390 }, 2, [['R', 150, 900], ['L', 80, 120]]);
+      // A phone with 3 device pixels per CSS pixel is drawn at 2; pointers still land.
+      await mouse({ width: 390, height: 844 }, 3, [['D', 120, 300]]);
       await framing(192);
       await confetti();
     })(),

@@ -192,10 +192,10 @@ async function settings() {
 // the level; a network that never answers leaves the game playable.
 async function skipLevel() {
   const context = await phoneContext(browser, 390, 844, 1);
+  // The slow network's page plays alone while its video loads: the network's 20 s run on
+  // the game's clock, which a crowded software renderer would slow down.
   const slow = await openGame(context, `${url}?level=1&ads=slow&ad-seconds=1`);
-  const none = await openGame(context, `${url}?level=1&ads=none`);
-  const silent = await openGame(context, `${url}?level=1&ads=silent&ad-seconds=1`);
-  await Promise.all([slow, none, silent].map((g) => g.until(onMain, null, 10000)));
+  await slow.until(onMain, null, 10000);
   await slow.page.waitForTimeout(LAND_MS);
   const shownAt = Date.now();
   let early = false;
@@ -205,7 +205,7 @@ async function skipLevel() {
   }
   if (early) fail('the skip button showed before 10 s');
   // The slow network's video loads 20 s after the start: the poll finds it then.
-  if (!(await slow.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'MainScreen/skipRoot'), null, 30000)))
+  if (!(await slow.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'MainScreen/skipRoot'), null, 45000)))
     fail('with a video the skip button did not come after 10 s');
   else {
     await slow.tap('MainScreen/skipRoot');
@@ -220,6 +220,11 @@ async function skipLevel() {
         fail(`a watched skip video did not complete the level: ${JSON.stringify((await slow.state()).ui)}`);
     }
   }
+  const none = await openGame(context, `${url}?level=1&ads=none`);
+  const silent = await openGame(context, `${url}?level=1&ads=silent&ad-seconds=1`);
+  await Promise.all([none, silent].map((g) => g.until(onMain, null, 10000)));
+  // Past the 10 s a video would take to be offered.
+  await none.page.waitForTimeout(10500);
   if (await none.widget('MainScreen/skipRoot')) fail('with ?ads=none the skip button showed');
   // A silent network: the button may come and go; the block still rolls.
   const before = JSON.stringify((await silent.state()).footprint);

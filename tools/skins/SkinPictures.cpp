@@ -1,8 +1,10 @@
 // tumble-skin-pictures: makes the picture atlases at build time.
 //   tumble-skin-pictures OUTDIR [--assets DIR] [--sheet FILE.png]
+//   tumble-skin-pictures --app-icons OUTDIR [--assets DIR]
 // OUTDIR gets sponges_atlas (each skin rendered from its mesh, and its "<mesh>_close"
 // silhouette), closed_atlas (each picture level's "<picture>_close" silhouette) and
 // ui_icons_atlas (the interface icons), each as a .png and a .json description.
+// With --app-icons, OUTDIR gets only the page's app icons, icon-192.png and icon-512.png.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "AppIcon.hpp"
 #include "Icons.hpp"
 #include "MeshPicture.hpp"
 #include "engine/render/SkinMeshes.hpp"
@@ -97,16 +100,20 @@ int Montage(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--montage") return Montage(argc, argv);
     fs::path out, assets = "assets", sheet;
+    bool appIcons = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--assets" && i + 1 < argc)
             assets = argv[++i];
         else if (arg == "--sheet" && i + 1 < argc)
             sheet = argv[++i];
+        else if (arg == "--app-icons")
+            appIcons = true;
         else if (out.empty() && !arg.empty() && arg[0] != '-')
             out = arg;
         else {
-            std::fprintf(stderr, "usage: tumble-skin-pictures OUTDIR [--assets DIR] [--sheet FILE.png]\n");
+            std::fprintf(stderr,
+                         "usage: tumble-skin-pictures [--app-icons] OUTDIR [--assets DIR] [--sheet FILE.png]\n");
             return 2;
         }
     }
@@ -122,6 +129,17 @@ int main(int argc, char** argv) {
     const skins::SlotColors locked{glm::vec4(0.36f, 0.37f, 0.47f, 0.85f), {}, {}, {}};
 
     const auto meshes = engine::meshes::SpongeSkins();
+    if (appIcons) {
+        // The first skin is the one a new player wears.
+        bool ok = !meshes.empty();
+        for (const int size : {192, 512}) {
+            if (!ok) break;
+            const engine::Bitmap sponge = skins::RenderMesh(meshes.front().data, colors, size);
+            ok = engine::WritePng((out / ("icon-" + std::to_string(size) + ".png")).string(),
+                                  skins::AppIcon(sponge, size));
+        }
+        return ok ? 0 : 1;
+    }
     std::vector<skins::NamedImage> skinPictures;
     for (const auto& name : (*catalogue)["skins"]) {
         const std::string mesh = name.get<std::string>();

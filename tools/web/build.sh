@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web bundle into build/web/dist/: index.html, tumble.js, tumble.wasm,
 # tumble.data (levels, settings, the interface and picture atlases, the sounds) and the PWA
-# files.
+# files (the manifest, its icons and the offline service worker). With --floor, also the
+# floor program that `./tumble bench` times the page against.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$ROOT"
@@ -32,7 +33,7 @@ fi
 # Both trees are configured every time (a fraction of a second) so a changed setting counts.
 HOST=build/web/host
 quiet cmake -S . -B "$HOST" -G Ninja -DCMAKE_BUILD_TYPE=Release
-quiet cmake --build "$HOST" --target tumble_baked tumble_atlases -j "$JOBS"
+quiet cmake --build "$HOST" --target tumble_baked tumble_atlases tumble_app_icons -j "$JOBS"
 
 # The bundle names each file of the baked data, so it is configured after the data exists.
 WASM=build/web/wasm
@@ -45,7 +46,30 @@ mkdir -p "$DIST"
 cp web/* "$DIST/"
 cp "$WASM"/bin/tumble.js "$WASM"/bin/tumble.wasm "$WASM"/bin/tumble.data "$DIST/"
 cp "$HOST/baked/OFL.txt" "$DIST/font-licence.txt"
+cp "$HOST"/app-icons/icon-192.png "$HOST"/app-icons/icon-512.png "$DIST/"
+
+# The service worker keeps every other file of the bundle for offline play, in a cache named
+# by the bundle's content: a changed bundle is a new cache, taken into use on the next start.
+files=()
+for f in "$DIST"/*; do
+  name="$(basename "$f")"
+  # The large icon is fetched by the browser when the page is installed, never in play.
+  [ "$name" = sw.js ] || [ "$name" = icon-512.png ] || files+=("$name")
+done
+version="$(cd "$DIST" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)"
+list="$(printf '"%s",' "${files[@]}")"
+sed -i -e "s/__BUNDLE_VERSION__/$version/" -e "s/\[\/\*__BUNDLE_FILES__\*\/\]/[${list%,}]/" "$DIST/sw.js"
+grep -q "$version" "$DIST/sw.js" || { echo "build.sh: the service worker has no version" >&2; exit 1; }
 
 total=0
 for f in "$DIST"/*; do total=$((total + $(gzip -9c "$f" | wc -c))); done
+say "bundle version $version"
 say "web bundle in $DIST: $(du -sk "$DIST" | cut -f1) KB, $((total / 1024)) KB gzipped"
+
+# With --floor, also the floor program of the start-up benchmark, into build/web/floor.
+if [ "${1:-}" = --floor ]; then
+  quiet cmake --build "$WASM" --target tumble-floor -j "$JOBS"
+  rm -rf build/web/floor
+  cp -r "$WASM/floor" build/web/floor
+  say "floor program in build/web/floor"
+fi

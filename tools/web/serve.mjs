@@ -1,10 +1,13 @@
-// Serves a built web bundle on 127.0.0.1 with the right MIME types and gzip.
+// Serves a built web bundle on 127.0.0.1 with the right MIME types, brotli or gzip, and
+// validators: every answer carries an ETag and is revalidated (the file names carry no
+// version), so a returning page downloads nothing unchanged.
 //   node tools/web/serve.mjs DIR [--port N] [--query ?level=N]
 // Port 0 picks a free one; the page's address (with the query) is printed.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { createHash } from 'node:crypto';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const args = process.argv.slice(2);
 const root = resolve(args[0] ?? 'build/web/dist');
@@ -31,7 +34,18 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.svg', '.txt', '.wav']);
-const gzipCache = new Map();
+// The newest compressed copy of each file in each encoding.
+const packed = new Map();
+const ENCODERS = {
+  br: (body) => brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 9, [constants.BROTLI_PARAM_SIZE_HINT]: body.length } }),
+  gzip: (body) => gzipSync(body, { level: 9 }),
+};
+
+function accepted(header) {
+  if (/\bbr\b/.test(header ?? '')) return 'br';
+  if (/\bgzip\b/.test(header ?? '')) return 'gzip';
+  return null;
+}
 
 const server = createServer(async (req, res) => {
   try {
@@ -55,16 +69,24 @@ const server = createServer(async (req, res) => {
     const ext = extname(file);
     const headers = {
       'Content-Type': TYPES[ext] ?? 'application/octet-stream',
-      'Cache-Control': ext === '.html' ? 'no-cache' : 'public, max-age=300',
+      'Cache-Control': 'no-cache',
       'X-Content-Type-Options': 'nosniff',
       Vary: 'Accept-Encoding',
     };
-    let body = await readFile(file);
-    if (COMPRESSIBLE.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
-      const key = `${file}:${info.mtimeMs}`;
-      if (!gzipCache.has(key)) gzipCache.set(key, gzipSync(body, { level: 9 }));
-      body = gzipCache.get(key);
-      headers['Content-Encoding'] = 'gzip';
+    const encoding = COMPRESSIBLE.has(ext) ? accepted(req.headers['accept-encoding']) : null;
+    const key = `${file}:${encoding}`, version = `${info.mtimeMs}:${info.size}`;
+    if (packed.get(key)?.version !== version) {
+      const raw = await readFile(file);
+      const body = encoding ? ENCODERS[encoding](raw) : raw;
+      const tag = `"${createHash('sha256').update(raw).digest('base64url').slice(0, 22)}${encoding ? '-' + encoding : ''}"`;
+      packed.set(key, { version, body, tag });
+    }
+    const { body, tag } = packed.get(key);
+    headers.ETag = tag;
+    if (encoding) headers['Content-Encoding'] = encoding;
+    if ((req.headers['if-none-match'] ?? '').split(/\s*,\s*/).includes(tag)) {
+      res.writeHead(304, headers).end();
+      return;
     }
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);

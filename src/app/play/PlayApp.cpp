@@ -68,6 +68,8 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     kit_ = std::make_unique<KitRunner>(options_.kit, options_.openLink);
     kit_->Start();
     if (!renderer_.Init()) return false;
+    renderer_.SetSamples(4);
+    // Meshes built on demand start as empty stand-ins; a frame that draws one builds it.
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlas_.Load(options_.dataDirectory))
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
@@ -79,7 +81,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
 
     Haptics::SetBackend(platform::PlayHaptic);
     audio_ = std::make_unique<platform::OpenALOutput>();
-    audio_->Install();
+    if (!options_.soundOnFirstGesture) audio_->Start();
 
     Engine::Options engineOptions;
     // --data moves the whole data folder: the player's progress beside the kit's files.
@@ -123,6 +125,7 @@ void PlayApp::WatchKit() {
 }
 
 void PlayApp::OnPointer(const platform::PointerEvent& e) {
+    if (audio_) audio_->Start();
     switch (e.kind) {
         case platform::PointerEvent::Kind::Down:
             uiEvents_->PointerDown(e.finger, e.position);
@@ -144,6 +147,7 @@ void PlayApp::OnPointer(const platform::PointerEvent& e) {
 }
 
 void PlayApp::OnKey(platform::Key key, bool down) {
+    if (audio_) audio_->Start();
     if (!down) return;
     SwipeDirection d = SwipeDirection::None;
     switch (key) {
@@ -186,6 +190,12 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_, frontQueue_);
     queue_.Finish();
     frontQueue_.Finish();
+    for (const RenderQueue* q : {&queue_, &frontQueue_})
+        for (const DrawBatch& b : q->Batches())
+            if (b.mesh >= 0 && !meshes_.IsBuilt(b.mesh)) {
+                const auto& entry = meshes_.Entries()[static_cast<std::size_t>(b.mesh)];
+                renderer_.ReplaceMesh(b.mesh, meshes_.Build(b.mesh), entry.blob);
+            }
     renderer_.BeginFrame(width_, height_, SKY);
     background_.Clear();
     background_.AddGradient({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, atlas_.White().uv, SKY_TOP,
@@ -206,6 +216,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
         c->Draw(atlas_, sprites_);
     }
     renderer_.DrawSprites(sprites_, width_, height_);
+    renderer_.EndFrame();
     const double ended = NowMs();
     if (++frames_ == 1) {
         firstFrameMs_ = ended - createdAt_;
@@ -225,6 +236,7 @@ std::string PlayApp::StatsJson() const {
     s["firstFrameMs"] = firstFrameMs_;
     s["cpuMsAvg"] = steadyFrames_ ? cpuMsTotal_ / static_cast<double>(steadyFrames_) : 0.0;
     s["cpuMsMax"] = cpuMsMax_;
+    s["samples"] = renderer_.SamplesInUse();
     return s.dump();
 }
 

@@ -35,6 +35,9 @@ struct PlayOptions {
     KitOptions kit;             // the publisher kit's service, ads and consent choices
     // Opens the privacy link of the consent dialog; none: the link opens nothing.
     std::function<bool(const std::string&)> openLink;
+    // Opens the sound output at the player's first touch, click or key instead of at the
+    // start (a page: browsers play nothing before a gesture anyway).
+    bool soundOnFirstGesture = false;
 };
 
 // The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),

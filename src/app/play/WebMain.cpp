@@ -102,6 +102,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     options.level = LevelFromPage();
     options.picture = PictureFromPage();
     options.dataDirectory = "/data";
+    options.soundOnFirstGesture = true;
     options.kit = KitFromPage();
     // Every link the game opens passes the engine's record on its way to a new tab.
     engine::Links::SetBackend(&engine::platform::OpenLink);

@@ -4,10 +4,12 @@
 
 namespace engine {
 
-void Animator::SetTrigger(const std::string& trigger) {
-    state_ = trigger;
+void Animator::SetTrigger(std::string_view trigger) {
+    state_.assign(trigger);
     if (Engine* e = Engine::TryGet()) stateStartedAt_ = e->GetTime().time;
-    if (fired_.size() < 256) fired_.push_back(trigger);  // a bounded history for tests
+    // A bounded history for tests, sized once so a trigger never allocates in play.
+    if (fired_.capacity() == 0) fired_.reserve(HISTORY);
+    if (fired_.size() < HISTORY) fired_.emplace_back(trigger);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -10,13 +11,14 @@ namespace engine {
 // reads the current state and the time it began; tests read the fired triggers.
 class Animator : public ComponentOf<Animator> {
 public:
-    void SetTrigger(const std::string& trigger);
+    void SetTrigger(std::string_view trigger);
     const std::string& State() const { return state_; }
     double StateStartedAt() const { return stateStartedAt_; }
     const std::vector<std::string>& FiredTriggers() const { return fired_; }
     void ClearHistory() { fired_.clear(); }
 
 private:
+    static constexpr std::size_t HISTORY = 64;
     std::string state_ = "Idle";
     double stateStartedAt_ = 0.0;
     std::vector<std::string> fired_;

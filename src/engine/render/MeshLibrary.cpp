@@ -19,7 +19,7 @@ MeshLibrary MeshLibrary::Standard() {
     lib.Add("wall", Shifted(meshes::Box({0.9f, 0.1f, 0.9f}), {0, -1.1f, 0}));
     // The sponge block: 1 x 1 x 2 along its local z, centred on its root.
     lib.Add("sponge", meshes::RoundedBox({0.96f, 0.96f, 1.96f}, 0.24f, 4));
-    for (auto& skin : meshes::SpongeSkins()) lib.Add(std::move(skin.name), std::move(skin.data));
+    for (const auto& skin : meshes::SpongeSkinMakers()) lib.AddOnDemand(std::string(skin.name), skin.make);
     lib.Add("shadow", meshes::FloorQuad({1.0f, 1.0f}), true);
     lib.Add("particle", meshes::RoundedBox({0.16f, 0.16f, 0.16f}, 0.04f, 1));
     lib.Add("face_eye", meshes::RoundedBox({0.13f, 0.05f, 0.2f}, 0.025f, 2));
@@ -40,6 +40,21 @@ int MeshLibrary::Add(std::string name, MeshData data, bool blob) {
     byName_[name] = id;
     entries_.push_back({std::move(name), std::move(data), blob});
     return id;
+}
+
+int MeshLibrary::AddOnDemand(std::string name, Maker make) {
+    const int id = Add(std::move(name), {});
+    entries_.back().make = make;
+    return id;
+}
+
+const MeshData& MeshLibrary::Build(int id) {
+    Entry& e = entries_[static_cast<std::size_t>(id)];
+    if (e.make) {
+        e.data = e.make();
+        e.make = nullptr;
+    }
+    return e.data;
 }
 
 int MeshLibrary::Find(std::string_view name) const {

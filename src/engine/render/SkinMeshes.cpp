@@ -363,22 +363,19 @@ MeshData Crystal() {
 
 }  // namespace
 
+std::span<const SkinMaker> SpongeSkinMakers() {
+    static constexpr SkinMaker MAKERS[] = {
+        {"sponge_default", Default}, {"sponge_rounded", Rounded}, {"sponge_cubic", Cubic}, {"sponge_cookie", Cookie},
+        {"sponge_striped", Striped}, {"sponge_dotted", Dotted},   {"sponge_jelly", Jelly}, {"sponge_waffle", Waffle},
+        {"sponge_pillow", Pillow},   {"sponge_ribbed", Ribbed},   {"sponge_holes", Holes}, {"sponge_stepped", Stepped},
+        {"sponge_bubble", Bubble},   {"sponge_crystal", Crystal},
+    };
+    return MAKERS;
+}
+
 std::vector<NamedMesh> SpongeSkins() {
     std::vector<NamedMesh> skins;
-    skins.push_back({"sponge_default", Default()});
-    skins.push_back({"sponge_rounded", Rounded()});
-    skins.push_back({"sponge_cubic", Cubic()});
-    skins.push_back({"sponge_cookie", Cookie()});
-    skins.push_back({"sponge_striped", Striped()});
-    skins.push_back({"sponge_dotted", Dotted()});
-    skins.push_back({"sponge_jelly", Jelly()});
-    skins.push_back({"sponge_waffle", Waffle()});
-    skins.push_back({"sponge_pillow", Pillow()});
-    skins.push_back({"sponge_ribbed", Ribbed()});
-    skins.push_back({"sponge_holes", Holes()});
-    skins.push_back({"sponge_stepped", Stepped()});
-    skins.push_back({"sponge_bubble", Bubble()});
-    skins.push_back({"sponge_crystal", Crystal()});
+    for (const SkinMaker& m : SpongeSkinMakers()) skins.push_back({std::string(m.name), m.make()});
     return skins;
 }
 

@@ -77,6 +77,11 @@ void Chunk::BuildGrid(GameObject& floorTemplate) {
 
 bool Chunk::PlaceStart(std::vector<Vec3>& startPositions, bool picture) {
     currentTiles.clear();
+    // Room for the largest footprint the block can have, so rolls never grow these lists.
+    const auto most = static_cast<std::size_t>(
+        std::max({tilesStart[0] * tilesStart[1], tilesStart[1] * tilesStart[2], tilesStart[0] * tilesStart[2], 1}));
+    for (auto* list : {&currentTiles, &nextTiles_}) list->reserve(most);
+    pendingPaint_.reserve(most);
     for (int i = 0; i < tilesStart[0]; ++i)
         for (int j = 0; j < tilesStart[1]; ++j)
             currentTiles.push_back({config->startTile.x + i, config->startTile.y + j});
@@ -210,21 +215,22 @@ void Chunk::CompleteLevelOnSkip() {
 bool Chunk::CanMove(MoveDirection direction, const Extents& nextNeedTiles) {
     if (!built) return false;
     const FloorView floor{config->rows, config->columns, paintable.data()};
-    std::vector<CurrentTile> next;
-    if (!RollRule::Roll(floor, currentTiles, nextNeedTiles, direction, next)) {
+    // Both lists keep their room from roll to roll, so a roll allocates nothing.
+    if (!RollRule::Roll(floor, currentTiles, nextNeedTiles, direction, nextTiles_)) {
         CantMove(direction);
         return false;
     }
-    std::vector<BaseTile*> paintThisTile;
-    paintThisTile.reserve(next.size());
-    for (const auto& cell : next) paintThisTile.push_back(TileAt(cell.x, cell.y));
+    pendingPaint_.clear();
+    for (const auto& cell : nextTiles_) pendingPaint_.push_back(TileAt(cell.x, cell.y));
     if (auto* sponge = CharacterManager::Instance()) {
-        sponge->Move(direction, CellWorldPosition(next.front()));
-        sponge->OnPaintCallback = [board = engine::ComponentHandle<Chunk>(this), paintThisTile] {
-            if (Chunk* b = board.Get()) b->PaintThisTiles(paintThisTile);
+        sponge->Move(direction, CellWorldPosition(nextTiles_.front()));
+        // The board's id and address only: small enough for the callback to hold in place.
+        sponge->OnPaintCallback = [self = this, id = OwnerId()] {
+            engine::Engine* e = engine::Engine::TryGet();
+            if (e && e->GetScene().IsAlive(id)) self->PaintPending();
         };
     }
-    currentTiles = std::move(next);
+    std::swap(currentTiles, nextTiles_);
     return true;
 }
 
@@ -237,6 +243,13 @@ void Chunk::CantMove(MoveDirection direction) {
 void Chunk::PaintThisTiles(const std::vector<BaseTile*>& paintThisTile) {
     for (BaseTile* t : paintThisTile)
         if (t) PaintTile(*t);
+}
+
+void Chunk::PaintPending() {
+    // Painting may end the level and so start what comes next: paint from a settled list.
+    for (std::size_t i = 0; i < pendingPaint_.size(); ++i)
+        if (BaseTile* t = pendingPaint_[i]) PaintTile(*t);
+    pendingPaint_.clear();
 }
 
 }  // namespace game

@@ -46,6 +46,8 @@ public:
     bool CanMove(MoveDirection direction, const Extents& nextNeedTiles);
     void CantMove(MoveDirection direction);
     void PaintThisTiles(const std::vector<BaseTile*>& paintThisTile);
+    // Paints the cells the last accepted roll covers (once its tumble has landed).
+    void PaintPending();
 
     // Whether the board was built completely (grid, border and sponge); when not,
     // BuildError() is the message that was logged.
@@ -77,6 +79,8 @@ protected:
     std::vector<BaseTile*> tiles;   // [row * columns + column], children of this board
     std::vector<BaseTile*> border;  // the ring of empty cells around the grid
     std::vector<std::uint8_t> paintable;
+    std::vector<CurrentTile> nextTiles_;   // the footprint a roll is deciding
+    std::vector<BaseTile*> pendingPaint_;  // the tiles the rolling block will paint
     bool built = false;
     bool completed = false;
     std::string buildError;

@@ -186,8 +186,7 @@ void CharacterManager::PlayStateAnimation() {
         }
     }
     if (!lowest || _sponges.empty()) return;
-    if (auto* animator = currentSponge().spongeAnimator.Get())
-        animator->SetTrigger(std::string(CharacterStateName(lowest->state)));
+    if (auto* animator = currentSponge().spongeAnimator.Get()) animator->SetTrigger(CharacterStateName(lowest->state));
 }
 
 void CharacterManager::CreateOrientationMarkers() {

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
 
+#include "engine/render/MeshLibrary.hpp"
 #include "engine/render/SkinMeshes.hpp"
 
 namespace engine::meshes {
@@ -101,6 +102,24 @@ TEST(SkinMeshesTest, TurnedSkinsShowTheirFacesByDirectionAndKeepTheirDetails) {
             }
         }
     }
+}
+
+// The game's library builds a skin only when it is first asked for, and builds the same
+// mesh the skin list holds; the sponge names still find their skins before that.
+TEST(SkinMeshesTest, TheLibraryBuildsEachSkinOnFirstUse) {
+    MeshLibrary lib = MeshLibrary::Standard();
+    const auto skins = SpongeSkins();
+    for (const auto& skin : skins) {
+        const int id = lib.Find(skin.name);
+        ASSERT_GE(id, 0) << skin.name;
+        EXPECT_FALSE(lib.IsBuilt(id)) << skin.name << " was built before it was drawn";
+        const MeshData& built = lib.Build(id);
+        EXPECT_TRUE(lib.IsBuilt(id));
+        EXPECT_EQ(built.vertices.size(), skin.data.vertices.size()) << skin.name;
+        EXPECT_EQ(built.indices, skin.data.indices) << skin.name;
+        EXPECT_EQ(&lib.Build(id), &built) << skin.name << " was built twice";
+    }
+    EXPECT_TRUE(lib.IsBuilt(lib.Find("tile")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -171,16 +172,13 @@ const void* Offset(std::size_t bytes) {
 }  // namespace
 
 GlesRenderer::~GlesRenderer() {
-    for (auto& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto& m : meshes_) FreeGpuMesh(m);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
     if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
     if (spriteIbo_) glDeleteBuffers(1, &spriteIbo_);
     if (atlas_) glDeleteTextures(1, &atlas_);
+    FreeTarget();
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (spriteProgram_) glDeleteProgram(spriteProgram_);
@@ -225,9 +223,30 @@ bool GlesRenderer::Init() {
     return true;
 }
 
+void GlesRenderer::FreeGpuMesh(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
 int GlesRenderer::UploadMesh(const MeshData& mesh, bool blob) {
+    meshes_.push_back(MakeGpuMesh(mesh, blob));
+    return static_cast<int>(meshes_.size()) - 1;
+}
+
+void GlesRenderer::ReplaceMesh(int id, const MeshData& mesh, bool blob) {
+    if (id < 0 || static_cast<std::size_t>(id) >= meshes_.size()) return;
+    GpuMesh& m = meshes_[static_cast<std::size_t>(id)];
+    FreeGpuMesh(m);
+    m = MakeGpuMesh(mesh, blob);
+}
+
+GlesRenderer::GpuMesh GlesRenderer::MakeGpuMesh(const MeshData& mesh, bool blob) {
     GpuMesh m;
     m.blob = blob;
+    // An empty mesh (a stand-in for one built later) draws nothing and holds no buffers.
+    if (mesh.indices.empty()) return m;
     if (!mesh.vertices.empty()) {
         glm::vec3 lo = mesh.vertices[0].position, hi = lo;
         for (const auto& v : mesh.vertices) {
@@ -264,8 +283,7 @@ int GlesRenderer::UploadMesh(const MeshData& mesh, bool blob) {
         glVertexAttribDivisor(static_cast<GLuint>(i), 1);
     }
     glBindVertexArray(0);
-    meshes_.push_back(m);
-    return static_cast<int>(meshes_.size()) - 1;
+    return m;
 }
 
 void GlesRenderer::UploadAtlas(const std::uint8_t* rgba, int width, int height) {
@@ -324,12 +342,58 @@ void GlesRenderer::FreeUnusedTextures() {
     }
 }
 
+void GlesRenderer::FreeTarget() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+    targetFbo_ = targetColor_ = targetDepth_ = 0;
+    targetWidth_ = targetHeight_ = targetSamples_ = 0;
+}
+
+bool GlesRenderer::EnsureTarget(int width, int height) {
+    if (targetFbo_ && targetWidth_ == width && targetHeight_ == height) return true;
+    FreeTarget();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(samples_, static_cast<int>(most));
+    if (samples < 2) return false;
+    glGenRenderbuffers(1, &targetColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    // A resolve needs the window's own format: pages without alpha have RGB only.
+    GLint alphaBits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, width, height);
+    glGenRenderbuffers(1, &targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &targetFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Warningf("no multisampled target of {}x{} with {} samples: drawing without", width, height, samples);
+        FreeTarget();
+        targetFailed_ = true;
+        return false;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    targetSamples_ = samples;
+    targetChecked_ = false;
+    return true;
+}
+
 void GlesRenderer::BeginFrame(int width, int height, const glm::vec4& clear) {
     drawCalls_ = 0;
     if (++framesSinceSweep_ >= 120) {
         framesSinceSweep_ = 0;
         FreeUnusedTextures();
     }
+    targetBound_ = samples_ > 1 && !targetFailed_ && framesBegun_++ > 0 && EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetBound_ ? targetFbo_ : 0);
     glViewport(0, 0, width, height);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -360,6 +424,7 @@ void GlesRenderer::DrawQueue(const RenderQueue& queue, const glm::mat4& viewProj
     for (const DrawBatch& b : queue.Batches()) {
         if (b.mesh < 0 || b.mesh >= static_cast<int>(meshes_.size())) continue;
         const GpuMesh& m = meshes_[static_cast<std::size_t>(b.mesh)];
+        if (m.indexCount == 0) continue;
         if (b.transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -421,6 +486,29 @@ void GlesRenderer::DrawSprites(const SpriteBatch& batch, int width, int height) 
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void GlesRenderer::EndFrame() {
+    if (!targetBound_) return;
+    targetBound_ = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The first resolve into a new target is checked (a GL error query stalls a page's
+    // frame, so later ones are not).
+    const bool check = !targetChecked_;
+    targetChecked_ = true;
+    if (check)
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (const GLenum error = check ? glGetError() : GL_NO_ERROR; error != GL_NO_ERROR) {
+        // A GPU that cannot resolve into the window: draw straight into it from now on.
+        Log::Warningf("cannot resolve the multisampled frame (GL error {:#x}): drawing without", error);
+        FreeTarget();
+        targetFailed_ = true;
+    }
 }
 
 void GlesRenderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const {

@@ -34,9 +34,19 @@ public:
     // Returns the mesh id used in the render queue. `blob` meshes fade out radially
     // (soft contact shadows).
     int UploadMesh(const MeshData& mesh, bool blob = false);
+    // Replaces mesh `id` (one uploaded before, perhaps empty as a stand-in).
+    void ReplaceMesh(int id, const MeshData& mesh, bool blob = false);
     void UploadAtlas(const std::uint8_t* rgba, int width, int height);
 
+    // Smooth edges with `samples` samples per pixel (clamped to what the GPU offers; 0 =
+    // none). The window is made without them, so its first frame comes quickly: frames
+    // from the second on are drawn into a multisampled target and resolved by EndFrame.
+    void SetSamples(int samples) { samples_ = samples; }
+    int SamplesInUse() const { return targetSamples_; }
+
     void BeginFrame(int width, int height, const glm::vec4& clear);
+    // Resolves the frame into the window's framebuffer (call after the last draw).
+    void EndFrame();
     // A fresh depth buffer: what is drawn next stands in front of what was drawn.
     void ClearDepth();
     void DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, const FrameLighting& light);
@@ -55,6 +65,8 @@ private:
         glm::vec3 centre{0.0f}, half{0.0f};  // the mesh's bounds, for the contact shadow
     };
     std::vector<GpuMesh> meshes_;
+    static GpuMesh MakeGpuMesh(const MeshData& mesh, bool blob);
+    static void FreeGpuMesh(GpuMesh& m);
     unsigned meshProgram_ = 0, spriteProgram_ = 0;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
@@ -70,6 +82,14 @@ private:
     void FreeUnusedTextures();
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;
+    // The multisampled target (frames after the first).
+    bool EnsureTarget(int width, int height);
+    void FreeTarget();
+    int samples_ = 0, targetSamples_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    bool targetBound_ = false, targetFailed_ = false, targetChecked_ = false;
+    long framesBegun_ = 0;
     int drawCalls_ = 0;
     int uViewProj_ = -1, uLightDir_ = -1, uSky_ = -1, uGround_ = -1, uDiffuse_ = -1, uBlob_ = -1;
     int uMeshCentre_ = -1, uMeshHalf_ = -1;

@@ -11,17 +11,22 @@
 namespace engine::platform {
 
 struct OpenALOutput::State {
+    bool started = false;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     std::unordered_map<const AudioClip*, ALuint> buffers;
     std::unordered_map<ObjectId, ALuint> voices;
 };
 
-OpenALOutput::OpenALOutput() : state_(std::make_unique<State>()) {
+OpenALOutput::OpenALOutput() : state_(std::make_unique<State>()) {}
+
+bool OpenALOutput::Start() {
+    if (state_->started) return Ok();
+    state_->started = true;
     state_->device = alcOpenDevice(nullptr);
     if (!state_->device) {
         Log::Warning("no sound device: the game plays silently");
-        return;
+        return false;
     }
     state_->context = alcCreateContext(state_->device, nullptr);
     if (!state_->context || !alcMakeContextCurrent(state_->context)) {
@@ -30,7 +35,10 @@ OpenALOutput::OpenALOutput() : state_(std::make_unique<State>()) {
         alcCloseDevice(state_->device);
         state_->context = nullptr;
         state_->device = nullptr;
+        return false;
     }
+    Install();
+    return true;
 }
 
 OpenALOutput::~OpenALOutput() {
@@ -48,7 +56,6 @@ bool OpenALOutput::Ok() const {
 }
 
 void OpenALOutput::Install() {
-    if (!Ok()) return;
     State* s = state_.get();
     AudioSource::SetOutput([s](const AudioSource& source, const AudioClip& clip) {
         // Clips live as long as the sound table that holds them: the game's lifetime.

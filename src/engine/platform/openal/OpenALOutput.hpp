@@ -6,7 +6,9 @@
 namespace engine::platform {
 
 // Sound output through OpenAL (OpenAL Soft natively, the browser's audio on the web).
-// Clips are uploaded once; each audio source object gets its own voice.
+// Clips are uploaded once; each audio source object gets its own voice. Nothing is opened
+// until Start: a page starts it at the player's first gesture, when a browser lets sound
+// play at all, so the device's start-up never delays the first frame.
 class OpenALOutput {
 public:
     OpenALOutput();
@@ -14,11 +16,13 @@ public:
     OpenALOutput(const OpenALOutput&) = delete;
     OpenALOutput& operator=(const OpenALOutput&) = delete;
 
+    // Opens the device and installs this output for every AudioSource::Play; once only
+    // (a device that cannot open is not tried again). False: the game plays silently.
+    bool Start();
     bool Ok() const;
-    // Installs this output for every AudioSource::Play.
-    void Install();
 
 private:
+    void Install();
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -10,6 +10,9 @@ namespace engine::platform {
 namespace {
 
 constexpr const char* CANVAS = "#canvas";
+// Phones with 3 or more device pixels per CSS pixel are drawn at 2: the fill rate of a
+// mid-range phone goes to the frame, and the difference is hard to see at arm's length.
+constexpr double MAX_PIXEL_RATIO = 2.0;
 
 struct PageState {
     IApp* app = nullptr;
@@ -25,24 +28,30 @@ struct PageState {
 };
 PageState page;
 
-// Browsers keep audio suspended until the first touch, click or key of the player.
+// Browsers keep audio suspended until the first touch, click or key of the player. The
+// game opens its sound output at the first gesture too, so this goes on until one exists.
 void ResumeAudioOnGesture() {
     if (page.audioResumed) return;
-    page.audioResumed = true;
-    EM_ASM({
+    // clang-format off
+    page.audioResumed = EM_ASM_INT({
+        var found = 0;
         if (typeof AL != 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c && c.audioCtx && c.audioCtx.state != 'running') c.audioCtx.resume();
+                if (!c || !c.audioCtx) continue;
+                found = 1;
+                if (c.audioCtx.state != 'running') c.audioCtx.resume();
             }
         }
-    });
+        return found;
+    }) != 0;
+    // clang-format on
 }
 
 void ResizeCanvas() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(CANVAS, &cssW, &cssH);
-    page.dpr = static_cast<float>(emscripten_get_device_pixel_ratio());
+    page.dpr = static_cast<float>(std::min(emscripten_get_device_pixel_ratio(), MAX_PIXEL_RATIO));
     const int w = std::max(1, static_cast<int>(cssW * page.dpr + 0.5));
     const int h = std::max(1, static_cast<int>(cssH * page.dpr + 0.5));
     if (w != page.width || h != page.height) {
@@ -141,7 +150,8 @@ int RunApp(IApp& app, const WindowConfig&) {
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
-    attrs.antialias = EM_TRUE;
+    // The renderer multisamples from the second frame on; the first comes sooner without.
+    attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_TRUE;
     // Lets the page's tests read the canvas back after a frame was shown.
     attrs.preserveDrawingBuffer = EM_TRUE;

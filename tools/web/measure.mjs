@@ -1,0 +1,74 @@
+// The page's delivery figures: the size of each file of the bundle (raw, gzip, brotli) and
+// the time from navigation to the first interactive frame (median of fresh loads, served
+// compressed by tools/web/serve.mjs) beside the floor program's, in the same run.
+//   node tools/web/measure.mjs DIST_DIR FLOOR_DIR [--loads N]
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { launch, phoneContext, requireBundle, startServer } from '../../tests/e2e/harness.mjs';
+
+const args = process.argv.slice(2);
+const loadsAt = args.indexOf('--loads');
+const loads = loadsAt >= 0 ? Number(args.splice(loadsAt, 2)[1]) : 5;
+if (!Number.isInteger(loads) || loads < 1 || loads > 50) {
+  console.error('measure: --loads needs a whole number from 1 to 50');
+  process.exit(2);
+}
+const [dist, floor] = args.map((a) => resolve(a));
+if (!dist || !floor) {
+  console.error('usage: node tools/web/measure.mjs DIST_DIR FLOOR_DIR [--loads N]');
+  process.exit(2);
+}
+const chromium = await requireBundle(dist);
+
+const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+const rows = [];
+let total = { raw: 0, gzip: 0, br: 0 };
+for (const name of readdirSync(dist).sort()) {
+  const file = join(dist, name);
+  if (!statSync(file).isFile()) continue;
+  const body = readFileSync(file);
+  const size = {
+    raw: body.length,
+    gzip: gzipSync(body, { level: 9 }).length,
+    br: brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
+  };
+  for (const k of Object.keys(total)) total[k] += size[k];
+  rows.push([name, size]);
+}
+console.log('bundle file                    raw        gzip       brotli');
+for (const [name, s] of [...rows, ['total', total]])
+  console.log(`${name.padEnd(26)} ${kb(s.raw).padStart(10)} ${kb(s.gzip).padStart(10)} ${kb(s.br).padStart(10)}`);
+
+// Each load in a fresh context: nothing cached, no service worker yet.
+async function readyTimes(folder, browser) {
+  const { url, server } = await startServer(folder);
+  const page = folder === floor ? `${url}floor.html` : url;
+  const times = [];
+  try {
+    for (let i = 0; i < loads; ++i) {
+      const context = await phoneContext(browser, 390, 844, 1);
+      const tab = await context.newPage();
+      await tab.goto(page);
+      await tab.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
+      times.push(await tab.evaluate(() => window.tumble.readyAt));
+      await context.close();
+    }
+  } finally {
+    server.kill();
+  }
+  times.sort((a, b) => a - b);
+  return { median: times[Math.floor(times.length / 2)], min: times[0], max: times[times.length - 1] };
+}
+
+const browser = await launch(chromium);
+try {
+  const game = await readyTimes(dist, browser);
+  const bare = await readyTimes(floor, browser);
+  const line = (what, t) => `${what.padEnd(26)} median ${t.median.toFixed(0)} ms (${t.min.toFixed(0)}-${t.max.toFixed(0)})`;
+  console.log(`navigation to interactive, ${loads} fresh loads each:`);
+  console.log(line('  the game', game));
+  console.log(line('  the floor program', bare));
+} finally {
+  await browser.close();
+}
