@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiCanvas.hpp"
+#include "game/progress/UnlocksManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
 
@@ -21,13 +23,16 @@ void InterfaceFixture::StartInterface(Start start) {
         }
     };
     // The scene's own sound manager, with a click to count.
-    alsoBuild = [this](engine::Scene& scene) {
+    alsoBuild = [this, start](engine::Scene& scene) {
+        if (start.level > 0) engine::Engine::Get().GetPrefs().SetInt("CURRENT_PLAYER_LEVEL", start.level);
+        if (auto* unlocks = game::UnlocksManager::Instance())
+            for (const auto& skin : start.skins) unlocks->_spongesUnlocks.push_back({skin, {}, {}});
         engine::GameObject* click = scene.FindRoot("Audio")->FindChild("ButtonClickSource");
         clickSource = click->GetComponent<engine::AudioSource>();
         auto* sounds = scene.FindRoot("Audio")->GetComponent<game::SoundManager>();
         sounds->sounds = {{true, "btnClick", {std::make_shared<engine::AudioClip>()}, {}}};
     };
-    StartGame(start.ordinary, start.pictures, start.bonusEveryChunk, start.options.congratAutoClaim);
+    StartGame(start.ordinary, start.pictures, start.bonusEveryChunk, start.options.congratAutoClaim, start.prefsFile);
     events = std::make_unique<engine::UiEventSystem>(Scene());
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ protected:
         std::string kitDocument = "{}";
         std::string language = "en";
         game::DemoAdNetwork::Settings ads = TestKit::QuickAds();
+        int level = 0;                    // > 0: the stored level the game starts at
+        std::vector<std::string> skins;   // skins of the catalogue besides the default
+        std::filesystem::path prefsFile;  // empty: the settings live in memory
 
         Start& Ordinary(std::vector<std::string> levels) { return ordinary = std::move(levels), *this; }
         Start& Pictures(std::vector<std::string> levels, int every) {
@@ -42,6 +46,9 @@ protected:
         Start& Document(std::string json) { return kitDocument = std::move(json), *this; }
         Start& Language(std::string code) { return language = std::move(code), *this; }
         Start& Ads(game::DemoAdNetwork::Settings value) { return ads = value, *this; }
+        Start& AtLevel(int value) { return level = value, *this; }
+        Start& Skins(std::vector<std::string> names) { return skins = std::move(names), *this; }
+        Start& Store(std::filesystem::path file) { return prefsFile = std::move(file), *this; }
     };
     // The kit starts with the scene, before the first screen shows.
     void StartInterface(Start start);

@@ -159,6 +159,35 @@ float Cross(float x, float y) {
     return std::min(Capsule(x, y, 34, 34, 94, 94, 9.0f), Capsule(x, y, 94, 34, 34, 94, 9.0f));
 }
 
+// A five-pointed star: the inner pentagon and its five spikes; hollow keeps only a rim.
+float Star(float x, float y, bool hollow) {
+    const float cx = 64.0f, cy = 68.0f, outer = 60.0f, inner = 25.0f;
+    auto at = [&](int i, float r) {
+        const float a = -1.5707964f + static_cast<float>(i) * 0.62831855f;  // from the top, clockwise
+        return std::pair<float, float>{cx + r * std::cos(a), cy + r * std::sin(a)};
+    };
+    std::vector<std::pair<float, float>> pentagon;
+    float d = 1e9f;
+    for (int k = 0; k < 5; ++k) {
+        pentagon.push_back(at(2 * k + 1, inner));
+        d = std::min(d, Convex(x, y, {at(2 * k - 1, inner), at(2 * k, outer), at(2 * k + 1, inner)}));
+    }
+    d = std::min(d, Convex(x, y, pentagon));
+    return hollow ? std::abs(d + 5.0f) - 5.0f : d;
+}
+
+float Coin(float x, float y) {
+    const float disc = std::hypot(x - 48.0f, y - 48.0f) - 46.0f;
+    const float ring = std::abs(std::hypot(x - 48.0f, y - 48.0f) - 33.0f) - 3.5f;
+    return std::max(disc, -ring);
+}
+
+float Video(float x, float y) {
+    const float body = RoundRect(x - 12.0f, y - 30.0f, 76.0f, 68.0f, 12.0f);
+    const float lens = Convex(x, y, {{84.0f, 64.0f}, {116.0f, 40.0f}, {116.0f, 88.0f}});
+    return std::min(body, lens);
+}
+
 // A switch: a track and a knob with a clear gap around it; on is a fuller track, knob right.
 float Toggle(float x, float y, bool on) {
     const float w = 192.0f, h = 112.0f, knobR = 40.0f;
@@ -181,6 +210,10 @@ std::vector<Bitmap> Sprites() {
     s.push_back(Shape("skip", 128, 128, 0, Skip));
     s.push_back(Shape("close", 128, 128, 0, Cross));
     s.push_back(Shape("hint", 128, 128, 0, Bulb));
+    s.push_back(Shape("coin", 96, 96, 0, Coin));
+    s.push_back(Shape("video", 128, 128, 0, Video));
+    s.push_back(Shape("UiStar", 128, 128, 0, [](float x, float y) { return Star(x, y, false); }));
+    s.push_back(Shape("UiStarEmpty", 128, 128, 0, [](float x, float y) { return Star(x, y, true); }));
     s.push_back(Picture("UiTogglerOn", 192, 112, [](float x, float y) { return Toggle(x, y, true); }));
     s.push_back(Picture("UiTogglerOff", 192, 112, [](float x, float y) { return Toggle(x, y, false); }));
     return s;

@@ -16,6 +16,7 @@
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progress/UnlocksManager.hpp"
+#include "game/progression/ChestController.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/PublisherKit.hpp"
@@ -57,6 +58,18 @@ bool ConfettiRains() {
     const engine::GameObject* object = engine::Engine::Get().GetScene().FindRoot("WinConfetti");
     const auto* confetti = object ? object->GetComponent<engine::ParticleSystem>() : nullptr;
     return confetti && confetti->IsPlaying();
+}
+
+// The reward chest in front of the board and the clip it plays.
+nlohmann::ordered_json ChestState() {
+    nlohmann::ordered_json chest;
+    engine::GameObject* camera = engine::Engine::Get().GetScene().FindRoot("MainCamera");
+    engine::GameObject* object = camera ? camera->FindChild("Chest") : nullptr;
+    const auto* controller = object ? object->GetComponent<game::ChestController>() : nullptr;
+    const std::string_view clip = controller ? controller->Clip() : std::string_view();
+    chest["active"] = object && object->ActiveInHierarchy();
+    chest["clip"] = clip.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(std::string(clip));
+    return chest;
 }
 
 }  // namespace
@@ -159,6 +172,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
         state["hint"] = nullptr;
     state["camera"] = CameraState(engine::Engine::Get().GetScene(), facts.pixelsPerPoint);
     state["progress"] = ProgressState();
+    state["chest"] = ChestState();
     const auto& url = engine::Links::LastOpenedUrl();
     state["lastOpenedUrl"] = url ? nlohmann::ordered_json(*url) : nlohmann::ordered_json(nullptr);
     engine::Scene& scene = engine::Engine::Get().GetScene();

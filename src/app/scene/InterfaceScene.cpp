@@ -15,18 +15,23 @@
 #include "engine/ui/UiCanvas.hpp"
 #include "game/hint/HintManager.hpp"
 #include "game/progress/AtlasManager.hpp"
+#include "game/publisher/CrossPromoBox.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
 #include "game/ui/framework/LocalizeWhenEnabled.hpp"
 #include "game/ui/popups/CollectionPopup.hpp"
 #include "game/ui/popups/GalleryBounce.hpp"
 #include "game/ui/popups/GalleryItem.hpp"
+#include "game/ui/popups/MessagePopup.hpp"
+#include "game/ui/popups/NewUnlockPopup.hpp"
+#include "game/ui/popups/RateUsPopup.hpp"
 #include "game/ui/popups/SettingsPopup.hpp"
 #include "game/ui/popups/ShopBounce.hpp"
 #include "game/ui/popups/ShopPopup.hpp"
 #include "game/ui/popups/SoundsController.hpp"
 #include "game/ui/popups/SpongeItem.hpp"
 #include "game/ui/popups/VibroController.hpp"
+#include "game/ui/screens/CoinsSetter.hpp"
 #include "game/ui/screens/CongratScreen.hpp"
 #include "game/ui/screens/LoadingScreen.hpp"
 #include "game/ui/screens/MainScreen.hpp"
@@ -138,7 +143,7 @@ GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject
     GameObject& label = Element(scene, "label", face);
     Rect(label).Stretch({-24.0f, -10.0f});
     AddText(label, caption, size.y * 0.48f, WHITE);
-    label.AddComponent<game::LocalizeWhenEnabled>().key = key;
+    if (!key.empty()) label.AddComponent<game::LocalizeWhenEnabled>().key = key;
     return o;
 }
 
@@ -259,17 +264,116 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
     root.AddComponent<engine::CanvasGroup>();
     auto& screen = root.AddComponent<game::CongratScreen>();
     screen.autoClaimAfter = options.congratAutoClaim;
+    screen.fbAppLink = options.links.fbAppLink;
+    screen.fbWebLink = options.links.fbWebLink;
+    screen.instaAppLink = options.links.instaAppLink;
+    screen.instaWebLink = options.links.instaWebLink;
+
+    // The balance at the top right, where the flying coins land; it counts up on its own.
+    GameObject& balance = Element(scene, "coinsPanel", root);
+    Rect(balance).Set({1.0f, SAFE_TOP}, {1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN, 0.0f}, {330.0f, 120.0f});
+    AddImage(balance, "panel", PANEL, false);
+    GameObject& balanceIcon = Element(scene, "coinIcon", balance);
+    Rect(balanceIcon).Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {64.0f, 0.0f, 0.0f}, {84.0f, 84.0f});
+    AddImage(balanceIcon, "coin", GOLD, false);
+    GameObject& balanceText = Label(scene, "coinsBalance", balance, "0", 64.0f, INK);
+    Rect(balanceText).Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {56.0f, 0.0f, 0.0f}, {-130.0f, -20.0f});
+    balanceText.AddComponent<game::CoinsSetter>();
 
     GameObject& title = Label(scene, "levelCompleteText", root, "LEVEL 1\nCOMPLETE!", 110.0f, WHITE);
-    Rect(title).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, 160.0f, 0.0f}, {960.0f, 300.0f});
+    Rect(title).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, 200.0f, 0.0f}, {960.0f, 300.0f});
     screen.levelCompleteText = title.GetComponent<engine::Text>();
 
-    GameObject& claim = TextButton(scene, "claimButton", root, "CLAIM", GREEN, {560.0f, 170.0f}, "claimBtn");
-    Rect(claim).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -220.0f, 0.0f}, {560.0f, 170.0f});
+    // The level's coins, hidden while an unopened chest is offered.
+    GameObject& reward = Element(scene, "rewardPanel", root);
+    Rect(reward).Set({0.5f, 0.36f}, {0.5f, 0.36f}, {0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, {460.0f, 170.0f});
+    AddImage(reward, "panel", PANEL, false);
+    GameObject& rewardIcon = Element(scene, "coinIcon", reward);
+    Rect(rewardIcon).Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {95.0f, 0.0f, 0.0f}, {120.0f, 120.0f});
+    AddImage(rewardIcon, "coin", GOLD, false);
+    GameObject& coins = Label(scene, "levelCoinsCount", root, "0", 110.0f, INK);
+    Rect(coins).Set({0.5f, 0.36f}, {0.5f, 0.36f}, {0.5f, 0.5f}, {60.0f, 0.0f, 0.0f}, {280.0f, 140.0f});
+    screen.levelCoinsCount = coins.GetComponent<engine::Text>();
+    screen.disableOnChest = {reward.Id(), coins.Id()};
+
+    GameObject& chestText = Label(scene, "bonusChestText", root, "BONUS CHEST!", 96.0f, GOLD, "bonusChestText");
+    Rect(chestText).Set({0.5f, 0.36f}, {0.5f, 0.36f}, {0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, {900.0f, 140.0f});
+    chestText.SetActive(false);
+    screen.bonusChestText = chestText.Id();
+
+    // The chest offer: the chest itself takes the tap (the chest stands in this place).
+    GameObject& chestOffer = Element(scene, "chestRoot", root);
+    Rect(chestOffer).Set({0.5f, 0.62f}, {0.5f, 0.62f}, {0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, {640.0f, 520.0f});
+    AddImage(chestOffer, "white", Color(1.0f, 1.0f, 1.0f, 0.0f), true);
+    chestOffer.AddComponent<engine::Button>();
+    GameObject& chestHint = Label(scene, "label", chestOffer, "TAP TO OPEN", 60.0f, WHITE, "openChestText");
+    Rect(chestHint).Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f, 0.0f}, {600.0f, 80.0f});
+    Bind(chestOffer, "OnOpenChestClicked", screen, &game::CongratScreen::OnOpenChestClicked);
+    chestOffer.SetActive(false);
+    screen.chestRoot = chestOffer.Id();
+
+    // The two social buttons, each paying once.
+    auto social = [&](const std::string& name, const std::string& caption, const std::string& key, float x,
+                      void (game::CongratScreen::*handler)()) -> GameObject& {
+        GameObject& b = TextButton(scene, name, root, caption, ACCENT, {400.0f, 120.0f}, key);
+        Rect(b).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {x, -560.0f, 0.0f}, {400.0f, 120.0f});
+        Bind(b, name, screen, handler);
+        return b;
+    };
+    screen._socFbRoot =
+        social("_socFbRoot", "FOLLOW +50", "socFollowBtn", -220.0f, &game::CongratScreen::PublisherFacebookClicked)
+            .Id();
+    screen._socInstaRoot =
+        social("_socInstaRoot", "LIKE +50", "socLikeBtn", 220.0f, &game::CongratScreen::PublisherInstagramClicked).Id();
+
+    GameObject& claim = TextButton(scene, "claimButton", root, "CLAIM", GREEN, {620.0f, 170.0f}, {});
+    Rect(claim).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -220.0f, 0.0f}, {620.0f, 170.0f});
     Bind(claim, "ClaimButtonClicked", screen, &game::CongratScreen::ClaimButtonClicked);
+    // The caption is the screen's own element over the button (the screen writes it).
+    claim.FindChild("face")->FindChild("label")->SetActive(false);
+    GameObject& claimLabel = Label(scene, "claimBtnText", root, "CLAIM", 80.0f, WHITE);
+    Rect(claimLabel)
+        .Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {40.0f, -236.0f, 0.0f}, {480.0f, 130.0f});
+    claimLabel.GetComponent<engine::Text>()->raycastTarget = false;
+    screen.claimBtnText = claimLabel.GetComponent<engine::Text>();
+    GameObject& watch = Element(scene, "claimWatchRoot", *claim.FindChild("face"));
+    Rect(watch).Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {70.0f, 0.0f, 0.0f}, {90.0f, 90.0f});
+    AddImage(watch, "video", WHITE, false);
+    watch.SetActive(false);
+    screen.claimWatchRoot = watch.Id();
+
+    GameObject& noThx = Element(scene, "noThxRoot", root);
+    Rect(noThx).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -80.0f, 0.0f}, {460.0f, 110.0f});
+    AddImage(noThx, "white", Color(1.0f, 1.0f, 1.0f, 0.0f), true);
+    noThx.AddComponent<engine::Button>();
+    GameObject& noThxLabel = Label(scene, "label", noThx, "NO, THANKS", 58.0f, WHITE, "noThanksBtn");
+    Rect(noThxLabel).Stretch();
+    Bind(noThx, "NoThxClicked", screen, &game::CongratScreen::NoThxClicked);
+    noThx.SetActive(false);
+    screen.noThxRoot = noThx.Id();
+
+    GameObject& promo = Element(scene, "promo", root);
+    Rect(promo).Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {MARGIN, 0.0f, 0.0f}, {200.0f, 200.0f});
+    screen._promo = &promo.AddComponent<game::CrossPromoBox>();
+
+    // The flying coin: copies of it burst from the level's coins and fly to the balance.
+    GameObject& coinTemplate = Element(scene, "coinTemplate", root);
+    Rect(coinTemplate).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, {96.0f, 96.0f});
+    AddImage(coinTemplate, "coin", GOLD, false);
+    coinTemplate.SetActive(false);
+    screen.coinTemplateLink = coinTemplate.Id();
+    screen.coinsTemplateStart = coins.Id();
+    screen.coinTemplateFinish = balanceIcon.Id();
+
+    if (engine::GameObject* camera = scene.FindRoot("MainCamera"))
+        if (engine::GameObject* chest = camera->FindChild("Chest")) screen.chestObject = chest->Id();
 
     screen.transitions = {Slide(title, {0.0f, -900.0f, 0.0f}, engine::Ease::OutBack),
-                          Slide(claim, {0.0f, 800.0f, 0.0f}, engine::Ease::OutBack)};
+                          Slide(claim, {0.0f, 800.0f, 0.0f}, engine::Ease::OutBack),
+                          Slide(claimLabel, {0.0f, 800.0f, 0.0f}, engine::Ease::OutBack),
+                          Slide(balance, {0.0f, -600.0f, 0.0f}),
+                          Slide(reward, {-1200.0f, 0.0f, 0.0f}),
+                          Slide(coins, {-1200.0f, 0.0f, 0.0f})};
     root.SetActive(false);
     return screen;
 }
@@ -547,6 +651,70 @@ game::CollectionPopup& BuildCollectionPopup(engine::Scene& scene, GameObject& ca
     return popup;
 }
 
+game::NewUnlockPopup& BuildNewUnlockPopup(engine::Scene& scene, GameObject& canvas) {
+    GameObject& root = PopupRoot(scene, canvas, "NewUnlockPopup");
+    auto& popup = root.AddComponent<game::NewUnlockPopup>();
+    const Vec2 size{860.0f, 1000.0f};
+    GameObject& frame = PopupPanel(scene, root, size);
+    popup.frame = frame.Id();
+    GameObject& title = Label(scene, "title", frame, "NEW SKIN!", 90.0f, INK, "newSkinText");
+    Rect(title).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f, 0.0f}, {700.0f, 120.0f});
+    GameObject& picture = Element(scene, "spongeSprite", frame);
+    Rect(picture).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f, 0.0f}, {420.0f, 420.0f});
+    popup.spongeSprite = &AddImage(picture, "white", WHITE, false);
+    GameObject& name = Label(scene, "spongeName", frame, "", 48.0f, ACCENT);
+    Rect(name).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 210.0f, 0.0f}, {700.0f, 70.0f});
+    popup.spongeName = name.GetComponent<engine::Text>();
+    GameObject& select = TextButton(scene, "selectButton", root, "WEAR IT", GREEN, {520.0f, 150.0f}, "selectBtn");
+    Rect(select).anchoredPosition = {0.0f, size.y * 0.5f - 130.0f, 0.0f};
+    Bind(select, "OnSelectClicked", popup, &game::NewUnlockPopup::OnSelectClicked);
+    GameObject& close = CloseButton(scene, root, size);
+    Bind(close, "OnClosePopupClicked", popup, &game::NewUnlockPopup::OnClosePopupClicked);
+    FinishPopup(popup, root);
+    return popup;
+}
+
+game::RateUsPopup& BuildRateUsPopup(engine::Scene& scene, GameObject& canvas, const InterfaceOptions& options) {
+    GameObject& root = PopupRoot(scene, canvas, "RateUsPopup");
+    auto& popup = root.AddComponent<game::RateUsPopup>();
+    popup.storeLink = options.links.storeLink;
+    const Vec2 size{900.0f, 760.0f};
+    PopupPanel(scene, root, size);
+    GameObject& title = Label(scene, "title", root, "DO YOU LIKE\nTHE GAME?", 76.0f, INK, "rateUsText");
+    Rect(title).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -220.0f, 0.0f}, {700.0f, 200.0f});
+    for (int i = 0; i < 5; ++i) {
+        GameObject& star = Element(scene, "star" + std::to_string(i), root);
+        Rect(star).anchoredPosition = {static_cast<float>(i - 2) * 150.0f, -10.0f, 0.0f};
+        Rect(star).sizeDelta = {140.0f, 140.0f};
+        auto& image = AddImage(star, "UiStarEmpty", GOLD, true);
+        auto& button = star.AddComponent<engine::Button>();
+        popup._buttons.push_back({&button, &image});
+    }
+    GameObject& rate = TextButton(scene, "rateButton", root, "RATE", GREEN, {460.0f, 150.0f}, "rateBtn");
+    Rect(rate).anchoredPosition = {0.0f, 220.0f, 0.0f};
+    popup.rateClick = rate.FindChild("face")->GetComponent<engine::Image>();
+    popup.rateClick->color = popup.notActive;
+    Bind(rate, "RateClicked", popup, &game::RateUsPopup::RateClicked);
+    GameObject& close = CloseButton(scene, root, size);
+    Bind(close, "CloseClicked", popup, &game::RateUsPopup::CloseClicked);
+    FinishPopup(popup, root);
+    return popup;
+}
+
+game::MessagePopup& BuildMessagePopup(engine::Scene& scene, GameObject& canvas) {
+    GameObject& root = PopupRoot(scene, canvas, "MessagePopup");
+    auto& popup = root.AddComponent<game::MessagePopup>();
+    const Vec2 size{860.0f, 600.0f};
+    PopupPanel(scene, root, size);
+    GameObject& message = Label(scene, "mainMessage", root, "", 64.0f, INK);
+    Rect(message).sizeDelta = {700.0f, 360.0f};
+    popup.mainMessage = message.GetComponent<engine::Text>();
+    GameObject& close = CloseButton(scene, root, size);
+    Bind(close, "OnCloseClick", popup, &game::MessagePopup::OnCloseClick);
+    FinishPopup(popup, root);
+    return popup;
+}
+
 }  // namespace
 
 void BuildInterface(engine::Scene& scene, const InterfaceOptions& options) {
@@ -570,6 +738,9 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options) {
         &BuildSettingsPopup(scene, popupsCanvas),
         &BuildCollectionPopup(scene, popupsCanvas),
         &BuildShopPopup(scene, popupsCanvas),
+        &BuildNewUnlockPopup(scene, popupsCanvas),
+        &BuildRateUsPopup(scene, popupsCanvas, options),
+        &BuildMessagePopup(scene, popupsCanvas),
     };
 }
 
@@ -610,6 +781,11 @@ nlohmann::ordered_json InterfaceState(const engine::Scene& scene) {
     ui["popupQueue"] = popupQueue;
     ui["allowMove"] = game::GUIPopupManager::AllowMove();
     ui["fadeActive"] = popups && popups->FadeActive();
+    int coinCopies = 0;
+    if (screens)
+        for (const auto& handle : screens->screens)
+            if (auto* congrat = dynamic_cast<game::CongratScreen*>(handle.Get())) coinCopies = congrat->CoinCopies();
+    ui["coinCopies"] = coinCopies;
     return ui;
 }
 

@@ -1,14 +1,24 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Scene.hpp"
 
 namespace app {
 
+// The pages the game links to: the store page (rating) and the two social pages, each an
+// app link tried first and a web link for when the app link cannot open.
+struct InterfaceLinks {
+    std::string storeLink = "https://tumbletile.example.com/store";
+    std::string fbAppLink, fbWebLink = "https://tumbletile.example.com/follow";
+    std::string instaAppLink, instaWebLink = "https://tumbletile.example.com/like";
+};
+
 struct InterfaceOptions {
     // Headless runs: the level-complete screen claims by itself this many seconds after it
     // shows; negative = it waits for its button (the played game).
     float congratAutoClaim = -1.0f;
+    InterfaceLinks links;
 };
 
 // Builds the interface of the game scene "Main" into `scene`, which already holds its

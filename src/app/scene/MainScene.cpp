@@ -5,9 +5,11 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/FrontLayer.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/AnimationCurve.hpp"
+#include "engine/ui/Animation.hpp"
 #include "game/board/BonusChunk.hpp"
 #include "game/board/ColoredTile.hpp"
 #include "game/board/EmptyTile.hpp"
@@ -19,6 +21,7 @@
 #include "game/progress/UnlocksManager.hpp"
 #include "game/progression/CameraController.hpp"
 #include "game/progression/CameraResize.hpp"
+#include "game/progression/ChestController.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
 #include "game/progression/WinConfetti.hpp"
@@ -283,6 +286,61 @@ void MakeHintArrow(Scene& scene) {
     if (auto* hints = game::HintManager::Instance()) hints->arrow = arrow.Id();
 }
 
+// The reward chest in front of the board: under the camera, so it stays in view whatever
+// the board's framing, drawn over the board (FrontLayer). Its template is copied for each
+// chest; the lid's hinge carries the two clips.
+void MakeChest(Scene& scene, ObjectId camera) {
+    GameObject* cameraObject = scene.Find(camera);
+    GameObject& chest = scene.CreateObject("Chest", cameraObject);
+    chest.AddComponent<engine::FrontLayer>();
+    // Below the middle of the view, tipped back so the chest is seen a little from above.
+    chest.SetLocalPosition({0.0f, -1.6f, 7.0f});
+    chest.SetLocalEulerAngles({-40.0f, 0.0f, 0.0f});
+    chest.SetLocalScale(Vec3(0.62f));
+    auto plane = MakeMaterial("ChestPlane", Color(1.0f, 0.86f, 0.45f, 1.0f), Color(0.9f, 0.7f, 0.3f, 1.0f));
+    GameObject& planeObject = scene.CreateObject("Plane", &chest);
+    planeObject.AddComponent<engine::MeshRenderer>("chest_plane", plane);
+
+    GameObject& chestTemplates = scene.CreateObject("ChestTemplate", &chest);
+    GameObject& anim = scene.CreateObject("ChestAnim", &chestTemplates);
+    auto wood = MakeMaterial("ChestWood", Color(0.86f, 0.42f, 0.26f, 1.0f), Color(0.66f, 0.29f, 0.18f, 1.0f));
+    auto gold = MakeMaterial("ChestGold", Color(1.0f, 0.84f, 0.3f, 1.0f), Color(0.9f, 0.66f, 0.16f, 1.0f));
+    scene.CreateObject("Body", &anim).AddComponent<engine::MeshRenderer>("chest_body", wood);
+    scene.CreateObject("Band", &anim).AddComponent<engine::MeshRenderer>("chest_band", gold);
+    GameObject& hinge = scene.CreateObject("Hinge", &anim);
+    hinge.SetLocalPosition({0.0f, 0.72f, 0.45f});
+    hinge.AddComponent<engine::MeshRenderer>("chest_lid", wood);
+    GameObject& lidBand = scene.CreateObject("LidBand", &hinge);
+    lidBand.SetLocalPosition({0.0f, 0.0f, -0.45f});
+    lidBand.SetLocalScale({1.01f, 1.06f, 0.18f});
+    lidBand.AddComponent<engine::MeshRenderer>("chest_lid", gold);
+    GameObject& lock = scene.CreateObject("Lock", &hinge);
+    lock.SetLocalPosition({0.0f, 0.0f, -0.92f});
+    lock.AddComponent<engine::MeshRenderer>("chest_lock", gold);
+    auto& clips = hinge.AddComponent<engine::Animation>();
+    engine::AnimationClip idle{"Chest_Idle", {}, true, false, false, false, true};
+    idle.keys = {{0.0f, {}, Vec3(1.0f), 1.0f, {0.0f, 0.0f, 0.0f}},
+                 {0.5f, {}, Vec3(1.0f), 1.0f, {6.0f, 0.0f, 0.0f}},
+                 {0.7f, {}, Vec3(1.0f), 1.0f, {0.0f, 0.0f, 0.0f}},
+                 {1.6f, {}, Vec3(1.0f), 1.0f, {0.0f, 0.0f, 0.0f}}};
+    engine::AnimationClip opening{"Chest_Opening", {}, false, false, false, false, true};
+    opening.keys = {{0.0f, {}, Vec3(1.0f), 1.0f, {0.0f, 0.0f, 0.0f}},
+                    {0.25f, {}, Vec3(1.0f), 1.0f, {-8.0f, 0.0f, 0.0f}},
+                    {0.6f, {}, Vec3(1.0f), 1.0f, {118.0f, 0.0f, 0.0f}},
+                    {0.8f, {}, Vec3(1.0f), 1.0f, {105.0f, 0.0f, 0.0f}}};
+    clips.AddClip(std::move(idle));
+    clips.AddClip(std::move(opening));
+    chestTemplates.SetActive(true);
+    anim.SetActive(false);  // the template; ShowChest copies it beside itself
+
+    auto& controller = chest.AddComponent<game::ChestController>();
+    controller.chesAnimLink = anim.Id();
+    controller.planeMat = plane;
+    controller.startColor = Color(0.55f, 0.62f, 0.78f, 1.0f);
+    controller.endColor = Color(1.0f, 0.86f, 0.45f, 1.0f);
+    chest.SetActive(false);
+}
+
 }  // namespace
 
 void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
@@ -307,6 +365,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     MakeAudio(scene, options, screens);
     MakeEffects(scene);
     MakeHintArrow(scene);
+    MakeChest(scene, camera);
 
     // The interface (the screens and popups over the board) is built last, once the game
     // objects it shows and the audio sources its buttons click on exist.

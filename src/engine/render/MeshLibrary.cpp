@@ -24,6 +24,14 @@ MeshLibrary MeshLibrary::Standard() {
     lib.Add("particle", meshes::RoundedBox({0.16f, 0.16f, 0.16f}, 0.04f, 1));
     lib.Add("face_eye", meshes::RoundedBox({0.13f, 0.05f, 0.2f}, 0.025f, 2));
     lib.Add("face_mouth", meshes::RoundedBox({0.3f, 0.05f, 0.08f}, 0.025f, 2));
+    // The reward chest: a body standing on y = 0, a lid hinged on its back top edge (the
+    // lid's origin is the hinge, it reaches forward along -z), a lock on the front, and
+    // the plane it stands on.
+    lib.Add("chest_body", Shifted(meshes::RoundedBox({1.2f, 0.72f, 0.84f}, 0.08f, 2), {0, 0.36f, 0}));
+    lib.Add("chest_band", Shifted(meshes::Box({1.26f, 0.76f, 0.16f}), {0, 0.38f, 0}));
+    lib.Add("chest_lid", Shifted(meshes::RoundedBox({1.26f, 0.32f, 0.9f}, 0.12f, 3), {0, 0.16f, -0.45f}));
+    lib.Add("chest_lock", meshes::RoundedBox({0.22f, 0.26f, 0.1f}, 0.04f, 2));
+    lib.Add("chest_plane", Shifted(meshes::RoundedBox({2.0f, 0.04f, 1.7f}, 0.02f, 1), {0, -0.02f, 0}));
     return lib;
 }
 

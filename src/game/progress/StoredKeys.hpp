@@ -55,6 +55,10 @@ inline constexpr std::array<StoredKey, 11> ALL{CURRENT_PLAYER_LEVEL,
 // Our own key beside the design's: how many of the free hints were used. Saved at once,
 // like the coins it stands in for.
 inline constexpr StoredKey FREE_HINTS_USED{"FREE_HINTS_USED", StoredType::Integer, 0, {}, true};
+// Not one of the player's settings: the last ordinary level whose coins were paid. Written
+// with the coins, it lets a start after a kill move past a level that paid but had not
+// moved on yet.
+inline constexpr StoredKey PAID_LEVEL{"PAID_LEVEL", StoredType::Integer, 0, {}, false};
 }  // namespace keys
 
 // Reads and writes through the running engine's store, with each key's default; a

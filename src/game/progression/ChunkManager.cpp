@@ -14,6 +14,7 @@
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progression/CameraController.hpp"
+#include "game/progression/IsMultipleOf.hpp"
 #include "game/publisher/PublisherKit.hpp"
 
 namespace game {
@@ -95,6 +96,13 @@ const std::vector<engine::ObjectId>& ChunkManager::BonusFlow() {
 }
 
 void ChunkManager::Start() {
+    const int level = CurrentPlayerLevel();
+    if (ReadStoredInt(keys::PAID_LEVEL) == level) {
+        // The level paid its coins and the game ended before it moved on: move on now, as
+        // the level-complete screen would have, so it cannot pay again.
+        SetCurrentPlayerLevel(level + 1);
+        if (PictureDueAfter(level) && GenerateRandomBonusChunk()) return;
+    }
     GenerateRandomChunk();
 }
 
@@ -193,7 +201,7 @@ void ChunkManager::GenerateRandomChunk() {
 }
 
 bool ChunkManager::PictureDueAfter(int level) const {
-    return bonusEveryChunk != 0 && level != 0 && level % std::abs(bonusEveryChunk) == 0;
+    return bonusEveryChunk != 0 && level != 0 && IsMultipleOf(level, bonusEveryChunk);
 }
 
 bool ChunkManager::GenerateRandomBonusChunk() {

@@ -22,6 +22,8 @@ public:
     virtual void onRewardedFailed(const std::string& /*error*/) {}
     virtual void onRewardedFailedToPlay(const std::string& /*error*/) {}
     virtual void onRewardedExpired() {}
+    // The rewarded video is on the screen.
+    virtual void onRewardedShown() {}
     virtual void onRewardReceived() {}
     virtual void onRewardedClosed() {}
 };

@@ -53,12 +53,14 @@ void AdsManager::showRewarded(const std::string& place, std::function<void(bool)
     wasRewarded = false;
     rewardedShowing_ = true;
     rewardGraceLeft_ = -1;
+    showWatchdogLeft_ = SHOW_WATCHDOG_SECONDS;
     network_.showRewarded();
 }
 
 void AdsManager::AnswerRewarded(bool rewarded) {
     rewardedShowing_ = false;
     rewardGraceLeft_ = -1;
+    showWatchdogLeft_ = -1;
     if (!rewardedCallback) return;
     Defer([cb = std::move(rewardedCallback), rewarded] { cb(rewarded); });
     rewardedCallback = nullptr;
@@ -219,6 +221,13 @@ void AdsManager::update(double dt) {
         rewardGraceLeft_ -= dt;
         if (rewardGraceLeft_ < 0) AnswerRewarded(wasRewarded);
     }
+    if (showWatchdogLeft_ >= 0) {
+        showWatchdogLeft_ -= dt;
+        if (showWatchdogLeft_ < 0) {
+            engine::Log::Warning("Rewarded video did not show; answering no reward");
+            AnswerRewarded(false);
+        }
+    }
     StepStart();
     if (loadRoutineRunning_ && initialized && sdkInitialized) {
         loadRoutineWait_ -= dt;
@@ -269,6 +278,10 @@ void AdsManager::onRewardedFailedToPlay(const std::string& error) {
     analytics_.trackEvent("rewarded_error", {error});
     shouldFetchRewarded = true;
     if (rewardedShowing_) AnswerRewarded(false);
+}
+
+void AdsManager::onRewardedShown() {
+    if (rewardedShowing_) showWatchdogLeft_ = -1;
 }
 
 void AdsManager::onRewardReceived() {

@@ -23,6 +23,9 @@ public:
     static constexpr double LOAD_ROUTINE_PERIOD = 0.5;
     // How long a closed rewarded video waits for a reward the network reports late.
     static constexpr double REWARD_GRACE_SECONDS = 0.5;
+    // How long a rewarded request waits for its video to come on the screen before it
+    // answers false: a network that never reports must not hold the game.
+    static constexpr double SHOW_WATCHDOG_SECONDS = 2.0;
 
     AdsManager(const KitClock& clock, IAdNetwork& network, Storage& storage, KitAnalytics& analytics,
                const RemoteConfigManager& remote);
@@ -45,7 +48,10 @@ public:
     void update(double dt);
 
     bool isRewardedAvailable(const std::string& place);
-    // Answers exactly once, on a later frame: true only when the reward was earned.
+    // Answers exactly once, on a later frame: true only when the reward was earned. The
+    // place's availability is checked again here; a video that is not on the screen
+    // within SHOW_WATCHDOG_SECONDS, or closes without a reward, answers false; reports
+    // that come after the answer are ignored.
     void showRewarded(const std::string& place, std::function<void(bool)> onClose);
     bool showInterstitial(const std::string& place, std::function<void()> onClose);
     void showBanner();
@@ -69,6 +75,7 @@ public:
     void onRewardedFailed(const std::string& error) override;
     void onRewardedFailedToPlay(const std::string& error) override;
     void onRewardedExpired() override { shouldFetchRewarded = true; }
+    void onRewardedShown() override;
     void onRewardReceived() override;
     void onRewardedClosed() override;
 
@@ -125,7 +132,8 @@ private:
     long long frame_ = 0;
     bool bannerRequestedBeforeStart_ = false;
     bool rewardedShowing_ = false;
-    double rewardGraceLeft_ = -1;  // >= 0: closed, waiting for a late reward
+    double rewardGraceLeft_ = -1;   // >= 0: closed, waiting for a late reward
+    double showWatchdogLeft_ = -1;  // >= 0: asked, not on the screen yet
     struct Deferred {
         long long frame;
         std::function<void()> call;

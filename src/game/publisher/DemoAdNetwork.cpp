@@ -109,6 +109,7 @@ void DemoAdNetwork::showRewarded() {
         return;
     }
     overlay_ = {Overlay::Kind::Rewarded, settings_.adSeconds, false};
+    listener_->onRewardedShown();
 }
 
 void DemoAdNetwork::close() {

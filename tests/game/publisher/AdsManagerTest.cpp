@@ -149,6 +149,30 @@ TEST(AdsManagerTest, ShowRewardedAnswersFalseWheneverNothingIsShown) {
     }
 }
 
+TEST(AdsManagerTest, AVideoThatNeverReportsAnswersFalseOnceAndLateReportsAreIgnored) {
+    auto settings = QuickNetwork();
+    settings.silent = true;
+    AdsFixture f({}, settings);
+    f.StartAndLoad();
+    std::vector<bool> answers;
+    f.ads.showRewarded("ad_always", [&](bool r) { answers.push_back(r); });
+    f.Step(AdsManager::SHOW_WATCHDOG_SECONDS - 0.3);
+    EXPECT_TRUE(answers.empty()) << "the watchdog waits for the video to come up";
+    f.Step(0.6);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(f.ads.rewardedPending());
+    // The same video plays on and earns its reward: the request has been answered already.
+    f.ads.onRewardedShown();
+    f.ads.onRewardReceived();
+    f.ads.onRewardedClosed();
+    f.Step(2.0);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    // A new request while the silent video is still up is answered the same way.
+    f.ads.showRewarded("ad_always", [&](bool r) { answers.push_back(r); });
+    f.Step(3.0);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+}
+
 TEST(AdsManagerTest, InterstitialCallsBackOnceAndCountsAnImpression) {
     AdsFixture f({.periodDuration = 600, .periodLimit = 5});
     f.StartAndLoad();

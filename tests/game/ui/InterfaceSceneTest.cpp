@@ -41,13 +41,18 @@ protected:
 TEST_F(InterfaceSceneTest, EveryNamedElementIsThereAndBound) {
     StartInterface(Start().Ordinary({Level({"S##"})}));
     for (const char* path :
-         {"MainScreen/currentLevel", "MainScreen/skipRoot", "MainScreen/galleryButton", "MainScreen/shopButton",
-          "MainScreen/settingsButton", "SettingsPopup/soundToggle", "SettingsPopup/vibroToggle",
-          "SettingsPopup/privacyButton", "SettingsPopup/closeButton", "CongratScreen/levelCompleteText",
-          "CongratScreen/claimButton", "ShopPopup/closeButton", "CollectionPopup/closeButton", "PopupFade"})
+         {"MainScreen/currentLevel",         "MainScreen/skipRoot",         "MainScreen/galleryButton",
+          "MainScreen/shopButton",           "MainScreen/settingsButton",   "SettingsPopup/soundToggle",
+          "SettingsPopup/vibroToggle",       "SettingsPopup/privacyButton", "SettingsPopup/closeButton",
+          "CongratScreen/levelCompleteText", "CongratScreen/claimButton",   "CongratScreen/claimBtnText",
+          "CongratScreen/levelCoinsCount",   "CongratScreen/noThxRoot",     "CongratScreen/chestRoot",
+          "CongratScreen/_socFbRoot",        "CongratScreen/_socInstaRoot", "NewUnlockPopup/selectButton",
+          "NewUnlockPopup/closeButton",      "RateUsPopup/star0",           "RateUsPopup/star4",
+          "RateUsPopup/rateButton",          "RateUsPopup/closeButton",     "MessagePopup/closeButton",
+          "ShopPopup/closeButton",           "CollectionPopup/closeButton", "PopupFade"})
         EXPECT_NE(Find(path), nullptr) << path;
     EXPECT_EQ(GUIScreenManager::Instance()->screens.size(), 2u);
-    EXPECT_EQ(GUIPopupManager::Instance()->popups.size(), 3u);
+    EXPECT_EQ(GUIPopupManager::Instance()->popups.size(), 6u);
     EXPECT_FALSE(GUIPopupManager::Instance()->FadeActive());
     EXPECT_TRUE(GUIScreenManager::MissingManagers().empty());
 }
@@ -67,7 +72,7 @@ TEST_F(InterfaceSceneTest, FixedLabelsAreLocalisedWhenTheyShow) {
     Run(0.5f);
     Play("R");
     Run(1.0f);
-    EXPECT_EQ(Find("CongratScreen/claimButton/face/label")->GetComponent<engine::Text>()->text, "NEHMEN");
+    EXPECT_EQ(Find("CongratScreen/claimBtnText")->GetComponent<engine::Text>()->text, "NEHMEN");
 }
 
 TEST_F(InterfaceSceneTest, ToolsReadTheInterfaceState) {
@@ -77,7 +82,7 @@ TEST_F(InterfaceSceneTest, ToolsReadTheInterfaceState) {
     GUIPopupManager::Instance()->ShowPopupWithId(PopupId::ShopPopup);
     EXPECT_EQ(app::InterfaceState(Scene()).dump(),
               R"({"scene":"Main","screen":"Main","inTransition":false,"screenQueue":[],"popup":"SettingsPopup",)"
-              R"("popupQueue":["ShopPopup"],"allowMove":false,"fadeActive":true})");
+              R"("popupQueue":["ShopPopup"],"allowMove":false,"fadeActive":true,"coinCopies":0})");
     GUIPopupManager::Instance()->HideAllPopups();
     const auto idle = app::InterfaceState(Scene());
     EXPECT_TRUE(idle["popup"].is_null());

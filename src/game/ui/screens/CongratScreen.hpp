@@ -1,38 +1,133 @@
 #pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/ComponentHandle.hpp"
+#include "engine/core/ObjectId.hpp"
+#include "engine/routine/Routines.hpp"
 #include "game/ui/framework/GUIScreen.hpp"
 
 namespace engine {
+class GameObject;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
-// The level-complete screen, for now in its plainest form: the title and a claim button
-// that pays the board's coins and moves on to the next board.
+class CrossPromoBox;
+
+// The level-complete screen: pays the won level's coins, offers the five-fold video, the
+// reward chest and its three-fold video, asks once for a rating, pays the two social
+// buttons once each, and leads on to the next level.
+//
+// Every video answer is tied to the showing it was asked on, and the screen moves on at
+// most once per showing. The coins and the record of the paid level go into one store
+// write, so a level is never paid twice whatever moment the game is killed at.
 class CongratScreen : public engine::ComponentOf<CongratScreen, GUIScreen> {
 public:
+    static constexpr std::string_view LEVEL_COINS_PLACE = "ad_rewarded_levelcoins";
+    static constexpr std::string_view OPEN_CHEST_PLACE = "ad_rewarded_openchest";
+    static constexpr std::string_view DOUBLE_CHEST_PLACE = "ad_rewarded_doublechest";
+    static constexpr std::string_view INTERSTITIAL_PLACE = "ad_interstitial_taptoplay";
+    static constexpr int MAX_FLYING_COINS = 10;
+    static constexpr std::int32_t SOCIAL_COINS = 50;
+    // How often an opened chest looks for the video of its three-fold offer.
+    static constexpr float DOUBLE_CHEST_POLL = 0.5f;
+
     CongratScreen() { id = ScreenId::Congrat; }
 
+    // Scene references.
     engine::ComponentHandle<engine::Text> levelCompleteText;
-    // Headless runs: claim by itself this many seconds after showing; negative = wait for
-    // the button.
+    engine::ComponentHandle<engine::Text> levelCoinsCount;
+    engine::ComponentHandle<engine::Text> claimBtnText;
+    engine::ObjectId claimWatchRoot;
+    engine::ObjectId noThxRoot;
+    engine::ObjectId coinTemplateLink;
+    engine::ObjectId coinTemplateFinish;
+    engine::ObjectId coinsTemplateStart;
+    std::vector<engine::ObjectId> disableOnChest;
+    engine::ObjectId bonusChestText;
+    engine::ObjectId chestRoot;
+    engine::ComponentHandle<CrossPromoBox> _promo;
+    engine::ObjectId _socFbRoot;
+    engine::ObjectId _socInstaRoot;
+    // The chest object in front of the board (it carries the ChestController).
+    engine::ObjectId chestObject;
+    // The game's pages: the social networks' app links first, their web links when the app
+    // link cannot open.
+    std::string fbAppLink, fbWebLink, instaAppLink, instaWebLink;
+    // Headless runs: pay the plain coins and move on by itself this many seconds after
+    // showing; negative = wait for the buttons.
     float autoClaimAfter = -1.0f;
 
-    bool IsClaimClicked() const { return isClaimClicked; }
+    std::vector<engine::ObjectId> _generatedCoins;
+    bool IsDoubleCoinsLevel = false;
+    bool IsChestLevel = false;
+    bool IsChestOpened = false;
+    bool IsChestDoubleReady = false;
+    bool IsClaimClicked = false;
+    std::int32_t thisLevelCoins = 0;
+    std::int32_t levelsCompleted = 0;
+    bool IsBonusChunk = false;
+    engine::RoutineHandle showCanvasRoutine;
+
+    static int FBClicked();
+    static void SetFBClicked(int value);
+    static int InstaClicked();
+    static void SetInstaClicked(int value);
 
     void Show(bool immediately = false, Action action = {}) override;
     void Hide(bool immediately = false, Action action = {}) override;
 
-    // The claim button: once per showing.
+    // Button handlers.
     void ClaimButtonClicked();
+    void NoThxClicked();
+    void OnOpenChestClicked();
+    void OnDoubleChestClicked();
+    void ShowOptionsClicked();
+    void OpenGallery();
+    void OpenShop();
+    void PublisherFacebookClicked();
+    void PublisherInstagramClicked();
+    void PlayVibroCoins();
+
+    // Flying coin copies made so far (never more than MAX_FLYING_COINS).
+    int CoinCopies() const { return static_cast<int>(_generatedCoins.size()); }
+    // The coins a pay-out has added on this showing (0 until then).
+    std::int32_t PaidThisShowing() const { return paid_; }
 
 protected:
     void RemapReferences(const engine::ObjectRemap& remap) override;
 
 private:
-    bool isClaimClicked = false;
+    engine::GameObject* Obj(engine::ObjectId id) const;
+    void SetActive(engine::ObjectId id, bool active) const;
+    void SetCaption(bool withMark, std::string_view suffix);
+    void ShowCoins() const;
+    void PlaySound(bool second, std::string_view key) const;
+    // A delayed call tied to the no-thanks button's object.
+    void After(float seconds, std::function<void()> action);
+    void CancelDelays();
+    // A video answer for this showing only.
+    void AskRewarded(std::string_view place, void (CongratScreen::*handler)(bool));
+    void OnLevelCoinsAnswer(bool rewarded);
+    void OnOpenChestAnswer(bool rewarded);
+    void OnDoubleChestAnswer(bool rewarded);
+    void WaitForDoubleChest();
+    void FlyCoins();
+    // Adds the coins now and records the paid level in the same store write.
+    void Pay(std::int32_t coins);
+    void MoveOn(bool checkInterstitial);
+    void OpenSocial(const std::string& appLink, const std::string& webLink) const;
+
+    std::uint32_t showing_ = 0;
+    bool movedOn_ = false;
+    bool paidOut_ = false;
+    std::int32_t paid_ = 0;
+    bool rateShowed_ = false;
     engine::RoutineHandle autoClaim_;
+    engine::RoutineHandle doubleWait_;
 };
 
 }  // namespace game

@@ -80,7 +80,7 @@ TEST_F(MainScreenTest, APictureLevelShowsTheBonusTextWithoutANumber) {
     Play("R");
     Run(1.0f);
     ASSERT_TRUE(Tap("CongratScreen/claimButton"));
-    Run(1.0f);
+    Run(1.5f);
     ASSERT_TRUE(Board()->IsBonus());
     EXPECT_EQ(LevelLabel(), "BONUS LEVEL!");
 }
@@ -185,11 +185,10 @@ TEST_F(MainScreenTest, ANetworkThatNeverAnswersGivesTheButtonBackSoon) {
     Run(10.5f);
     ASSERT_TRUE(Tap("MainScreen/skipRoot"));
     Run(1.2f);
-    kit.network->close();  // the player closes the ad; nothing is ever reported
-    Run(3.0f);
     EXPECT_FALSE(SkipShown()) << "still waiting for the answer";
+    kit.network->close();  // the player closes the ad; nothing is ever reported
     Run(1.5f);
-    EXPECT_TRUE(SkipShown());
+    EXPECT_TRUE(SkipShown()) << "the kit's watchdog answered no reward";
     Play("R");
     EXPECT_TRUE(Board()->Completed()) << "the game goes on";
 }
