@@ -20,8 +20,8 @@ mkdirSync(out, { recursive: true });
 const { url, server } = await startServer(dist);
 const browser = await launch(chromium);
 
-async function openLevel(context, level) {
-  const game = await openGame(context, `${url}?level=${level}&ads=normal&ad-seconds=1`);
+async function openLevel(context, level, more = '') {
+  const game = await openGame(context, `${url}?level=${level}&ads=normal&ad-seconds=1${more}`);
   const up = await game.until(() => {
     const s = window.tumble.state();
     return s?.ui?.screen === 'Main' && !s.ui.inTransition && s.footprint !== undefined && s.settled === true;
@@ -94,6 +94,23 @@ try {
     if (after !== before - 25) fail(`a paid hint took ${before - after} coins, not 25`);
   }
   if (game.errors.length) fail(`page errors: ${game.errors.join('; ')}`);
+
+  // With coins to spend (a fresh store given 100), the hint after the three free ones costs 25.
+  const rich = await openLevel(await phoneContext(browser, 390, 844, 1), 40, '&coins=100');
+  for (let i = 0; i < 3; ++i) {
+    await rich.tap('MainScreen/hintButton');
+    if (!(await rich.until(() => window.tumble.state().hint !== null, null, 10000))) fail(`free hint ${i + 1}: no arrow`);
+    await rich.until(() => window.tumble.state().hint === null, null, 10000);
+  }
+  const wealth = (await rich.state()).progress.coins;
+  if (!(await rich.until(() => window.tumble.state().widgets.some(
+    (w) => w.path === 'MainScreen/hintButton/priceTag/price' && w.text === '25'), null, 5000)))
+    fail(`after the free hints the button asks "${await price(rich)}", not 25`);
+  await rich.tap('MainScreen/hintButton');
+  if (!(await rich.until(() => window.tumble.state().hint !== null, null, 10000))) fail('the paid hint showed no arrow');
+  const spent = wealth - (await rich.state()).progress.coins;
+  if (wealth !== 100 || spent !== 25) fail(`with ${wealth} coins a paid hint took ${spent}, not 25 of 100`);
+  if (rich.errors.length) fail(`page errors with coins: ${rich.errors.join('; ')}`);
 
   // The arrow on a desktop page too.
   if (shots) {
