@@ -16,7 +16,7 @@
 namespace {
 
 // The largest shipped levels and a small one, by file.
-const char* const LEVELS[] = {"ordinary/005.json", "ordinary/150.json", "ordinary/199.json", "picture/023.json"};
+const char* const HINT_LEVELS[] = {"ordinary/005.json", "ordinary/150.json", "ordinary/199.json", "picture/023.json"};
 
 game::ChunkConfig Load(const char* name) {
     std::ifstream in(std::filesystem::path(TUMBLE_ASSETS_DIR) / "levels" / name);
@@ -29,12 +29,12 @@ game::ChunkConfig Load(const char* name) {
 }
 
 void BM_HintTables(benchmark::State& state) {
-    const auto config = Load(LEVELS[state.range(0)]);
+    const auto config = Load(HINT_LEVELS[state.range(0)]);
     for (auto _ : state) {
         game::HintPlanner planner(config);
         benchmark::DoNotOptimize(planner.Graph().PositionCount());
     }
-    state.SetLabel(LEVELS[state.range(0)]);
+    state.SetLabel(HINT_LEVELS[state.range(0)]);
     state.counters["floor"] = config.FloorCount();
 }
 BENCHMARK(BM_HintTables)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
@@ -42,7 +42,7 @@ BENCHMARK(BM_HintTables)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // One hint from the start of a board, on a new planner each time: the search time a
 // worker spends (the proof is cut at 30 ms).
 void BM_HintFromStart(benchmark::State& state) {
-    const auto config = Load(LEVELS[state.range(0)]);
+    const auto config = Load(HINT_LEVELS[state.range(0)]);
     bool proven = false;
     for (auto _ : state) {
         state.PauseTiming();
@@ -53,7 +53,7 @@ void BM_HintFromStart(benchmark::State& state) {
         proven = planner.Proven();
         benchmark::DoNotOptimize(planner.Answer());
     }
-    state.SetLabel(LEVELS[state.range(0)]);
+    state.SetLabel(HINT_LEVELS[state.range(0)]);
     state.counters["proven"] = proven ? 1 : 0;
 }
 BENCHMARK(BM_HintFromStart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
@@ -61,7 +61,7 @@ BENCHMARK(BM_HintFromStart)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // The longest a frame spends on a hint, the first on a board (its tables are built then):
 // sliced (the web build) and threaded (native).
 void BM_HintFrameCost(benchmark::State& state) {
-    const auto config = Load(LEVELS[state.range(0)]);
+    const auto config = Load(HINT_LEVELS[state.range(0)]);
     const auto mode = state.range(1) ? game::HintWorker::Mode::Thread : game::HintWorker::Mode::Sliced;
     double worst = 0.0;
     // The frame thread's own CPU time: what the frame does, not the machine's other load.
@@ -84,7 +84,7 @@ void BM_HintFrameCost(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(dir);
     }
-    state.SetLabel(fmt::format("{} {}", LEVELS[state.range(0)], state.range(1) ? "thread" : "sliced"));
+    state.SetLabel(fmt::format("{} {}", HINT_LEVELS[state.range(0)], state.range(1) ? "thread" : "sliced"));
     state.counters["worstFrameMs"] = worst * 1000.0;
 }
 BENCHMARK(BM_HintFrameCost)->ArgsProduct({{1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "engine/core/Log.hpp"
-#include "levels/BlockGraph.hpp"
+#include "game/hint/BlockGraph.hpp"
+#include "game/hint/Replay.hpp"
+#include "game/hint/Solver.hpp"
 #include "levels/LevelFile.hpp"
-#include "levels/Solver.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::LogCapture quiet;
@@ -17,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!levels::ParseLevel(text, false, level, error)) return 0;
     (void)levels::LevelToJson(level);
-    const levels::BlockGraph graph(level.config);
-    (void)levels::ReplayMoves(graph, level.solution);
+    const game::BlockGraph graph(level.config);
+    (void)game::ReplayMoves(graph, level.solution);
     if (!graph.StartOnFloor() || graph.FloorCount() > 30) return 0;
-    const auto result = levels::Solve(graph, {0.05, 5'000, true, true});
+    const auto result = game::Solver::Solve(graph, {0.05, 5'000, true, true});
     if (result.solvable && !result.moves.empty()) {
         // The solver's moves must paint the board.
-        if (!levels::ReplayMoves(graph, result.moves).complete) __builtin_trap();
+        if (!game::ReplayMoves(graph, result.moves).complete) __builtin_trap();
     }
     return 0;
 }

@@ -39,18 +39,18 @@ int BruteForceShortest(const BlockGraph& g) {
     return -1;
 }
 
-struct Case {
+struct SolveCase {
     const char* name;
     std::vector<std::string> rows;
     int shortest;
 };
 
 // Failure messages name the board, not its bytes.
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const SolveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class KnownShortest : public ::testing::TestWithParam<Case> {};
+class KnownShortest : public ::testing::TestWithParam<SolveCase> {};
 
 TEST_P(KnownShortest, ProvesTheShortestLengthAndItsMovesPaintTheBoard) {
     const BlockGraph g(Board(GetParam().rows));
@@ -64,13 +64,14 @@ TEST_P(KnownShortest, ProvesTheShortestLengthAndItsMovesPaintTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallBoards, KnownShortest,
-                         ::testing::Values(Case{"StartCellOnly", {"S"}, 0}, Case{"OneRoll", {"S##"}, 1},
-                                           Case{"LieThenStand", {"S###"}, 2}, Case{"TwoRows", {"S##", "###"}, 3},
-                                           Case{"Square", {"###", "###", "#S#"}, 6},
-                                           Case{"Ring", {"####", "#..#", "#..#", "S###"}, 7},
-                                           Case{"Towers", {"##...##", "##...##", "S######"}, 8},
-                                           Case{"Spur", {"...#...", "...#...", "S######"}, 6},
-                                           Case{"Room", {"#####", "##.##", "#####", "S####"}, 14}),
+                         ::testing::Values(SolveCase{"StartCellOnly", {"S"}, 0}, SolveCase{"OneRoll", {"S##"}, 1},
+                                           SolveCase{"LieThenStand", {"S###"}, 2},
+                                           SolveCase{"TwoRows", {"S##", "###"}, 3},
+                                           SolveCase{"Square", {"###", "###", "#S#"}, 6},
+                                           SolveCase{"Ring", {"####", "#..#", "#..#", "S###"}, 7},
+                                           SolveCase{"Towers", {"##...##", "##...##", "S######"}, 8},
+                                           SolveCase{"Spur", {"...#...", "...#...", "S######"}, 6},
+                                           SolveCase{"Room", {"#####", "##.##", "#####", "S####"}, 14}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Solver, RoomMatchesBruteForce) {
