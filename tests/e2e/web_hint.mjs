@@ -72,6 +72,12 @@ try {
     return s.ui.screen === 'Main' && !s.ui.inTransition && s.complete === false && s.settled === true;
   }, null, 20000);
   await game.page.waitForTimeout(1000);
+  // Level 3's pay-out is the first to ask for a rating: answered later, it is closed.
+  if ((await game.state()).ui.popup === 'RateUsPopup') {
+    await game.tap('RateUsPopup/closeButton');
+    if (!(await game.until(() => window.tumble.state().ui.popup === null, null, 5000))) fail('the rating popup did not close');
+    await game.page.waitForTimeout(500);
+  }
   for (let i = hints; i < 3; ++i) {
     await game.tap('MainScreen/hintButton');
     await game.until(() => window.tumble.state().hint !== null, null, 10000);
