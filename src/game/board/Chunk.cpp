@@ -240,11 +240,6 @@ void Chunk::CantMove(MoveDirection direction) {
     if (auto* sponge = CharacterManager::Instance()) sponge->CantMove(direction, CellWorldPosition(leading));
 }
 
-void Chunk::PaintThisTiles(const std::vector<BaseTile*>& paintThisTile) {
-    for (BaseTile* t : paintThisTile)
-        if (t) PaintTile(*t);
-}
-
 void Chunk::PaintPending() {
     // Painting may end the level and so start what comes next: paint from a settled list.
     for (std::size_t i = 0; i < pendingPaint_.size(); ++i)

@@ -45,7 +45,6 @@ public:
     bool CanMoveDown(const Extents& nextNeedTiles) { return CanMove(MoveDirection::Down, nextNeedTiles); }
     bool CanMove(MoveDirection direction, const Extents& nextNeedTiles);
     void CantMove(MoveDirection direction);
-    void PaintThisTiles(const std::vector<BaseTile*>& paintThisTile);
     // Paints the cells the last accepted roll covers (once its tumble has landed).
     void PaintPending();
 
