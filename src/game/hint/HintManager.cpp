@@ -92,7 +92,7 @@ HintManager::Offer HintManager::CurrentOffer() const {
 }
 
 void HintManager::OnHintClick() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     Chunk* board = CurrentBoard();
     // One hint at a time: a tap while one searches or shows is not charged again.
     if (!board || board->Completed() || wanted_ || shown_ || videoPending_) return;

@@ -63,6 +63,10 @@ void SoundManager::PlayButtonClick() {
     PlaySound(BtnClick(), "btnClick", engine::Vec3(0.0f), false);
 }
 
+void SoundManager::Click() {
+    if (SoundManager* live = Instance()) live->PlayButtonClick();
+}
+
 engine::AudioSource* SoundManager::BtnClick() {
     if (!btnClick) {
         if (engine::GameObject* o = GetScene().Find(buttonClickSourceObject))

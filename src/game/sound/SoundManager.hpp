@@ -37,6 +37,8 @@ public:
 
     void PlaySound(engine::AudioSource* source, std::string_view key, const engine::Vec3& pos, bool changePosition);
     void PlayButtonClick();
+    // The button click on the scene's sound manager; nothing when the scene has none.
+    static void Click();
     engine::AudioSource* BtnClick();
     void SoundOnOff() {}
 

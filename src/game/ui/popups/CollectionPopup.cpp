@@ -197,7 +197,7 @@ void CollectionPopup::ClosePicture() {
 }
 
 void CollectionPopup::ClosePopup() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->CloseCurrentPopup();
 }
 

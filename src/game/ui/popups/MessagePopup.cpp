@@ -22,7 +22,7 @@ void MessagePopup::Hide(bool immediately, Action action) {
 }
 
 void MessagePopup::OnCloseClick() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     // Taken before the call: a second tap while closing finds no callback.
     auto args = std::move(_args);
     _args.reset();

@@ -42,7 +42,7 @@ void NewUnlockPopup::Hide(bool immediately, Action action) {
 }
 
 void NewUnlockPopup::OnSelectClicked() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     if (_args) {
         if (auto* unlocks = UnlocksManager::Instance()) unlocks->SetCurrentSpongeName(_args->newSponge.spongeMesh);
         if (auto* sponge = CharacterManager::Instance()) sponge->ChangeMesh(_args->newSponge.spongeMesh);
@@ -51,7 +51,7 @@ void NewUnlockPopup::OnSelectClicked() {
 }
 
 void NewUnlockPopup::OnClosePopupClicked() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->CloseCurrentPopup();
 }
 

@@ -48,14 +48,14 @@ void RateUsPopup::ButtonClickedIndex(int index) {
 }
 
 void RateUsPopup::RateClicked() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     if (currentStar <= 0) return;
     if (auto* popups = GUIPopupManager::Instance()) popups->CloseCurrentPopup();
     if (currentStar >= 4 && !storeLink.empty()) engine::Links::Open(storeLink);
 }
 
 void RateUsPopup::CloseClicked() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->CloseCurrentPopup();
 }
 

@@ -17,12 +17,12 @@ void SettingsPopup::Show(const PopupArgsPtr& args, bool immediately, Action acti
 }
 
 void SettingsPopup::ShowGDRP() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     PublisherKit::revokeGdprConsent();
 }
 
 void SettingsPopup::CloseClicked() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->CloseCurrentPopup();
 }
 

@@ -25,9 +25,6 @@ const std::string& VideoPlace() {
     static const std::string place(ShopPopup::VIDEO_PLACE);
     return place;
 }
-void PlayClick() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
-}
 }  // namespace
 
 void ShopPopup::OnEnable() {
@@ -125,7 +122,7 @@ void ShopPopup::CheckCoinsWithRoutine() {
 }
 
 void ShopPopup::OnVideoWatchForCoinsClicked() {
-    PlayClick();
+    SoundManager::Click();
     if (videoPending_) return;  // one video at a time, however fast the taps
     videoPending_ = true;
     CheckCoinsWatchButton();
@@ -143,7 +140,7 @@ void ShopPopup::OnVideoWatchForCoinsClicked() {
 }
 
 void ShopPopup::ClosePopup() {
-    PlayClick();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->CloseCurrentPopup();
 }
 
@@ -244,7 +241,7 @@ SpongeItem* ShopPopup::CellFor(const std::string& mesh) const {
 }
 
 void ShopPopup::OnUnlockRandomClicked() {
-    PlayClick();
+    SoundManager::Click();
     if (rolling_) return;  // a second tap while the roll runs buys nothing
     auto* unlocks = UnlocksManager::Instance();
     if (!unlocks || PlayerManager::Coins() < unlocks->SpongeCostCoins()) return;

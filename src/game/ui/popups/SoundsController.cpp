@@ -16,7 +16,7 @@ void SoundsController::CheckIcon() {
 
 void SoundsController::SoundChangeClicked() {
     SoundManager::SetIsSoundOn(!SoundManager::IsSoundOn());
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     CheckIcon();
 }
 

@@ -28,7 +28,7 @@ void VibroController::CheckIcon() {
 }
 
 void VibroController::OnVibroChangeClick() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
     SetIsVibroOn(!IsVibroOn());
     CheckIcon();
 }

@@ -33,7 +33,7 @@ namespace game {
 namespace {
 
 void ClickSound() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
+    SoundManager::Click();
 }
 
 std::string Claim() {

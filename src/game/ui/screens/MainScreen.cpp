@@ -19,11 +19,8 @@ const std::string& SkipPlace() {
     static const std::string place(MainScreen::SKIP_PLACE);
     return place;
 }
-void PlayClick() {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlayButtonClick();
-}
 void OpenPopup(PopupId id) {
-    PlayClick();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->ShowPopupWithId(id);
 }
 }  // namespace
@@ -123,7 +120,7 @@ void MainScreen::CheckSkipWithRoutine() {
 }
 
 void MainScreen::OnSkipClick() {
-    PlayClick();
+    SoundManager::Click();
     if (skipPending_) return;  // a double tap asks once
     auto* flow = ChunkManager::Instance();
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
