@@ -23,12 +23,6 @@ Chunk* CurrentBoard() {
     return flow ? flow->CurrentChunk() : nullptr;
 }
 
-// Asked every frame while the button shows: made once.
-const std::string& HintPlace() {
-    static const std::string place(HintManager::HINT_PLACE);
-    return place;
-}
-
 engine::Vec3 Step(MoveDirection d) {
     switch (d) {
         case MoveDirection::Right:
@@ -87,7 +81,7 @@ int HintManager::FreeHintsLeft() const {
 HintManager::Offer HintManager::CurrentOffer() const {
     if (FreeHintsLeft() > 0) return Offer::Free;
     if (PlayerManager::Coins() >= hintCostCoins) return Offer::Pay;
-    if (PublisherKit::isRewardedAvailable(HintPlace())) return Offer::Video;
+    if (PublisherKit::isRewardedAvailable(HintManager::HINT_PLACE)) return Offer::Video;
     return Offer::None;
 }
 
@@ -112,7 +106,7 @@ void HintManager::OnHintClick() {
             videoPending_ = true;
             const engine::ObjectId asked = board->OwnerId();
             engine::ComponentHandle<HintManager> self(this);
-            PublisherKit::showRewarded(HintPlace(), [self, asked, level](bool rewarded) {
+            PublisherKit::showRewarded(HintManager::HINT_PLACE, [self, asked, level](bool rewarded) {
                 if (!engine::Engine::TryGet()) return;
                 HintManager* hints = self.Get();
                 if (!hints) return;

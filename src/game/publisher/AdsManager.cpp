@@ -31,14 +31,14 @@ void AdsManager::Defer(std::function<void()> call) {
     deferred_.push_back({frame_, std::move(call)});
 }
 
-bool AdsManager::isRewardedAvailable(const std::string& place) {
+bool AdsManager::isRewardedAvailable(std::string_view place) {
     if (!initialized || pacing_.shouldSkipPlace(place)) return false;
     if (lastRewardedFetchAt != 0 && network_.isRewardedLoaded()) return true;
     pacing_.trackPlaceEvent(place, "rewarded_not_loaded");
     return false;
 }
 
-void AdsManager::showRewarded(const std::string& place, std::function<void(bool)> onClose) {
+void AdsManager::showRewarded(std::string_view place, std::function<void(bool)> onClose) {
     auto refuse = [&] {
         if (onClose) Defer([cb = std::move(onClose)] { cb(false); });
     };
@@ -66,7 +66,7 @@ void AdsManager::AnswerRewarded(bool rewarded) {
     rewardedCallback = nullptr;
 }
 
-bool AdsManager::showInterstitial(const std::string& place, std::function<void()> onClose) {
+bool AdsManager::showInterstitial(std::string_view place, std::function<void()> onClose) {
     if (!initialized) return false;
     engine::Log::Info("Showing Interstitial");
     if (pacing_.shouldSkipPlace(place)) return false;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/publisher/AdNetwork.hpp"
@@ -47,13 +48,13 @@ public:
     // One frame: the network's timers, the start and load routines, deferred answers.
     void update(double dt);
 
-    bool isRewardedAvailable(const std::string& place);
+    bool isRewardedAvailable(std::string_view place);
     // Answers exactly once, on a later frame: true only when the reward was earned. The
     // place's availability is checked again here; a video that is not on the screen
     // within SHOW_WATCHDOG_SECONDS, or closes without a reward, answers false; reports
     // that come after the answer are ignored.
-    void showRewarded(const std::string& place, std::function<void(bool)> onClose);
-    bool showInterstitial(const std::string& place, std::function<void()> onClose);
+    void showRewarded(std::string_view place, std::function<void(bool)> onClose);
+    bool showInterstitial(std::string_view place, std::function<void()> onClose);
     void showBanner();
     void hideBanner() { bannerIsShowing = false; }
     AdsPacing& pacing() { return pacing_; }

@@ -22,30 +22,31 @@ void AdsPacing::markStarted() {
     startedAt = lastIntersititalShowedAt = lastRewardedShowedAt = Now();
 }
 
-void AdsPacing::interstitialShown(const std::string& place) {
+void AdsPacing::interstitialShown(std::string_view place) {
     lastIntersititalShowedAt = Now();
     updateImpression(place);
 }
 
-void AdsPacing::rewardPaid(const std::string& place) {
+void AdsPacing::rewardPaid(std::string_view place) {
     lastRewardedShowedAt = Now();
     updateImpression(place);
 }
 
-void AdsPacing::trackPlaceEvent(const std::string& place, const std::string& eventName) {
+void AdsPacing::trackPlaceEvent(std::string_view place, std::string_view eventName) {
     auto it = placesLastEvent.find(place);
     if (it != placesLastEvent.end() && it->second == eventName) return;
-    placesLastEvent[place] = eventName;
-    analytics_.trackEvent(eventName, {place});
+    if (it == placesLastEvent.end()) it = placesLastEvent.emplace(std::string(place), std::string()).first;
+    it->second = eventName;
+    analytics_.trackEvent(it->second, {std::string(place)});
 }
 
-const std::string& AdsPacing::lastPlaceEvent(const std::string& place) const {
+const std::string& AdsPacing::lastPlaceEvent(std::string_view place) const {
     static const std::string none;
     const auto it = placesLastEvent.find(place);
     return it == placesLastEvent.end() ? none : it->second;
 }
 
-bool AdsPacing::shouldSkipPlace(const std::string& place) {
+bool AdsPacing::shouldSkipPlace(std::string_view place) {
     if (!remote_.initialized) return false;
     const RemoteConfig& config = remote_.config();
     const RemoteConfigAdsPlace* p = config.findAdsPlace(place);
@@ -96,7 +97,7 @@ bool AdsPacing::shouldSkipPlace(const std::string& place) {
     return true;
 }
 
-void AdsPacing::updateImpression(const std::string& place) {
+void AdsPacing::updateImpression(std::string_view place) {
     const RemoteConfigAdsPlace* p = remote_.config().findAdsPlace(place);
     if (!p) return;
     const RemoteConfigAdsGroup* g = remote_.config().findAdsGroup(p->group);

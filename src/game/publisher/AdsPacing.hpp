@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -27,19 +28,20 @@ public:
     void markStarted();
     // An interstitial came on screen, or a rewarded video paid its reward, at the place: the
     // skip-after window opens and the place's group counts an impression.
-    void interstitialShown(const std::string& place);
-    void rewardPaid(const std::string& place);
+    void interstitialShown(std::string_view place);
+    void rewardPaid(std::string_view place);
 
     // True: the place shows no ad now. Lets every place through until the remote
     // configuration has finished loading.
-    bool shouldSkipPlace(const std::string& place);
+    bool shouldSkipPlace(std::string_view place);
     // Counts an impression for the place's group (its request count starts again) and saves
     // the kit storage, which keeps the period counters.
-    void updateImpression(const std::string& place);
-    // Sends the event for the place unless it is the place's last reported one.
-    void trackPlaceEvent(const std::string& place, const std::string& eventName);
+    void updateImpression(std::string_view place);
+    // Sends the event for the place unless it is the place's last reported one (a repeat
+    // allocates nothing).
+    void trackPlaceEvent(std::string_view place, std::string_view eventName);
     // The last event reported for a place (or a group the place named); "" when none.
-    const std::string& lastPlaceEvent(const std::string& place) const;
+    const std::string& lastPlaceEvent(std::string_view place) const;
 
 private:
     long long Now() const;
@@ -54,7 +56,7 @@ private:
     long long lastRewardedShowedAt = 0;
     std::map<std::string, int> placeRequests;
     std::map<std::string, long long> placeLastRequest;
-    std::map<std::string, std::string> placesLastEvent;
+    std::map<std::string, std::string, std::less<>> placesLastEvent;
 };
 
 }  // namespace game

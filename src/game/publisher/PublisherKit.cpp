@@ -257,13 +257,13 @@ void PublisherKit::showBanner() {
 void PublisherKit::hideBanner() {
     Core().ads.hideBanner();
 }
-bool PublisherKit::isRewardedAvailable(const std::string& place) {
+bool PublisherKit::isRewardedAvailable(std::string_view place) {
     return Core().ads.isRewardedAvailable(place);
 }
-void PublisherKit::showRewarded(const std::string& place, std::function<void(bool)> onClose) {
+void PublisherKit::showRewarded(std::string_view place, std::function<void(bool)> onClose) {
     Core().ads.showRewarded(place, std::move(onClose));
 }
-bool PublisherKit::showInterstitial(const std::string& place, std::function<void()> onClose) {
+bool PublisherKit::showInterstitial(std::string_view place, std::function<void()> onClose) {
     return Core().ads.showInterstitial(place, std::move(onClose));
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/publisher/KitAnalytics.hpp"
@@ -47,10 +48,10 @@ public:
 
     static void showBanner();
     static void hideBanner();
-    static bool isRewardedAvailable(const std::string& place);
+    static bool isRewardedAvailable(std::string_view place);
     // onClose runs exactly once, on a later frame: true only when the reward was earned.
-    static void showRewarded(const std::string& place, std::function<void(bool)> onClose);
-    static bool showInterstitial(const std::string& place, std::function<void()> onClose = {});
+    static void showRewarded(std::string_view place, std::function<void(bool)> onClose);
+    static bool showInterstitial(std::string_view place, std::function<void()> onClose = {});
     // True the first time in the life of the installation, false afterwards.
     static bool showCustomRateAppPopup();
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/Log.hpp"
 #include "game/publisher/AdsManager.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/Storage.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/PublisherTestSupport.hpp"
 
 namespace game {
@@ -146,6 +148,34 @@ TEST(AdsManagerTest, ShowRewardedAnswersFalseWheneverNothingIsShown) {
         EXPECT_TRUE(answers.empty()) << c.name;
         f.Step(0.3);
         EXPECT_EQ(answers, std::vector<bool>{false}) << c.name;
+    }
+}
+
+// The screens ask every half second whether to offer a video: once a place's answer and its
+// reported reason are known, asking again allocates nothing.
+TEST(AdsManagerTest, AskingAgainForARewardedPlaceAllocatesNothing) {
+    const struct {
+        std::string_view place;
+        DemoAdNetwork::Failure failure;
+        bool available;
+    } cases[] = {
+        {"ad_always", DemoAdNetwork::Failure::None, true},
+        {"ad_always", DemoAdNetwork::Failure::LoadFails, false},  // "rewarded_not_loaded"
+        {"ad_off", DemoAdNetwork::Failure::None, false},          // "ads_off"
+        {"ad_not_in_the_configuration", DemoAdNetwork::Failure::None, false},
+    };
+    for (const auto& c : cases) {
+        auto settings = QuickNetwork();
+        settings.failure = c.failure;
+        AdsFixture f({}, settings);
+        f.ads.start();
+        f.ads.startLoadRoutine();
+        f.Step(1.5);
+        ASSERT_TRUE(f.ads.isInitialized());
+        EXPECT_EQ(f.ads.isRewardedAvailable(c.place), c.available) << c.place;
+        const testing_support::AllocationCounter allocations;
+        for (int i = 0; i < 20; ++i) f.ads.isRewardedAvailable(c.place);
+        EXPECT_EQ(allocations.Count(), 0) << c.place;
     }
 }
 

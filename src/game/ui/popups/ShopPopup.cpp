@@ -20,13 +20,6 @@
 
 namespace game {
 
-namespace {
-const std::string& VideoPlace() {
-    static const std::string place(ShopPopup::VIDEO_PLACE);
-    return place;
-}
-}  // namespace
-
 void ShopPopup::OnEnable() {
     coinsToken_ =
         PlayerManager::OnCoinsChanged().Subscribe([this](std::int32_t p, std::int32_t c) { OnCoinsChanged(p, c); });
@@ -98,7 +91,7 @@ void ShopPopup::OnCoinsChanged(std::int32_t /*prev*/, std::int32_t /*coins*/) {
 }
 
 bool ShopPopup::CheckCoinsWatchButton() {
-    const bool available = !videoPending_ && PublisherKit::isRewardedAvailable(VideoPlace());
+    const bool available = !videoPending_ && PublisherKit::isRewardedAvailable(VIDEO_PLACE);
     for (engine::ObjectId rootId : videoAvailableRoots)
         if (engine::GameObject* root = GetScene().Find(rootId)) root->SetActive(available);
     return available;
@@ -127,7 +120,7 @@ void ShopPopup::OnVideoWatchForCoinsClicked() {
     videoPending_ = true;
     CheckCoinsWatchButton();
     engine::ComponentHandle<ShopPopup> self(this);
-    PublisherKit::showRewarded(VideoPlace(), [self](bool rewarded) {
+    PublisherKit::showRewarded(VIDEO_PLACE, [self](bool rewarded) {
         if (!engine::Engine::TryGet()) return;
         // The reward is the player's even when the shop has been closed meanwhile.
         if (rewarded)

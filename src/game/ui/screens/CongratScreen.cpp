@@ -97,7 +97,7 @@ void CongratScreen::Show(bool immediately, Action action) {
     movedOn_ = paidOut_ = rateShowed_ = false;
     paid_ = 0;
     const int level = ChunkManager::CurrentPlayerLevel();
-    const bool a = PublisherKit::isRewardedAvailable(std::string(LEVEL_COINS_PLACE));
+    const bool a = PublisherKit::isRewardedAvailable(LEVEL_COINS_PLACE);
     SetActive(_socFbRoot, FBClicked() == 0);
     SetActive(_socInstaRoot, InstaClicked() == 0);
     CancelDelays();
@@ -105,7 +105,7 @@ void CongratScreen::Show(bool immediately, Action action) {
     GUIScreen::Show(immediately, std::move(action));
     if (level > 3) PublisherKit::showBanner();
 
-    const bool b = PublisherKit::isRewardedAvailable(std::string(OPEN_CHEST_PLACE));
+    const bool b = PublisherKit::isRewardedAvailable(OPEN_CHEST_PLACE);
     IsChestOpened = IsChestDoubleReady = false;
     auto* flow = ChunkManager::Instance();
     const int period = flow ? flow->BonusEveryChunk() : 0;
@@ -194,7 +194,7 @@ void CongratScreen::Hide(bool immediately, Action action) {
 void CongratScreen::AskRewarded(std::string_view place, void (CongratScreen::*handler)(bool)) {
     engine::ComponentHandle<CongratScreen> self(this);
     const std::uint32_t showing = showing_;
-    PublisherKit::showRewarded(std::string(place), [self, showing, handler](bool rewarded) {
+    PublisherKit::showRewarded(place, [self, showing, handler](bool rewarded) {
         if (!engine::Engine::TryGet()) return;
         CongratScreen* s = self.Get();
         // An answer for an earlier showing, or after the screen moved on, is dropped.
@@ -284,7 +284,7 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
     }
     UnlocksManager::SetChestOpenedCount(UnlocksManager::ChestOpenedCount() + 1);
     IsChestOpened = true;
-    IsChestDoubleReady = PublisherKit::isRewardedAvailable(std::string(DOUBLE_CHEST_PLACE));
+    IsChestDoubleReady = PublisherKit::isRewardedAvailable(DOUBLE_CHEST_PLACE);
     SetCaption(IsChestDoubleReady, IsChestDoubleReady ? " X3" : "");
     if (!IsChestDoubleReady) {
         CancelDelays();
@@ -307,7 +307,7 @@ void CongratScreen::WaitForDoubleChest() {
         if (IsClaimClicked || movedOn_ || !IsChestOpened) return true;
         if ((wait -= dt) > 0.0f) return false;
         wait = DOUBLE_CHEST_POLL;
-        if (!PublisherKit::isRewardedAvailable(std::string(DOUBLE_CHEST_PLACE))) return false;
+        if (!PublisherKit::isRewardedAvailable(DOUBLE_CHEST_PLACE)) return false;
         IsChestDoubleReady = true;
         SetCaption(true, " X3");
         SetActive(noThxRoot, true);
@@ -371,7 +371,7 @@ void CongratScreen::MoveOn(bool checkInterstitial) {
     if (auto* screens = GUIScreenManager::Instance()) screens->ShowScreenWithId(ScreenId::Main);
     if (auto* flow = ChunkManager::Instance()) flow->GenerateNextChunk();
     if (checkInterstitial && ChunkManager::CurrentPlayerLevel() > 3)
-        PublisherKit::showInterstitial(std::string(INTERSTITIAL_PLACE), {});
+        PublisherKit::showInterstitial(INTERSTITIAL_PLACE, {});
 }
 
 void CongratScreen::FlyCoins() {

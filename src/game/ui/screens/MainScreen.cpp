@@ -14,11 +14,6 @@
 namespace game {
 
 namespace {
-// Made once: the poll asks with it every half second.
-const std::string& SkipPlace() {
-    static const std::string place(MainScreen::SKIP_PLACE);
-    return place;
-}
 void OpenPopup(PopupId id) {
     SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->ShowPopupWithId(id);
@@ -90,7 +85,7 @@ bool MainScreen::CheckSkipBtn() {
     tweens.Cancel(*root);
     auto* flow = ChunkManager::Instance();
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
-    const bool offer = !skipPending_ && board && !board->Completed() && PublisherKit::isRewardedAvailable(SkipPlace());
+    const bool offer = !skipPending_ && board && !board->Completed() && PublisherKit::isRewardedAvailable(SKIP_PLACE);
     if (!offer) {
         root->SetActive(false);
         return false;
@@ -144,7 +139,7 @@ void MainScreen::OnSkipClick() {
         if (!CheckSkipBtn()) CheckSkipWithRoutine();
     });
     engine::ComponentHandle<MainScreen> self(this);
-    PublisherKit::showRewarded(SkipPlace(), [self, request, asked](bool rewarded) {
+    PublisherKit::showRewarded(SKIP_PLACE, [self, request, asked](bool rewarded) {
         if (!engine::Engine::TryGet()) return;
         if (MainScreen* screen = self.Get()) screen->OnSkipAnswer(request, asked, rewarded);
     });
