@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "Sdf.hpp"
+
 namespace skins {
 
 namespace {
@@ -11,12 +13,6 @@ namespace {
 // The page's sky, top and bottom (web/index.html paints the same gradient).
 constexpr glm::vec3 SKY_TOP(0x78 / 255.0f, 0xbd / 255.0f, 0xf7 / 255.0f);
 constexpr glm::vec3 SKY_BOTTOM(0xcc / 255.0f, 0xe8 / 255.0f, 0xfc / 255.0f);
-
-// Signed distance to a rounded square of half-size `half` and corner radius `r`.
-float RoundedSquare(glm::vec2 p, float half, float r) {
-    const glm::vec2 q = glm::abs(p) - glm::vec2(half - r);
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
 
 glm::vec4 Sample(const engine::Bitmap& img, float u, float v) {
     // Bilinear, premultiplied so transparent edges do not darken.
@@ -48,7 +44,7 @@ engine::Bitmap AppIcon(const engine::Bitmap& sponge, int size) {
         for (int x = 0; x < size; ++x) {
             const glm::vec2 p((static_cast<float>(x) + 0.5f) / s - 0.5f, (static_cast<float>(y) + 0.5f) / s - 0.5f);
             // Inside the rounded square, with a one-pixel soft edge.
-            const float coverage = std::clamp(0.5f - RoundedSquare(p, 0.5f, 0.2f) * s, 0.0f, 1.0f);
+            const float coverage = std::clamp(0.5f - Box(p, glm::vec2(0.0f), glm::vec2(0.5f), 0.2f) * s, 0.0f, 1.0f);
             if (coverage <= 0.0f) continue;
             glm::vec3 c = glm::mix(SKY_TOP, SKY_BOTTOM, p.y + 0.5f);
             // A soft oval shadow where the block stands.

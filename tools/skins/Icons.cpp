@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 
+#include "Sdf.hpp"
 #include "engine/core/HexColor.hpp"
 
 namespace skins {
@@ -25,11 +26,6 @@ glm::vec4 Hex(unsigned v, float a = 1.0f) {
 
 float Circle(glm::vec2 p, glm::vec2 c, float r) {
     return glm::length(p - c) - r;
-}
-
-float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float r) {
-    const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(r);
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
 float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
