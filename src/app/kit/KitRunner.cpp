@@ -103,6 +103,9 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     ads.region = DeviceRegion();
     network_ = options.seed ? std::make_unique<game::DemoAdNetwork>(ads, static_cast<std::uint64_t>(*options.seed))
                             : std::make_unique<game::DemoAdNetwork>(ads);
+    // The demo network's latencies pass in wall-clock time like a real network's: a page
+    // drawing slowly (each frame's dt is capped) does not make its loads slower.
+    network_->followClock(&clock_);
 
     host_.clock = &clock_;
     host_.http = http_.get();

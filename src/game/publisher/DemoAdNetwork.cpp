@@ -47,6 +47,20 @@ bool DemoAdNetwork::IsEuDevice(std::string_view language, std::string_view regio
     return false;
 }
 
+void DemoAdNetwork::followClock(const KitClock* clock) {
+    clock_ = clock;
+    if (clock_) lastNow_ = clock_->Now();
+}
+
+double DemoAdNetwork::Elapsed(double frameDt) {
+    if (!clock_) return frameDt;
+    const double now = clock_->Now();
+    // A clock set back never runs the network's timers backwards.
+    const double elapsed = std::max(0.0, now - lastNow_);
+    lastNow_ = now;
+    return elapsed;
+}
+
 void DemoAdNetwork::initialise(IAdNetworkListener* listener) {
     listener_ = listener;
     initialising_ = true;
@@ -124,7 +138,8 @@ void DemoAdNetwork::close() {
     }
 }
 
-void DemoAdNetwork::update(double dt) {
+void DemoAdNetwork::update(double frameDt) {
+    const double dt = Elapsed(frameDt);
     if (!listener_) return;
     if (initialising_) {
         initLeft_ -= dt;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.hpp"
 #include "game/publisher/AdNetwork.hpp"
+#include "game/publisher/KitClock.hpp"
 
 namespace game {
 
@@ -47,6 +48,11 @@ public:
 
     explicit DemoAdNetwork(Settings settings, std::uint64_t seed = 7);
 
+    // The network's own times (its start, loads, the countdown of an ad) then pass on this
+    // clock, as a real network's do however slowly the game draws; without one they follow
+    // the frames' dt. The clock must outlive the network.
+    void followClock(const KitClock* clock);
+
     // Whether the rules apply for a language and region under the Auto setting.
     static bool IsEuDevice(std::string_view language, std::string_view region);
 
@@ -64,7 +70,7 @@ public:
     void requestRewarded() override;
     bool isRewardedLoaded() const override { return rewarded_.loaded; }
     void showRewarded() override;
-    void update(double dt) override;
+    void update(double frameDt) override;
 
     // The player taps the close button of the overlay.
     void close();
@@ -81,6 +87,7 @@ private:
         double loadLeft = 0;
     };
     void StartLoad(Unit& unit);
+    double Elapsed(double frameDt);
 
     Settings settings_;
     engine::Random random_;
@@ -95,6 +102,8 @@ private:
     Overlay overlay_;
     int loadRequests_ = 0;
     double lateRewardLeft_ = -1;  // >= 0: a reward still to report after the close
+    const KitClock* clock_ = nullptr;
+    double lastNow_ = 0;
 };
 
 }  // namespace game

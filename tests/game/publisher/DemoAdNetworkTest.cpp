@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/publisher/DemoAdNetwork.hpp"
+#include "game/publisher/KitClock.hpp"
 
 namespace game {
 namespace {
@@ -117,6 +118,47 @@ TEST(DemoAdNetworkTest, SilentShowsAdsAndReportsNothingAboutThem) {
     EXPECT_TRUE(r.reports.empty());
     EXPECT_TRUE(network.isRewardedLoaded());
     EXPECT_TRUE(network.isInterstitialReady());
+}
+
+// Following a clock, the network's start, loads and countdowns take wall-clock time however
+// few frames pass: here a page drawing 4 frames a second, each frame's dt capped at 0.1 s.
+TEST(DemoAdNetworkTest, AFollowedClockTimesTheNetworkNotTheFrames) {
+    auto settings = DemoAdNetwork::Settings::ForMode("normal");
+    settings.initLatency = 0.5;
+    settings.loadLatency = 1.0;
+    settings.adSeconds = 2;
+    ManualKitClock clock;
+    DemoAdNetwork network(settings);
+    network.followClock(&clock);
+    Recorder r;
+    network.initialise(&r);
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.Advance(0.25);
+            network.update(0.1);
+        }
+    };
+    frames(2);
+    EXPECT_EQ(r.reports, std::vector<std::string>{"initialised"});
+    network.requestRewarded();
+    frames(3);
+    EXPECT_FALSE(network.isRewardedLoaded());
+    frames(1);  // 1 s of wall clock, 0.4 s of frames
+    ASSERT_TRUE(network.isRewardedLoaded());
+    network.showRewarded();
+    frames(7);
+    EXPECT_FALSE(network.overlay().rewardEarned);
+    frames(1);
+    EXPECT_TRUE(network.overlay().rewardEarned);
+    // A clock set back holds the timers rather than running them backwards.
+    network.close();
+    network.requestRewarded();
+    clock.Advance(-100.0);
+    network.update(0.1);
+    frames(3);
+    EXPECT_FALSE(network.isRewardedLoaded());
+    frames(1);
+    EXPECT_TRUE(network.isRewardedLoaded());
 }
 
 TEST(DemoAdNetworkTest, EveryModeIsKnownAndOthersAreNot) {
