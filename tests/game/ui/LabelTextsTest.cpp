@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "engine/ui/UiCanvas.hpp"
 #include "engine/ui/Utf8.hpp"
 #include "game/publisher/ConsentDialog.hpp"
+#include "game/publisher/KitOverlayView.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/RemoteConfig.hpp"
 #include "game/ui/framework/LocalizeWhenEnabled.hpp"
@@ -192,6 +194,17 @@ TEST_F(LabelTextsTest, EveryLabelFitsItsElementInEveryLanguage) {
         for (const std::string& skin : skins)
             add("NewUnlockPopup/panel/spongeName", skin, PublisherKit::getLocalizedString(skin));
 
+        // The kit's consent dialog, laid out as the kit's overlay shows it.
+        engine::GameObject& overlay = KitOverlayView::CreateCanvas(Scene());
+        auto view = std::make_unique<KitOverlayView>(overlay, *kit.network, PublisherKit::consentDialog());
+        PublisherKit::consentDialog().ShowPopup();
+        view->Refresh();
+        for (const char* part : {"Title", "TextTop", "AcceptLabel", "TextBottom", "Ok"}) {
+            engine::GameObject* label = overlay.FindPath(std::string("ConsentDialog/Panel/") + part);
+            ASSERT_NE(label, nullptr) << part;
+            shown.push_back({label, part, label->GetComponent<engine::Text>()->text});
+        }
+
         for (const Shown& s : shown) {
             // Sizes as laid out, whatever scale an animation left on the way.
             for (engine::GameObject* o = s.label; o; o = o->Parent()) o->SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -203,6 +216,7 @@ TEST_F(LabelTextsTest, EveryLabelFitsItsElementInEveryLanguage) {
                 << language << " " << s.key << ": \"" << s.text << "\" needs " << m.x << "x" << m.y << " at size "
                 << style.size << " in " << rect.w << "x" << rect.h;
         }
+        view.reset();
         TearDown();
     }
 }
