@@ -81,9 +81,6 @@ const glm::vec4 kInk{0.13f, 0.15f, 0.22f, 1.0f};
 const glm::vec4 kWhite{1, 1, 1, 1};
 const glm::vec4 kTickOff{0.85f, 0.87f, 0.9f, 1};
 
-}  // namespace
-
-namespace {
 // Kana, kanji, Hangul and full-width forms take about twice the room of a Latin letter.
 bool IsWide(char32_t cp) {
     return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
@@ -97,10 +94,11 @@ bool ClosesAPhrase(char32_t cp) {
         if (c && cp == c) return true;
     return false;
 }
+
 }  // namespace
 
 std::string KitOverlayView::Wrap(std::string_view utf8, int maxChars) {
-    // Split into code points, keeping each one's bytes and how many columns it takes.
+    // Split into code points, keeping each one's bytes.
     struct Cp {
         std::string_view bytes;
         char32_t value;
