@@ -80,6 +80,21 @@ async function languageAndHang() {
   await de.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'MainScreen/currentLevel' && w.text === 'STUFE 1'), null, 8000);
   const label = await text(de, 'MainScreen/currentLevel');
   if (label !== 'STUFE 1') fail(`with ?lang=de the level label reads ${JSON.stringify(label)}, not "STUFE 1"`);
+  if ((await de.state()).ui.language !== 'de') fail(`with ?lang=de the state hook's language is ${(await de.state()).ui.language}`);
+  // The built-in texts in a language to try, and English for a code the texts do not come in
+  // (in a context of their own: this one keeps the service's configuration for the next start).
+  const builtIn = await phoneContext(browser, 390, 844, 1);
+  for (const [lang, want, language] of [['ja', '\u30EC\u30D9\u30EB 1', 'ja'], ['xx', 'LEVEL 1', 'en']]) {
+    const game = await openGame(builtIn, `${url}?level=1&lang=${lang}`);
+    await game.until(onMain, null, 10000);
+    await game.until((w) => (window.tumble.state().widgets ?? []).some((x) => x.path === 'MainScreen/currentLevel' && x.text === w), want, 8000);
+    const shown = await text(game, 'MainScreen/currentLevel');
+    if (shown !== want) fail(`with ?lang=${lang} the level label reads ${JSON.stringify(shown)}, not ${JSON.stringify(want)}`);
+    const s = await game.state();
+    if (s.ui.language !== language) fail(`with ?lang=${lang} the state hook's language is ${JSON.stringify(s.ui.language)}, not "${language}"`);
+    await game.page.close();
+  }
+  await builtIn.close();
   const hang = await openGame(context, `${url}?level=1&kit-hang=1`);
   const started = Date.now();  // the first frame: the loading screen is up
   if (!(await hang.until(onMain, null, 9000 + 1000))) fail('with ?kit-hang=1 the main screen did not come within 9 s');

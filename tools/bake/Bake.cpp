@@ -223,6 +223,7 @@ std::vector<int> Codepoints() {
     std::vector<int> cps;
     for (int c = 32; c < 127; ++c) cps.push_back(c);
     for (int c = 160; c < 256; ++c) cps.push_back(c);
+    for (int c = 0x400; c < 0x460; ++c) cps.push_back(c);  // Cyrillic, for the Russian texts
     for (int c : {0x2019, 0x201C, 0x201D, 0x2026, 0x2022, 0x20AC}) cps.push_back(c);
     return cps;
 }

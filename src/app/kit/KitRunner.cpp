@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/kit/NumberOption.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/Http.hpp"
 #include "game/publisher/PublisherKit.hpp"
@@ -49,6 +50,19 @@ bool KitOptions::SetValue(std::string_view name, std::string_view value, std::st
     return true;
 }
 
+void KitOptions::SetLanguage(std::string_view value, std::string_view shownAs) {
+    const std::string code = game::LanguageFromLocale(value);
+    const std::size_t letters = value.find_first_of("-_.@");
+    if (game::IsTextLanguage(code) && (letters == std::string_view::npos ? value.size() : letters) == 2) {
+        language = code;
+        return;
+    }
+    std::string known;
+    for (std::string_view l : game::TEXT_LANGUAGES) (known += known.empty() ? "" : " ") += l;
+    engine::Log::Errorf("{}: \"{}\" is not a language of the game ({}); playing in English", shownAs, value, known);
+    language = "en";
+}
+
 KitOptions KitOptions::Take(std::vector<std::string>& args) {
     KitOptions o;
     std::vector<std::string> rest;
@@ -64,7 +78,7 @@ KitOptions KitOptions::Take(std::vector<std::string>& args) {
         else if (auto data = value("--data"))
             o.dataDir = *data;
         else if (auto lang = value("--lang"))
-            o.language = *lang;
+            o.SetLanguage(*lang, "--lang");
         else if (auto ads = value("--ads"))
             o.ads = *ads;
         else if (auto gdpr = value("--gdpr"))
@@ -94,7 +108,9 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     device.version = TUMBLE_APP_VERSION;
     device.deviceOs = "linux";
     device.deviceModel = "desktop";
-    device.language = options.language ? game::LanguageFromLocale(*options.language) : DeviceLanguage();
+    device.language = options.language         ? *options.language
+                      : options.deviceLanguage ? game::LanguageFromLocale(*options.deviceLanguage)
+                                               : DeviceLanguage();
 
     auto ads = game::DemoAdNetwork::Settings::ForMode(options.ads);
     if (options.adSeconds) ads.adSeconds = *options.adSeconds;

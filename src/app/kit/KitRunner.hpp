@@ -23,7 +23,8 @@ namespace app {
 struct KitOptions {
     std::optional<std::string> configUrl;                 // --config-url URL: overrides the settings' service
     std::optional<std::filesystem::path> dataDir;         // --data DIR
-    std::optional<std::string> language;                  // --lang xx (the web front end passes navigator.language)
+    std::optional<std::string> language;                  // --lang xx / ?lang=xx: one of game::TEXT_LANGUAGES
+    std::optional<std::string> deviceLanguage;            // the browser's language (else the locale's)
     std::filesystem::path assetsDir = TUMBLE_ASSETS_DIR;  // holds config/ (the web bundle's own folder there)
     std::string ads = "normal";                           // --ads=MODE, one of DemoAdNetwork::Settings::MODES
     std::string gdpr = "auto";                            // --gdpr=apply|never|auto
@@ -40,6 +41,9 @@ struct KitOptions {
     // "kit-hang"); a bad value gets one error line naming `shownAs` and leaves the default.
     // False when the name is none of them.
     bool SetValue(std::string_view name, std::string_view value, std::string_view shownAs);
+    // A language to play in ("ja", "pt-BR"); one that the texts do not come in gets one
+    // error line naming `shownAs`, and the game plays in English.
+    void SetLanguage(std::string_view value, std::string_view shownAs);
 };
 
 // Owns what a native program hands to the publisher kit: the real clock, the platform's

@@ -181,6 +181,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["ui"]["shopRolling"] = shop && shop->Rolling();
     const auto* gallery = FindPopup<game::CollectionPopup>();
     state["ui"]["zoomScale"] = gallery ? gallery->ZoomScale() : 0.0f;
+    state["ui"]["language"] = game::PublisherKit::textLanguage();
     state["widgets"] = WidgetsState(scene, facts);
     // A stored text is not trusted to be UTF-8.
     return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -102,8 +102,10 @@ int PictureFromPage() {
 app::KitOptions KitFromPage() {
     app::KitOptions kit;
     kit.assetsDir = TUMBLE_ASSETS_DIR;  // where the bundle's data holds config/
-    const std::string lang = FromPage("lang").value_or(NavigatorLanguage());
-    if (!lang.empty()) kit.language = lang;
+    if (const auto lang = FromPage("lang"))
+        kit.SetLanguage(*lang, "?lang");
+    else if (const std::string device = NavigatorLanguage(); !device.empty())
+        kit.deviceLanguage = device;
     if (const auto ads = FromPage("ads")) {
         if (game::DemoAdNetwork::Settings::IsMode(*ads))
             kit.ads = *ads;

@@ -184,7 +184,7 @@ GameObject& BuildHintButton(engine::Scene& scene, GameObject& root) {
     GameObject& hint = RoundButton(scene, "hintButton", root, "hint", GOLD, 170.0f);
     Rect(hint).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -MARGIN, 0.0f}, {170.0f, 170.0f});
     GameObject& tag = Element(scene, "priceTag", hint);
-    Rect(tag).Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f, 0.0f}, {150.0f, 58.0f});
+    Rect(tag).Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f, 0.0f}, {170.0f, 58.0f});
     AddImage(tag, "panel", INK, false);
     GameObject& price = Label(scene, "price", tag, "FREE", 40.0f, WHITE);
     Rect(price).Stretch({-16.0f, -8.0f});
@@ -207,10 +207,10 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
 
     // The level label, centred at the top under the safe area.
     GameObject& panel = Element(scene, "levelPanel", root);
-    Rect(panel).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN, 0.0f}, {480.0f, 140.0f});
+    Rect(panel).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN, 0.0f}, {520.0f, 140.0f});
     AddImage(panel, "panel", PANEL, false);
     GameObject& level = Label(scene, "currentLevel", root, "LEVEL 1", 72.0f, INK);
-    Rect(level).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f, 0.0f}, {440.0f, 110.0f});
+    Rect(level).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f, 0.0f}, {480.0f, 110.0f});
     screen.currentLevel = level.GetComponent<engine::Text>();
 
     // Settings at the top right, the skip offer at the top left.
@@ -315,8 +315,8 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
     // The two social buttons, each paying once.
     auto social = [&](const std::string& name, const std::string& caption, const std::string& key, float x,
                       void (game::CongratScreen::*handler)()) -> GameObject& {
-        GameObject& b = TextButton(scene, name, root, caption, ACCENT, {400.0f, 120.0f}, key);
-        Rect(b).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {x, -560.0f, 0.0f}, {400.0f, 120.0f});
+        GameObject& b = TextButton(scene, name, root, caption, ACCENT, {420.0f, 120.0f}, key);
+        Rect(b).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {x, -560.0f, 0.0f}, {420.0f, 120.0f});
         Bind(b, name, screen, handler);
         return b;
     };
@@ -438,9 +438,9 @@ game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas
     Bind(vibro, "OnVibroChangeClick", vibros, &game::VibroController::OnVibroChangeClick);
 
     GameObject* privacyLabel = row("privacyLabel", "PRIVACY", "privacyText", 200.0f);
-    GameObject& privacy = TextButton(scene, "privacyButton", root, "MANAGE", ACCENT, {260.0f, 110.0f}, "privacyBtn");
+    GameObject& privacy = TextButton(scene, "privacyButton", root, "MANAGE", ACCENT, {290.0f, 110.0f}, "privacyBtn");
     Rect(privacy).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}, {size.x * 0.5f - 70.0f, 200.0f, 0.0f},
-                      {260.0f, 110.0f});
+                      {290.0f, 110.0f});
     Bind(privacy, "ShowGDRP", popup, &game::SettingsPopup::ShowGDRP);
     popup._gdprRoots = {privacyLabel->Id(), privacy.Id()};
 

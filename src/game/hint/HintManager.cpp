@@ -12,6 +12,7 @@
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
+#include "game/ui/framework/ExtensionMethods.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
 
 namespace game {
@@ -229,10 +230,10 @@ void HintManager::RefreshButton() {
     if (engine::Text* label = priceLabel.Get()) {
         switch (static_cast<Offer>(offer)) {
             case Offer::Free:
-                label->text = "FREE";
+                label->text = ExtensionMethods::Translate("FREE", "hintFreeText");
                 break;
             case Offer::Video:
-                label->text = "VIDEO";
+                label->text = ExtensionMethods::Translate("VIDEO", "hintVideoText");
                 break;
             default:
                 label->text = std::to_string(hintCostCoins);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiCanvas.hpp"
+#include "engine/ui/Utf8.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 
@@ -80,34 +81,60 @@ const glm::vec4 kInk{0.13f, 0.15f, 0.22f, 1.0f};
 const glm::vec4 kWhite{1, 1, 1, 1};
 const glm::vec4 kTickOff{0.85f, 0.87f, 0.9f, 1};
 
+// Kana, kanji, Hangul and full-width forms take about twice the room of a Latin letter.
+bool IsWide(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6);
+}
+
+// Marks that never open a line: a break before one moves the character before it down too.
+bool ClosesAPhrase(char32_t cp) {
+    for (char32_t c : U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF09\u300D\u300F\u30FC")
+        if (c && cp == c) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string KitOverlayView::Wrap(std::string_view utf8, int maxChars) {
     // Split into code points, keeping each one's bytes.
-    std::vector<std::string_view> cps;
+    struct Cp {
+        std::string_view bytes;
+        char32_t value;
+    };
+    std::vector<Cp> cps;
     for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        cps.push_back(utf8.substr(i, std::min(n, utf8.size() - i)));
-        i += n;
+        const std::size_t from = i;
+        const char32_t value = engine::NextCodepoint(utf8, i);
+        cps.push_back({utf8.substr(from, i - from), value});
     }
+    const int columns = std::max(1, maxChars);
     std::string out;
     std::size_t lineStart = 0;
     while (lineStart < cps.size()) {
-        std::size_t end = std::min(cps.size(), lineStart + static_cast<std::size_t>(std::max(1, maxChars)));
+        std::size_t end = lineStart;
+        for (int used = 0; end < cps.size(); ++end) {
+            const int width = IsWide(cps[end].value) ? 2 : 1;
+            if (end > lineStart && used + width > columns) break;
+            used += width;
+        }
         std::size_t next = end;
         if (end < cps.size()) {
             // Back up to the last space on the line; without one, break inside the word.
+            bool spaced = false;
             for (std::size_t k = end; k > lineStart; --k) {
-                if (cps[k] == " ") {
+                if (cps[k].value == U' ') {
                     end = k;
                     next = k + 1;
+                    spaced = true;
                     break;
                 }
             }
+            if (!spaced && ClosesAPhrase(cps[end].value) && end - lineStart > 1) next = --end;
         }
         if (!out.empty()) out += '\n';
-        for (std::size_t k = lineStart; k < end; ++k) out += cps[k];
+        for (std::size_t k = lineStart; k < end; ++k) out += cps[k].bytes;
         lineStart = next;
     }
     return out;

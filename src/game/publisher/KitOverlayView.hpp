@@ -29,7 +29,8 @@ public:
 
     void Refresh();
 
-    // Breaks text into lines of at most maxChars characters, at spaces where there are any.
+    // Breaks text into lines of at most maxChars columns (kana, kanji and Hangul take two),
+    // at spaces where there are any.
     static std::string Wrap(std::string_view utf8, int maxChars);
 
 private:

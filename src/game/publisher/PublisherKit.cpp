@@ -293,6 +293,12 @@ void PublisherKit::revokeGdprConsent() {
     k.ads.revokeConsent();
 }
 
+std::string PublisherKit::textLanguage() {
+    const KitCore& k = Core();
+    const std::string language = k.device ? k.device->language : std::string();
+    return IsTextLanguage(language) ? language : "en";
+}
+
 bool PublisherKit::hasLocalizedMessage(const std::string& key) {
     return Core().remote.config().hasLocalizedMessage(key);
 }

@@ -60,6 +60,9 @@ public:
     static void revokeGdprConsent();
 
     static bool hasLocalizedMessage(const std::string& key);
+    // The language whose texts the messages give: the device's when the configuration
+    // carries texts in it, else "en".
+    static std::string textLanguage();
     static std::string getLocalizedString(const std::string& key, const std::optional<std::string>& val1 = {},
                                           const std::optional<std::string>& val2 = {},
                                           const std::optional<std::string>& val3 = {},

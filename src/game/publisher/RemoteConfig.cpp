@@ -232,6 +232,12 @@ std::string ReplacePlaceholders(std::string text, const std::optional<std::strin
     return text;
 }
 
+bool IsTextLanguage(std::string_view code) {
+    for (std::string_view language : TEXT_LANGUAGES)
+        if (code == language) return true;
+    return false;
+}
+
 std::string LanguageFromLocale(std::string_view locale) {
     std::string lang;
     for (char c : locale) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -89,6 +90,11 @@ public:
 private:
     std::map<std::string, std::vector<std::string>, std::less<>> localized_;
 };
+
+// The languages every message carries a text for, English first.
+inline constexpr std::array<std::string_view, 11> TEXT_LANGUAGES = {"en", "ru", "de", "fr", "es", "it",
+                                                                    "pt", "ja", "zh", "ko", "ar"};
+bool IsTextLanguage(std::string_view code);
 
 // Two-letter language code of a locale or browser language ("de_DE.UTF-8", "zh-Hant-TW",
 // "pt-BR" → "de", "zh", "pt"); "en" when nothing usable is given.

@@ -17,7 +17,7 @@ TEST(KitOptionsTest, TakesItsOwnOptionsInBothFormsAndLeavesTheRest) {
     EXPECT_EQ(o.ads, "slow");
     EXPECT_EQ(o.gdpr, "apply");
     EXPECT_EQ(o.configUrl, "http://127.0.0.1:8000/");
-    EXPECT_EQ(o.language, "de_AT");
+    EXPECT_EQ(o.language, "de");
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(o.seed, 42);
     EXPECT_EQ(o.adSeconds, 2.5);
@@ -94,6 +94,45 @@ TEST(KitOptionsTest, NumberValuesAreCheckedAndBadOnesKeepTheDefault) {
     EXPECT_FALSE(taken.seed || taken.adSeconds);
     EXPECT_EQ(taken.ads, "silent");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+}
+
+// A language to try is one the texts come in, a region dropped; any other is reported once
+// and the game plays in English. The device's own language is taken as it is, unreported.
+TEST(KitOptionsTest, ALanguageToTryIsOneOfTheTextsOrEnglish) {
+    const struct {
+        const char* value;
+        const char* language;
+    } cases[] = {
+        {"ja", "ja"},    {"AR", "ar"},    {"pt-BR", "pt"},      {"zh-Hant-TW", "zh"}, {"ru_RU.UTF-8", "ru"},
+        {"xx", nullptr}, {"sv", nullptr}, {"english", nullptr}, {"", nullptr},        {"e", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.value + "\"");
+        engine::LogCapture log;
+        app::KitOptions o;
+        o.SetLanguage(c.value, "?lang");
+        EXPECT_EQ(o.language, c.language ? c.language : "en");
+        if (c.language) {
+            EXPECT_TRUE(log.Lines().empty());
+        } else {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+            EXPECT_EQ(log.Lines()[0].text.rfind(std::string("?lang: \"") + c.value + "\"", 0), 0u)
+                << log.Lines()[0].text;
+            EXPECT_NE(log.Lines()[0].text.find("English"), std::string::npos);
+        }
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "tumble-kit-options-test";
+    std::vector<std::string> args{"--lang=xx"};
+    app::KitOptions chosen = app::KitOptions::Take(args);
+    chosen.dataDir = dir;
+    EXPECT_EQ(app::KitRunner(chosen).Host().device->language, "en");
+    app::KitOptions device;
+    device.deviceLanguage = "sv-SE";
+    device.dataDir = dir;
+    engine::LogCapture log;
+    EXPECT_EQ(app::KitRunner(device).Host().device->language, "sv");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(KitOptionsTest, WholeNumbersKeepTheirRange) {

@@ -8,6 +8,7 @@
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progress/UnlocksManager.hpp"
+#include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/ui/popups/CollectionPopup.hpp"
 #include "game/ui/popups/VibroController.hpp"
@@ -49,6 +50,13 @@ TEST_F(StateHookTest, ReportsTheBoardTheStoredProgressAndTheLastLink) {
         "currentSkin": "sponge_default", "wonPictures": [], "chestOpenedCount": 0, "sound": true, "vibro": true,
         "newPicture": false})"));
     EXPECT_TRUE(s["lastOpenedUrl"].is_null());
+    EXPECT_EQ(s["ui"]["language"], "en") << "no device language known";
+    for (const auto& [device, shown] : {std::pair{"ja", "ja"}, std::pair{"sv", "en"}}) {
+        game::RuntimeInfo info;
+        info.language = device;
+        game::PublisherKit::setRuntimeInfo(info);
+        EXPECT_EQ(State()["ui"]["language"], shown) << device;
+    }
 
     game::PlayerManager::AddCoins(120);
     game::PlayerManager::Instance()->UnlockNewBonusLevel("cat");  // the first won picture flags the gallery

@@ -166,7 +166,12 @@ TEST(KitOverlayViewTest, TheOverlaysStayWhenAnotherSceneIsLoaded) {
 TEST(KitOverlayViewTest, WrapBreaksAtSpacesAndInsideLongWords) {
     EXPECT_EQ(KitOverlayView::Wrap("one two three four", 9), "one two\nthree\nfour");
     EXPECT_EQ(KitOverlayView::Wrap("abcdefghij", 4), "abcd\nefgh\nij");
-    EXPECT_EQ(KitOverlayView::Wrap("您的隐私您的隐私", 4), "您的隐私\n您的隐私");  // counted in characters, not bytes
+    // Counted in characters, not bytes; kana, kanji and Hangul take two columns each.
+    EXPECT_EQ(KitOverlayView::Wrap("caf\u00e9 caf\u00e9", 4), "caf\u00e9\ncaf\u00e9");
+    EXPECT_EQ(KitOverlayView::Wrap("您的隐私您的隐私", 8), "您的隐私\n您的隐私");
+    EXPECT_EQ(KitOverlayView::Wrap("개인정보 보호", 8), "개인정보\n보호");
+    // A closing mark never opens a line: it takes the character before it along.
+    EXPECT_EQ(KitOverlayView::Wrap("同意は設定から、いつでも", 14), "同意は設定か\nら、いつでも");
     EXPECT_EQ(KitOverlayView::Wrap("", 5), "");
 }
 

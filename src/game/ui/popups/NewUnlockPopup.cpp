@@ -7,6 +7,7 @@
 #include "game/progress/UnlocksManager.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
+#include "game/ui/framework/ExtensionMethods.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 
 namespace game {
@@ -30,7 +31,9 @@ void NewUnlockPopup::Show(const PopupArgsPtr& args, bool immediately, Action act
     if (auto* unlocks = UnlocksManager::Instance()) unlocks->UnlockNewSponge(unlock->newSponge.spongeMesh);
     if (engine::Image* image = spongeSprite.Get())
         if (unlock->newSponge.spongeSprite) image->sprite = unlock->newSponge.spongeSprite->name;
-    if (engine::Text* name = spongeName.Get()) name->text = unlock->newSponge.spongeMesh;
+    // A skin's shown name is the text under its mesh name.
+    const std::string& mesh = unlock->newSponge.spongeMesh;
+    if (engine::Text* name = spongeName.Get()) name->text = ExtensionMethods::Translate(mesh, mesh);
 }
 
 void NewUnlockPopup::Hide(bool immediately, Action action) {

@@ -55,15 +55,15 @@ TEST_F(MainScreenTest, TheLabelNamesTheLevelInTheKitsLanguage) {
     EXPECT_EQ(LevelLabel(), "STUFE 7") << "follows level changes while shown";
 }
 
-// The built-in configuration names the level in every language whose letters the
-// interface font has; the others keep the English text until it has theirs.
+// The built-in configuration names the level in the player's language.
 TEST_F(MainScreenTest, TheBuiltInTextsNameTheLevel) {
     std::ifstream file(app::AssetsDirectory() / "config" / "remote_config_tbtandroid_0.1.0.json");
     std::stringstream text;
     text << file.rdbuf();
     const std::pair<const char*, const char*> cases[] = {{"en", "LEVEL 1"},        {"fr", "NIVEAU 1"},
                                                          {"es", "NIVEL 1"},        {"it", "LIVELLO 1"},
-                                                         {"pt", "N\xC3\x8DVEL 1"}, {"ja", "LEVEL 1"}};
+                                                         {"pt", "N\xC3\x8DVEL 1"}, {"ja", "\u30EC\u30D9\u30EB 1"},
+                                                         {"sv", "LEVEL 1"}};  // no Swedish texts: English
     for (const auto& [language, label] : cases) {
         StartPlain(Start().Document(text.str()).Language(language));
         EXPECT_EQ(LevelLabel(), label) << language;
