@@ -1,6 +1,7 @@
 // Browser test of the page offline: a first visit leaves a service worker with the whole
 // bundle in one versioned cache and an installable page (manifest, PNG icons); with the
-// network switched off a reload still starts and level 1 is won by touch swipes. A changed
+// network switched off a reload still starts, the shop and gallery pictures (fetched after
+// the first frame) arrive from the cache too, and level 1 is won by touch swipes. A changed
 // bundle is taken into use on the next start and the old cache is removed.
 //   node tests/e2e/web_offline.mjs DIST_DIR OUT_DIR
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -26,6 +27,8 @@ const controlled = (game) => game.until(() => navigator.serviceWorker.controller
 try {
   const context = await phoneContext(browser, 390, 844, 1);
   let game = await openGame(context, url);
+  if (!(await game.until(() => window.tumble.state()?.picturesLoaded === true, null, 15000)))
+    fail('the shop and gallery pictures did not arrive after the first frame');
   if (!(await controlled(game))) fail('no service worker took the page after the first visit');
   const cdp = await context.newCDPSession(game.page);
   // The test's browser profile is an incognito one, which is no fault of the page.
@@ -35,7 +38,8 @@ try {
   const first = await cacheNames(game.page);
   if (first.length !== 1) fail(`expected one offline cache, found ${JSON.stringify(first)}`);
   const cached = await game.page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.split('/').pop()), first[0]);
-  for (const file of ['index.html', 'tumble.js', 'tumble.wasm', 'tumble.data', 'manifest.webmanifest', 'icon-192.png'])
+  for (const file of ['index.html', 'tumble.js', 'tumble.wasm', 'tumble.data', 'manifest.webmanifest', 'icon-192.png',
+    'sponges_atlas.png', 'closed_atlas.png'])
     if (!cached.includes(file)) fail(`${file} is not kept offline (cached: ${cached.join(', ')})`);
   if (cached.includes('icon-512.png')) fail('the install-time icon is downloaded for offline play');
 
@@ -45,6 +49,8 @@ try {
   game = await openGame(context, url);
   if (!(await game.until(() => window.tumble.state()?.ui?.screen === 'Main', null, 15000))) fail('offline, the main screen did not come');
   if ((await game.state()).level !== 1) fail(`offline, expected level 1, the page reports ${(await game.state()).level}`);
+  if (!(await game.until(() => window.tumble.state().picturesLoaded === true, null, 15000)))
+    fail('offline, the shop and gallery pictures did not arrive from the offline copy');
   for (const move of level1.solution) {
     const before = JSON.stringify((await game.state()).footprint);
     await game.swipe(move);

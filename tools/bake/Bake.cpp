@@ -17,9 +17,11 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <numbers>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioClip.hpp"
+#include "game/sound/SoundSynth.hpp"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -323,134 +325,33 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
 
 // ---- sounds ---------------------------------------------------------------------
 
-constexpr int RATE = 22050;
-using Samples = std::vector<float>;
-
-void WriteWav(const fs::path& path, const Samples& s) {
+// The game makes its sounds itself (game::SoundSynth); the same clips are written here as
+// WAV files, to listen to and to check the game's against.
+void WriteWav(const fs::path& path, const engine::AudioClip& clip) {
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(s.size() * 2);
+    const auto bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
     f.write("RIFF", 4);
     u32(36 + bytes);
     f.write("WAVEfmt ", 8);
     u32(16);
     u16(1);
     u16(1);
-    u32(RATE);
-    u32(RATE * 2);
+    u32(rate);
+    u32(rate * 2);
     u16(2);
     u16(16);
     f.write("data", 4);
     u32(bytes);
-    for (float v : s) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(v, -1.0f, 1.0f) * 32000.0f)));
-}
-
-Samples Silence(float seconds) {
-    return Samples(static_cast<std::size_t>(seconds * RATE), 0.0f);
-}
-
-// A plucked, bell-ish note: a sine with a soft overtone and an exponential decay.
-void Note(Samples& s, float at, float freq, float length, float gain, float decay) {
-    const auto start = static_cast<std::size_t>(at * RATE);
-    const auto n = static_cast<std::size_t>(length * RATE);
-    for (std::size_t i = 0; i < n && start + i < s.size(); ++i) {
-        const float t = static_cast<float>(i) / RATE;
-        const float env = std::min(t / 0.004f, 1.0f) * std::exp(-t * decay);
-        const float w = 2.0f * std::numbers::pi_v<float> * freq * t;
-        s[start + i] += gain * env * (std::sin(w) + 0.3f * std::sin(2.0f * w) + 0.1f * std::sin(3.0f * w));
-    }
-}
-
-void FadeOut(Samples& s, float seconds) {
-    const auto n = std::min(s.size(), static_cast<std::size_t>(seconds * RATE));
-    for (std::size_t i = 0; i < n; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
-}
-
-// A soft squashy roll: a falling low tone under a short, dull puff of noise.
-Samples Roll(float pitch, unsigned seed) {
-    Samples s = Silence(0.16f);
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
-    float low = 0, phase = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const float t = static_cast<float>(i) / RATE;
-        const float f = pitch * (150.0f + 90.0f * std::exp(-t * 30.0f));
-        phase += 2.0f * std::numbers::pi_v<float> * f / RATE;
-        low += 0.12f * (noise(rng) - low);
-        const float env = std::min(t / 0.006f, 1.0f) * std::exp(-t * 28.0f);
-        s[i] = env * (0.55f * std::sin(phase) + 0.5f * low);
-    }
-    FadeOut(s, 0.02f);
-    return s;
-}
-
-Samples Click() {
-    Samples s = Silence(0.06f);
-    Note(s, 0.0f, 1320.0f, 0.06f, 0.35f, 70.0f);
-    Note(s, 0.0f, 660.0f, 0.05f, 0.2f, 90.0f);
-    FadeOut(s, 0.01f);
-    return s;
-}
-
-Samples Coins() {
-    Samples s = Silence(0.32f);
-    Note(s, 0.0f, 1318.5f, 0.25f, 0.3f, 18.0f);
-    Note(s, 0.07f, 1975.5f, 0.25f, 0.3f, 14.0f);
-    FadeOut(s, 0.03f);
-    return s;
-}
-
-Samples Reward() {
-    Samples s = Silence(0.9f);
-    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-    for (int i = 0; i < 4; ++i) Note(s, 0.09f * static_cast<float>(i), notes[i], 0.6f, 0.24f, 6.0f);
-    Note(s, 0.36f, 1318.5f, 0.5f, 0.12f, 5.0f);
-    FadeOut(s, 0.08f);
-    return s;
-}
-
-Samples Gift() {
-    Samples s = Silence(0.6f);
-    for (int i = 0; i < 6; ++i)
-        Note(s, 0.05f * static_cast<float>(i), 880.0f * std::pow(2.0f, static_cast<float>(i) / 6.0f), 0.3f, 0.16f,
-             12.0f);
-    FadeOut(s, 0.05f);
-    return s;
-}
-
-Samples OpenBox() {
-    Samples s = Silence(0.6f);
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(0.05f * RATE); ++i)
-        s[i] += 0.4f * noise(rng) * std::exp(-static_cast<float>(i) / RATE * 60.0f);
-    Note(s, 0.03f, 783.99f, 0.5f, 0.2f, 7.0f);
-    Note(s, 0.03f, 987.77f, 0.5f, 0.16f, 7.0f);
-    Note(s, 0.03f, 1174.7f, 0.5f, 0.14f, 7.0f);
-    FadeOut(s, 0.05f);
-    return s;
-}
-
-// The hint: two soft, low bell notes a fifth apart, gently rising.
-Samples Hint() {
-    Samples s = Silence(0.5f);
-    Note(s, 0.0f, 587.33f, 0.45f, 0.16f, 9.0f);
-    Note(s, 0.11f, 880.0f, 0.38f, 0.13f, 10.0f);
-    FadeOut(s, 0.06f);
-    return s;
+    for (std::int16_t v : clip.samples) u16(static_cast<std::uint16_t>(v));
 }
 
 bool BakeSounds(const fs::path& out) {
     fs::create_directories(out / "sounds");
-    WriteWav(out / "sounds/roll_a.wav", Roll(1.0f, 1));
-    WriteWav(out / "sounds/roll_b.wav", Roll(0.92f, 2));
-    WriteWav(out / "sounds/click.wav", Click());
-    WriteWav(out / "sounds/coins.wav", Coins());
-    WriteWav(out / "sounds/reward.wav", Reward());
-    WriteWav(out / "sounds/gift.wav", Gift());
-    WriteWav(out / "sounds/open_box.wav", OpenBox());
-    WriteWav(out / "sounds/hint.wav", Hint());
+    for (std::string_view name : game::SoundSynth::Names())
+        WriteWav(out / "sounds" / (std::string(name) + ".wav"), *game::SoundSynth::Make(name));
     return true;
 }
 

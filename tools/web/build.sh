@@ -43,9 +43,46 @@ fi
 quiet cmake --build "$HOST" --target tumble_baked tumble_atlases tumble_app_icons -j "$JOBS"
 HOST_BAKED="$(cd "$HOST" && pwd)/baked"
 
+# The bundle's pictures, recompressed without loss (zopflipng writes PNG files a third
+# smaller than the bake's encoder). Each is kept under its source's hash, so an unchanged
+# picture is not compressed again, and a file is only rewritten when its bytes change (an
+# unchanged bundle is not linked again).
+command -v zopflipng >/dev/null || { echo "build.sh: zopflipng is missing: run ./tumble setup" >&2; exit 1; }
+BAKED=build/web/baked
+PNGS=build/web/png-cache
+mkdir -p "$BAKED" "$PNGS"
+small_png() {  # SOURCE.png: prints the path of its recompressed copy
+  local hash
+  hash="$(sha256sum "$1" | cut -c1-32)"
+  if [ ! -f "$PNGS/$hash.png" ]; then
+    zopflipng -y --iterations=3 "$1" "$PNGS/$hash.tmp.png" >/dev/null
+    mv "$PNGS/$hash.tmp.png" "$PNGS/$hash.png"
+  fi
+  echo "$PNGS/$hash.png"
+}
+export -f small_png
+export PNGS
+pngs=("$HOST"/app-icons/icon-192.png "$HOST"/app-icons/icon-512.png)
+while IFS= read -r -d '' f; do pngs+=("$f"); done < <(find "$HOST_BAKED" -name '*.png' -print0)
+printf '%s\0' "${pngs[@]}" | xargs -0 -n1 -P "$JOBS" bash -c 'small_png "$0" >/dev/null' \
+  || { echo "build.sh: zopflipng failed" >&2; exit 1; }
+# Same bytes, same file: cmp keeps the time of an unchanged one.
+put() { mkdir -p "$(dirname "$2")"; cmp -s "$1" "$2" || cp "$1" "$2"; }
+(cd "$HOST_BAKED" && find . -type f -print) | while IFS= read -r rel; do
+  case "$rel" in
+    *.png) put "$(small_png "$HOST_BAKED/$rel")" "$BAKED/$rel" ;;
+    *) put "$HOST_BAKED/$rel" "$BAKED/$rel" ;;
+  esac
+done
+# Files the bake no longer makes leave the bundle too.
+(cd "$BAKED" && find . -type f -print) | while IFS= read -r rel; do
+  [ -e "$HOST_BAKED/$rel" ] || rm -f "$BAKED/$rel"
+done
+BAKED="$(cd "$BAKED" && pwd)"
+
 # The bundle names each file of the baked data, so it is configured after the data exists.
 WASM=build/web/wasm
-quiet cmake --preset web -DTUMBLE_BAKED_DIR="$HOST_BAKED"
+quiet cmake --preset web -DTUMBLE_BAKED_DIR="$BAKED"
 quiet cmake --build "$WASM" --target tumble-web -j "$JOBS"
 
 DIST=build/web/dist
@@ -54,7 +91,10 @@ mkdir -p "$DIST"
 cp web/* "$DIST/"
 cp "$WASM"/bin/tumble.js "$WASM"/bin/tumble.wasm "$WASM"/bin/tumble.data "$DIST/"
 cp "$HOST/baked/OFL.txt" "$DIST/font-licence.txt"
-cp "$HOST"/app-icons/icon-192.png "$HOST"/app-icons/icon-512.png "$DIST/"
+cp "$(small_png "$HOST"/app-icons/icon-192.png)" "$DIST/icon-192.png"
+cp "$(small_png "$HOST"/app-icons/icon-512.png)" "$DIST/icon-512.png"
+# The skin and gallery pictures: fetched by the page after its first frame.
+cp "$BAKED"/atlases/sponges_atlas.png "$BAKED"/atlases/closed_atlas.png "$DIST/"
 
 # The service worker keeps every other file of the bundle for offline play, in a cache named
 # by the bundle's content: a changed bundle is a new cache, taken into use on the next start.

@@ -36,8 +36,16 @@ for (const name of readdirSync(dist).sort()) {
   for (const k of Object.keys(total)) total[k] += size[k];
   rows.push([name, size]);
 }
+// What a first visit downloads before it plays: not the skin and gallery pictures (fetched
+// after the first frame) nor the large icon (fetched only when the page is installed).
+const LATER = new Set(['sponges_atlas.png', 'closed_atlas.png']);
+const INSTALL_ONLY = new Set(['icon-512.png']);
+const sum = (filter) => rows.filter(([name]) => filter(name)).reduce((t, [, s]) => ({
+  raw: t.raw + s.raw, gzip: t.gzip + s.gzip, br: t.br + s.br }), { raw: 0, gzip: 0, br: 0 });
+const first = sum((name) => !LATER.has(name) && !INSTALL_ONLY.has(name));
+const later = sum((name) => LATER.has(name));
 console.log('bundle file                    raw        gzip       brotli');
-for (const [name, s] of [...rows, ['total', total]])
+for (const [name, s] of [...rows, ['total', total], ['first visit', first], ['after the first frame', later]])
   console.log(`${name.padEnd(26)} ${kb(s.raw).padStart(10)} ${kb(s.gzip).padStart(10)} ${kb(s.br).padStart(10)}`);
 
 // Each load in a fresh context: nothing cached, no service worker yet.

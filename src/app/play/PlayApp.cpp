@@ -93,7 +93,10 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     // For trying the shop: a store that already holds a balance keeps it (a reload does not refill).
     if (options_.coins >= 0 && !engine_->GetPrefs().HasKey(game::PlayerManager::COINS_KEY))
         game::PlayerManager::SetCoins(options_.coins);
-    MainSceneOptions content = LoadGameContent(options_.dataDirectory);
+    MainSceneOptions content = LoadGameContent(options_.dataDirectory, options_.picturesLater);
+    picturesLoaded_ = !options_.picturesLater;
+    closedAtlas_ = content.closedAtlas;
+    spongesAtlas_ = content.spongesAtlas;
     content.advanceDelay = -1.0f;  // the level-complete screen waits for the player
     // The start-up scene shows the kit's progress, then loads "Main" itself.
     engine_->RegisterScene("Loading", [](Scene& scene) { BuildLoadingScene(scene); });
@@ -110,6 +113,15 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     kitView_ = std::make_unique<game::KitOverlayView>(game::KitOverlayView::CreateCanvas(engine_->GetScene()),
                                                       kit_->Network(), game::PublisherKit::consentDialog());
     return true;
+}
+
+bool PlayApp::PicturesArrived() {
+    const std::filesystem::path folder = std::filesystem::path(options_.dataDirectory) / "atlases";
+    bool all = true;
+    for (auto* atlas : {closedAtlas_.get(), spongesAtlas_.get()})
+        if (atlas && !atlas->texture) all = LoadAtlasPicture(*atlas, folder) && all;
+    picturesLoaded_ = all;
+    return all;
 }
 
 void PlayApp::ShowPictureOnce() {
@@ -267,7 +279,7 @@ bool PlayApp::IsIdle() const {
 }
 
 std::string PlayApp::StateJson() const {
-    return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_});
+    return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_, picturesLoaded_});
 }
 
 Bitmap PlayApp::ReadFrame() const {

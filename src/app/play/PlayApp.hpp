@@ -11,6 +11,7 @@
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/SceneDrawList.hpp"
+#include "engine/render/SpriteAtlas.hpp"
 #include "engine/render/SpriteBatch.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiEventSystem.hpp"
@@ -39,6 +40,9 @@ struct PlayOptions {
     // Opens the sound output at the player's first touch, click or key instead of at the
     // start (a page: browsers play nothing before a gesture anyway).
     bool soundOnFirstGesture = false;
+    // The skin and gallery pictures arrive after the start (PicturesArrived); until then the
+    // shop and the gallery show plain cells.
+    bool picturesLater = false;
 };
 
 // The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
@@ -69,6 +73,10 @@ public:
     // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
     // "cpuMsMax"} over the steady frames (after the first 30): step, draw list, GL calls.
     std::string StatsJson() const;
+    // The later pictures are in the data folder's "atlases" now: the shop and the gallery
+    // draw them from their next showing. False (logged) when one cannot be read.
+    bool PicturesArrived();
+    bool PicturesLoaded() const { return picturesLoaded_; }
     // Milliseconds from the app's making to the frame that saw the kit reach Done; -1 before.
     double KitDoneMs() const { return kitDoneMs_; }
 
@@ -96,6 +104,8 @@ private:
     engine::SwipeRecognizer swipes_;
     int width_ = 0, height_ = 0;
     bool pictureShown_ = false;
+    bool picturesLoaded_ = true;
+    std::shared_ptr<engine::SpriteAtlas> closedAtlas_, spongesAtlas_;
     double createdAt_ = 0, firstFrameMs_ = -1, kitDoneMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
     long frames_ = 0, steadyFrames_ = 0;
 };

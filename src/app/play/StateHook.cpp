@@ -161,6 +161,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     if (flow && flow->CurrentChunk()) state = BoardState(*flow->CurrentChunk());
     state["level"] = game::ChunkManager::CurrentPlayerLevel();
     state["kitDoneMs"] = facts.kitDoneMs;
+    state["picturesLoaded"] = facts.picturesLoaded;
     state["consentShown"] = game::PublisherKit::consentDialog().active();
     state["settled"] = Settled();
     state["confetti"] = ConfettiRains();

@@ -16,6 +16,8 @@ struct StateHookFacts {
     engine::UiEventSystem* ui = nullptr;
     // Framebuffer pixels per reported pixel (CSS pixels on the web, window pixels natively).
     float pixelsPerPoint = 1.0f;
+    // The skin and gallery pictures are there (the page fetches them after its first frame).
+    bool picturesLoaded = true;
 };
 
 // The player's stored progress as the game sees it: coins, level, owned skins, the skin on
@@ -24,7 +26,7 @@ struct StateHookFacts {
 nlohmann::ordered_json ProgressState();
 
 // The whole state as one JSON text: the board (as `tumble sim` prints it, while a board
-// exists) with "level", "kitDoneMs", "consentShown", "settled" (a new swipe would be taken and
+// exists) with "level", "kitDoneMs", "picturesLoaded", "consentShown", "settled" (a new swipe would be taken and
 // no roll is turning), "confetti" (the win confetti is falling) and "camera"
 // (app::CameraState), then "progress", "lastOpenedUrl",
 // "ui" (the scene, screen and popup managers) and "widgets" (every visible element that

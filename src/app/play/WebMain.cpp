@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* SAVE_DIR = "/save";
 constexpr const char* TRIAL_DIR = "/trial";
+// Where the later pictures go: beside their atlases' descriptions of the first download.
+constexpr const char* PICTURES_DIR = "/data/atlases";
 
 app::PlayApp* running = nullptr;
 std::string replyJson;
@@ -156,6 +158,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_stats_json() {
     return replyJson.c_str();
 }
 
+// The skin and gallery pictures are not in the first download: once the game plays they
+// are fetched into the data folder's "atlases" (a failed fetch is tried again a few times),
+// and then the offline copy is made, so it finds them in the browser's cache.
+// clang-format off
+EM_JS(void, FetchPicturesInto, (const char* folder), {
+    var dir = UTF8ToString(folder);
+    var names = ["sponges_atlas.png", "closed_atlas.png"];
+    var tries = 0;
+    function offline() { if (window.tumble && window.tumble.keepOffline) window.tumble.keepOffline(); }
+    function fetchAll() {
+        Promise.all(names.map(function(name) {
+            return fetch(name).then(function(r) {
+                if (!r.ok) throw new Error(name + ": HTTP " + r.status);
+                return r.arrayBuffer();
+            });
+        })).then(function(bodies) {
+            bodies.forEach(function(body, i) { FS.writeFile(dir + "/" + names[i], new Uint8Array(body)); });
+            Module._tumble_pictures_arrived();
+            offline();
+        }).catch(function(e) {
+            console.warn("tumbletile: the shop and gallery pictures could not be fetched (" + e + ")");
+            if (++tries < 5) setTimeout(fetchAll, 3000 * tries);
+            else offline();
+        });
+    }
+    fetchAll();
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_pictures_arrived() {
+    if (running && !running->PicturesArrived())
+        engine::Log::Error("the shop and gallery pictures arrived but cannot be read; they show plain cells");
+}
+
 // The game itself, once the page may play on its store.
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
     running = new app::PlayApp(startOptions);  // lives as long as the page
@@ -166,6 +202,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
             EM_ASM({
                 if (window.tumble) window.tumble.markReady();
             });
+            FetchPicturesInto(PICTURES_DIR);
         }
         return true;
     };
@@ -188,6 +225,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     startOptions.coins = CoinsFromPage();
     startOptions.dataDirectory = "/data";
     startOptions.soundOnFirstGesture = true;
+    startOptions.picturesLater = true;
     startOptions.kit = KitFromPage();
     gate->ReportIgnored();
     // Every link the game opens passes the engine's record on its way to a new tab.

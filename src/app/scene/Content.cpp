@@ -13,6 +13,7 @@
 #include "engine/render/ImageFile.hpp"
 #include "engine/render/Texture.hpp"
 #include "game/board/ChunkConfig.hpp"
+#include "game/sound/SoundSynth.hpp"
 
 #ifndef TUMBLE_ASSETS_DIR
 #define TUMBLE_ASSETS_DIR "assets"
@@ -24,9 +25,6 @@ namespace fs = std::filesystem;
 using engine::Color;
 
 namespace {
-
-// A recorded sound of the game is a few hundred kilobytes; anything near this is not one.
-constexpr std::uintmax_t MAX_SOUND_FILE_BYTES = 32u << 20;
 
 std::optional<std::string> ReadOrLog(const std::filesystem::path& file) {
     std::string error;
@@ -47,23 +45,23 @@ bool StringList(const nlohmann::json& doc, const char* field, std::vector<std::s
     return true;
 }
 
-struct SoundFiles {
+struct SoundClips {
     const char* key;
-    std::vector<const char*> files;
+    std::vector<const char*> clips;
     std::vector<float> pitches;
 };
 
-// Every key the game plays, the recordings behind it and its pitch choices.
-const std::vector<SoundFiles>& SoundFileTable() {
+// Every key the game plays, the synthesised clips behind it and its pitch choices.
+const std::vector<SoundClips>& SoundClipTable() {
     // clang-format off
-    static const std::vector<SoundFiles> table = {
-        {"btnClick",  {"click.wav"},                {}},
-        {"PtSponge",  {"roll_a.wav", "roll_b.wav"}, {0.94f, 1.0f, 1.06f}},
-        {"PtGift",    {"gift.wav"},                 {}},
-        {"PtReward",  {"reward.wav"},               {}},
-        {"PtOpenBox", {"open_box.wav"},             {}},
-        {"PtCoins",   {"coins.wav"},                {0.95f, 1.0f, 1.05f}},
-        {"PtHint",    {"hint.wav"},                 {}},
+    static const std::vector<SoundClips> table = {
+        {"btnClick",  {"click"},            {}},
+        {"PtSponge",  {"roll_a", "roll_b"}, {0.94f, 1.0f, 1.06f}},
+        {"PtGift",    {"gift"},             {}},
+        {"PtReward",  {"reward"},           {}},
+        {"PtOpenBox", {"open_box"},         {}},
+        {"PtCoins",   {"coins"},            {0.95f, 1.0f, 1.05f}},
+        {"PtHint",    {"hint"},             {}},
     };
     // clang-format on
     return table;
@@ -84,14 +82,14 @@ MainSceneOptions DefaultSceneOptions() {
     options.presets = LoadPresets(assets / "config" / "presets.json");
     options.economy = LoadEconomy(assets / "config" / "economy.json");
     options.skins = LoadSkins(assets / "skins" / "skins.json");
-    options.sounds = LoadSounds({});
+    options.sounds = LoadSounds(false);
     return options;
 }
 
-MainSceneOptions LoadGameContent(const fs::path& dataDirectory) {
+MainSceneOptions LoadGameContent(const fs::path& dataDirectory, bool picturesLater) {
     MainSceneOptions content = DefaultSceneOptions();
-    LoadAtlases(content, dataDirectory / "atlases");
-    content.sounds = LoadSounds(dataDirectory / "sounds");
+    LoadAtlases(content, dataDirectory / "atlases", picturesLater);
+    content.sounds = LoadSounds(true);
     return content;
 }
 
@@ -242,44 +240,42 @@ game::SkinsConfig LoadSkins(const std::filesystem::path& file) {
     return text ? ParseSkins(*text, file.string()) : game::SkinsConfig{};
 }
 
-std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name) {
+std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name,
+                                                     bool pictureLater) {
     auto atlas = std::make_shared<engine::SpriteAtlas>(name);
     std::string error;
     if (auto text = engine::Files().ReadFile(file, &error)) {
         // The pictures drawn in the interface (shop cells, locked gallery pictures) come
         // from the atlas image; without it they draw as plain quads.
-        if (atlas->Load(*text, file.string()) && !atlas->Image().empty()) {
-            engine::Bitmap pixels;
-            if (engine::ReadPng((file.parent_path() / atlas->Image()).string(), pixels))
-                atlas->texture = engine::Texture::Make(std::move(pixels), engine::TextureFilter::Linear);
-        }
+        if (atlas->Load(*text, file.string()) && !pictureLater) LoadAtlasPicture(*atlas, file.parent_path());
     } else {
         engine::Log::Warningf("{}: cannot read ({}); the {} atlas has no pictures", file.string(), error, name);
     }
     return atlas;
 }
 
-void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder) {
-    options.closedAtlas = LoadSpriteAtlas(folder / "closed_atlas.json", "closed");
-    options.spongesAtlas = LoadSpriteAtlas(folder / "sponges_atlas.json", "sponges");
-    options.uiAtlas = LoadSpriteAtlas(folder / "ui_icons_atlas.json", "ui");
+bool LoadAtlasPicture(engine::SpriteAtlas& atlas, const std::filesystem::path& folder) {
+    if (atlas.Image().empty()) return false;
+    engine::Bitmap pixels;
+    if (!engine::ReadPng((folder / atlas.Image()).string(), pixels)) return false;
+    atlas.texture = engine::Texture::Make(std::move(pixels), engine::TextureFilter::Linear);
+    return true;
 }
 
-std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::path& folder) {
+void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder, bool picturesLater) {
+    options.closedAtlas = LoadSpriteAtlas(folder / "closed_atlas.json", "closed", picturesLater);
+    options.spongesAtlas = LoadSpriteAtlas(folder / "sponges_atlas.json", "sponges", picturesLater);
+    // The interface's icons are on the first screen: never later.
+    options.uiAtlas = LoadSpriteAtlas(folder / "ui_icons_atlas.json", "ui", false);
+}
+
+std::vector<game::SoundManager::SoundWithKey> LoadSounds(bool withClips) {
     std::vector<game::SoundManager::SoundWithKey> sounds;
-    for (const SoundFiles& entry : SoundFileTable()) {
+    for (const SoundClips& entry : SoundClipTable()) {
         game::SoundManager::SoundWithKey sound{true, entry.key, {}, entry.pitches};
-        for (const char* name : entry.files) {
-            if (folder.empty()) break;
-            const std::filesystem::path file = folder / name;
-            std::string error;
-            auto bytes = engine::Files().ReadFile(file, &error, MAX_SOUND_FILE_BYTES);
-            if (!bytes) {
-                engine::Log::Errorf("{}: cannot read ({})", file.string(), error);
-                continue;
-            }
-            if (auto clip = engine::ParseWav(*bytes, file.string())) sound.clips.push_back(std::move(clip));
-        }
+        if (withClips)
+            for (const char* name : entry.clips)
+                if (auto clip = game::SoundSynth::Make(name)) sound.clips.push_back(std::move(clip));
         sounds.push_back(std::move(sound));
     }
     return sounds;

@@ -26,9 +26,11 @@ std::filesystem::path AssetsDirectory();
 // and assets/skins/skins.json, with the sound table's keys but no clips (no data folder).
 MainSceneOptions DefaultSceneOptions();
 
-// Everything the played game shows: the shipped content plus the picture atlases and the
-// sound clips of the baked data folder (its "atlases" and "sounds").
-MainSceneOptions LoadGameContent(const std::filesystem::path& dataDirectory);
+// Everything the played game shows: the shipped content plus the picture atlases of the
+// baked data folder (its "atlases") and the synthesised sound clips. With picturesLater the
+// skin and gallery atlases come without their images, which LoadAtlasPicture adds once
+// they are there (the page fetches them after its first frame).
+MainSceneOptions LoadGameContent(const std::filesystem::path& dataDirectory, bool picturesLater = false);
 
 // Reads every *.json of a folder, sorted by file name (the index in its flow). A file
 // that cannot be read or is not JSON is named in one log line and kept as an empty
@@ -48,16 +50,22 @@ game::EconomyConfig LoadEconomy(const std::filesystem::path& file);
 game::SkinsConfig ParseSkins(std::string_view text, const std::string& source);
 game::SkinsConfig LoadSkins(const std::filesystem::path& file);
 
-// An atlas description; a missing or broken one gives an empty atlas (no pictures).
-std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name);
+// An atlas description; a missing or broken one gives an empty atlas (no pictures). Its
+// image is read too unless pictureLater.
+std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& file, const std::string& name,
+                                                     bool pictureLater = false);
+
+// Gives an atlas its image, the PNG it names in `folder`; false (one log line) when that
+// cannot be read, and the atlas keeps what it had.
+bool LoadAtlasPicture(engine::SpriteAtlas& atlas, const std::filesystem::path& folder);
 
 // The three picture atlases that tumble-skin-pictures writes into `folder` (the baked
-// data's "atlases"): locked gallery pictures, skin pictures and interface icons.
-void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder);
+// data's "atlases"): locked gallery pictures, skin pictures and interface icons; with
+// picturesLater the first two without their images.
+void LoadAtlases(MainSceneOptions& options, const std::filesystem::path& folder, bool picturesLater = false);
 
-// The sound table with the clips that tumble-bake writes into `folder` (the baked data's
-// "sounds"); a clip that cannot be read is named in one log line and left out. With no
-// folder the table has its keys and no clips.
-std::vector<game::SoundManager::SoundWithKey> LoadSounds(const std::filesystem::path& folder);
+// The sound table: every key the game plays, with its clips made by game::SoundSynth
+// (withClips) or none.
+std::vector<game::SoundManager::SoundWithKey> LoadSounds(bool withClips);
 
 }  // namespace app

@@ -33,8 +33,8 @@ struct MainSceneOptions {
     game::EconomyConfig economy;
     game::SkinsConfig skins;
     // Pictures of the gallery's locked cells, the skins and the interface; none when null.
-    std::shared_ptr<const engine::SpriteAtlas> closedAtlas, spongesAtlas, uiAtlas;
-    // The sound table (LoadSounds); its clips are made at build time.
+    std::shared_ptr<engine::SpriteAtlas> closedAtlas, spongesAtlas, uiAtlas;  // images may come later
+    // The sound table (LoadSounds); its clips are made by game::SoundSynth.
     std::vector<game::SoundManager::SoundWithKey> sounds;
 };
 

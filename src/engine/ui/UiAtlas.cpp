@@ -1,10 +1,9 @@
 #include "engine/ui/UiAtlas.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/FileStore.hpp"
 
 namespace engine {
 
@@ -17,16 +16,15 @@ std::uint64_t PairKey(char32_t a, char32_t b) {
 bool UiAtlas::Load(const std::string& folder) {
     const std::string jsonPath = folder + "/ui_atlas.json";
     const std::string pngPath = folder + "/ui_atlas.png";
-    std::ifstream in(jsonPath);
-    if (!in) {
-        Log::Errorf("{}: cannot open the interface atlas", jsonPath);
+    std::string error;
+    const auto text = Files().ReadFile(jsonPath, &error);
+    if (!text) {
+        Log::Errorf("{}: cannot open the interface atlas ({})", jsonPath, error);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Bitmap image;
     if (!ReadPng(pngPath, image)) return false;
-    return Load(text.str(), image, jsonPath);
+    return Load(*text, image, jsonPath);
 }
 
 bool UiAtlas::Load(std::string_view text, const Bitmap& image, const std::string& name) {

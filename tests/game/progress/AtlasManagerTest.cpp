@@ -95,5 +95,31 @@ TEST(AtlasManagerTest, TheBakedAtlasesHoldEveryPictureTheGameAsksFor) {
     PublisherKit::ResetForTests();
 }
 
+// The page's first download has the atlases' rectangles but not the skin and gallery
+// images: those are added when they arrive, and a missing one is named, leaving the atlas
+// as it was.
+TEST(AtlasManagerTest, PicturesThatComeLaterAreAddedToTheAtlasesInUse) {
+    const std::filesystem::path baked = std::filesystem::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked";
+    engine::LogCapture log;
+    app::MainSceneOptions options = app::LoadGameContent(baked, true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
+    ASSERT_TRUE(options.uiAtlas->texture);  // the first screen's icons never wait
+    for (const auto& atlas : {options.closedAtlas, options.spongesAtlas}) {
+        EXPECT_FALSE(atlas->texture) << atlas->Name();
+        EXPECT_TRUE(atlas->Find(options.skins.defaultSponge).has_value() ||
+                    atlas->Find(options.picture.front().name + "_close").has_value())
+            << atlas->Name();
+
+        EXPECT_FALSE(app::LoadAtlasPicture(*atlas, "no-such-folder"));
+        EXPECT_FALSE(atlas->texture);
+        EXPECT_TRUE(log.Contains("no-such-folder")) << atlas->Name();
+
+        ASSERT_TRUE(app::LoadAtlasPicture(*atlas, baked / "atlases")) << atlas->Name();
+        ASSERT_TRUE(atlas->texture);
+        EXPECT_GT(atlas->texture->Width(), 0);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);  // one line for each missing image
+}
+
 }  // namespace
 }  // namespace game

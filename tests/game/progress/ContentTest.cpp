@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "app/scene/Content.hpp"
@@ -70,22 +71,22 @@ TEST(ContentTest, ABadFileIsNamedOnceAndTheBuiltInValuesStand) {
     }
 }
 
-TEST(ContentTest, SoundsComeFromTheBakedFolderAndAMissingClipIsNamed) {
+TEST(ContentTest, EverySoundKeyHasItsSynthesisedClips) {
     engine::LogCapture log;
-    const auto none = app::LoadSounds({});
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    const auto none = app::LoadSounds(false);
     ASSERT_FALSE(none.empty());
     for (const auto& sound : none) EXPECT_TRUE(sound.clips.empty()) << sound.key;
 
-    const auto baked = app::LoadSounds(std::filesystem::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked" / "sounds");
+    const auto made = app::LoadSounds(true);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-    ASSERT_EQ(baked.size(), none.size());
-    for (const auto& sound : baked) EXPECT_FALSE(sound.clips.empty()) << sound.key;
-
-    const auto lost = app::LoadSounds("no-such-folder");
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 8);  // one line per clip file
-    EXPECT_TRUE(log.Contains("no-such-folder/roll_b.wav"));
-    for (const auto& sound : lost) EXPECT_TRUE(sound.clips.empty()) << sound.key;
+    ASSERT_EQ(made.size(), none.size());
+    for (const auto& sound : made) {
+        EXPECT_FALSE(sound.clips.empty()) << sound.key;
+        for (const auto& clip : sound.clips) EXPECT_GT(clip->Duration(), 0.04f) << sound.key;
+    }
+    const auto roll = std::find_if(made.begin(), made.end(), [](const auto& s) { return s.key == "PtSponge"; });
+    ASSERT_NE(roll, made.end());
+    EXPECT_EQ(roll->clips.size(), 2u);  // two roll sounds taken in turn
 }
 
 TEST(ContentTest, TheSpongeWearsTheStoredSkinWhenTheGameStarts) {
