@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "frame/FrameLoop.hpp"
+#include "game/progression/ChunkManager.hpp"
 #include "support/AllocationCounter.hpp"
 
 namespace {
@@ -23,5 +24,22 @@ void FrameSteadyRolling(benchmark::State& state) {
     state.counters["level_changes"] = loop.LevelChanges();
 }
 BENCHMARK(FrameSteadyRolling)->Unit(benchmark::kMicrosecond);
+
+// A level change on the same board: the old board goes, the next one is built and drawn.
+void LevelChangeOnLargeBoard(benchmark::State& state) {
+    bench::FrameLoop loop;
+    loop.Frames(bench::FrameLoop::WARM_FRAMES);
+    long allocations = 0, changes = 0;
+    for (auto _ : state) {
+        game::ChunkManager::SetCurrentPlayerLevel(0);  // the next level is the large board again
+        const testing_support::AllocationCounter counter;
+        game::ChunkManager::Instance()->GenerateNextChunk();
+        loop.Frames(2);
+        allocations += counter.Count();
+        ++changes;
+    }
+    state.counters["allocs/change"] = static_cast<double>(allocations) / static_cast<double>(changes);
+}
+BENCHMARK(LevelChangeOnLargeBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
