@@ -57,10 +57,8 @@ constexpr engine::SwipeDirection CYCLE[] = {engine::SwipeDirection::Right, engin
 std::string OpenBoardJson(int side) {
     nlohmann::json m = nlohmann::json::array();
     for (int r = 0; r < side; ++r) m.push_back(std::vector<int>(static_cast<std::size_t>(side), 1));
-    return nlohmann::json{{"rows", side},
-                          {"columns", side},
-                          {"chunkMatrix", m},
-                          {"startTile", {{"x", side / 2}, {"y", side / 2}}}}
+    return nlohmann::json{
+        {"rows", side}, {"columns", side}, {"chunkMatrix", m}, {"startTile", {{"x", side / 2}, {"y", side / 2}}}}
         .dump();
 }
 
@@ -133,8 +131,8 @@ std::string FrameLoop::Report(const std::string& build) const {
                   "frame (%s, %dx%d board, rolling): %.1f us per frame: logic_us=%.1f ui_us=%.1f drawlist_us=%.1f "
                   "over %ld frames; %zu instances in %zu batches, %zu quads",
                   build.c_str(), SIDE, SIDE, 1000.0 * figures_.TotalMs() / n, 1000.0 * figures_.logicMs / n,
-                  1000.0 * figures_.interfaceMs / n, 1000.0 * figures_.drawListMs / n, figures_.frames, world_.Instances().size(), world_.Batches().size(),
-                  sprites_.Vertices().size() / 4);
+                  1000.0 * figures_.interfaceMs / n, 1000.0 * figures_.drawListMs / n, figures_.frames,
+                  world_.Instances().size(), world_.Batches().size(), sprites_.Vertices().size() / 4);
     return line;
 }
 

@@ -34,7 +34,7 @@ std::string OpenBoardJson(int side);
 // right, left, down and up again and again, so it never leaves the board nor finishes it.
 class FrameLoop {
 public:
-    static constexpr int SIDE = 16;     // larger than any shipped level (13 x 13)
+    static constexpr int SIDE = 16;         // larger than any shipped level (13 x 13)
     static constexpr int SWIPE_EVERY = 24;  // frames: a roll and its cooldown fit in between
     // Frames until every mesh, canvas and roll direction has been seen and the main
     // screen's skip offer has been asked for (12 seconds in).

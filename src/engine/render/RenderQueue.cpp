@@ -49,8 +49,7 @@ void RenderQueue::Finish() {
     for (std::size_t g = 0; g < 2 * meshes; ++g) {
         const std::uint32_t count = starts_[g + 1];
         starts_[g + 1] = starts_[g] + count;
-        if (count > 0)
-            batches_.push_back({static_cast<int>(g % meshes) - 1, g >= meshes, starts_[g], count});
+        if (count > 0) batches_.push_back({static_cast<int>(g % meshes) - 1, g >= meshes, starts_[g], count});
     }
     sorted_.resize(pending_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -40,7 +40,7 @@ private:
         bool transparent;
     };
     std::vector<MeshInstance> pending_;
-    std::vector<Entry> entries_;       // by pending instance
+    std::vector<Entry> entries_;         // by pending instance
     std::vector<std::uint32_t> starts_;  // by group: where its instances begin in sorted_
     std::vector<MeshInstance> sorted_;
     std::vector<DrawBatch> batches_;

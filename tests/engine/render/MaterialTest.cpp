@@ -30,7 +30,9 @@ TEST(MaterialSlots, FollowTheNamedColours) {
     for (const Case& c : cases) {
         Material m("m");
         for (const auto& [name, color] : c.sets) m.SetColor(name, color);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(m.SlotColors()[static_cast<std::size_t>(i)], c.slots[static_cast<std::size_t>(i)]) << c.what << " slot " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(m.SlotColors()[static_cast<std::size_t>(i)], c.slots[static_cast<std::size_t>(i)])
+                << c.what << " slot " << i;
         EXPECT_EQ(m.SlotAlpha(), c.alpha) << c.what;
         const auto copy = m.Copy("copy");
         EXPECT_EQ(copy->SlotColors(), m.SlotColors()) << c.what << ": a copy draws the same";

@@ -148,17 +148,26 @@ TEST(SceneDrawListMatrices, FollowEveryMoveOfTheObjectAndItsParents) {
         ASSERT_EQ(queue.Instances().size(), 1u) << step;
         const glm::mat4 drawn = queue.Instances()[0].model, expected = tile->LocalToWorldMatrix();
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) EXPECT_NEAR(drawn[c][r], expected[c][r], 1e-5f) << step << " [" << c << r << "]";
+            for (int r = 0; r < 4; ++r)
+                EXPECT_NEAR(drawn[c][r], expected[c][r], 1e-5f) << step << " [" << c << r << "]";
     };
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"first frame", [] {}},
-        {"the tile moves", [&] { tile->SetLocalPosition({2, 0, -3}); }},
-        {"the tile turns and grows", [&] {
+        {"the tile moves",
+         [&] {
+             tile->SetLocalPosition({2, 0, -3});
+         }},
+        {"the tile turns and grows",
+         [&] {
              tile->SetLocalEulerAngles({0, 90, 0});
              tile->SetLocalScale({1, 2, 1});
          }},
-        {"the board moves", [&] { board.SetLocalPosition({0.5f, 1, 0}); }},
-        {"the row turns while the tile is hidden", [&] {
+        {"the board moves",
+         [&] {
+             board.SetLocalPosition({0.5f, 1, 0});
+         }},
+        {"the row turns while the tile is hidden",
+         [&] {
              tile->SetActive(false);
              drawList.Collect(scene, 0.0, queue);
              row.SetLocalEulerAngles({0, 0, 30});
@@ -166,7 +175,8 @@ TEST(SceneDrawListMatrices, FollowEveryMoveOfTheObjectAndItsParents) {
              tile->SetActive(true);
          }},
         {"the tile changes parent", [&] { tile->SetParent(&other, false); }},
-        {"a new tile in the freed slot", [&] {
+        {"a new tile in the freed slot",
+         [&] {
              const Vec3 at = tile->LocalPosition();
              scene.Destroy(*tile);
              scene.FlushDestroyed();
