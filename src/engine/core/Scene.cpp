@@ -48,16 +48,25 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    ObjectRemap remap;
+    ObjectRemap ownRemap;
+    std::vector<GameObject*> ownStack;
+    const bool shared = !instantiating_;
+    ObjectRemap& remap = shared ? remapScratch_ : ownRemap;
+    std::vector<GameObject*>& stack = shared ? stackScratch_ : ownStack;
+    instantiating_ = true;
+    remap.clear();
+    stack.clear();
     GameObject& copy = CreateObject(original.Name(), parent);
     CopyInto(original, copy, remap);
-    std::vector<GameObject*> stack{&copy};
+    stack.push_back(&copy);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components_) c->RemapReferences(remap);
         for (auto* child : o->children_) stack.push_back(child);
     }
+    if (shared) instantiating_ = false;
+    // Activation runs the copy's Awake and OnEnable, which may make copies of their own.
     if (copy.ActiveInHierarchy()) OnHierarchyActivated(copy);
     return copy;
 }

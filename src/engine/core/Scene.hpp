@@ -77,6 +77,11 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::unordered_map<std::type_index, ObjectId> singletons_;
     std::unordered_map<std::type_index, Component*> singletonPtrs_;
+    // Instantiate's working lists, kept between calls so building a board of copies does not
+    // make them anew for every tile; a copy made while one is being made uses its own.
+    ObjectRemap remapScratch_;
+    std::vector<GameObject*> stackScratch_;
+    bool instantiating_ = false;
 };
 
 }  // namespace engine

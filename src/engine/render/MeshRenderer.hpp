@@ -12,11 +12,23 @@ class MeshRenderer final : public ComponentOf<MeshRenderer> {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::string meshName, MaterialPtr sharedMaterial)
-        : mesh(std::move(meshName)), material(std::move(sharedMaterial)) {}
+        : material(std::move(sharedMaterial)), mesh_(std::move(meshName)) {}
 
-    std::string mesh;
+    const std::string& Mesh() const { return mesh_; }
+    void SetMesh(std::string name) {
+        mesh_ = std::move(name);
+        resolvedBy_ = nullptr;
+    }
+
     MaterialPtr material;
     bool visible = true;
+
+private:
+    friend class SceneDrawList;
+    std::string mesh_;
+    // The draw list's id for mesh_, resolved once in the library it names.
+    mutable const void* resolvedBy_ = nullptr;
+    mutable int resolvedMesh_ = -1;
 };
 
 }  // namespace engine

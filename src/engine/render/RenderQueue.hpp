@@ -25,7 +25,10 @@ public:
     void Reserve(std::size_t instances);
     void Clear();
     void Add(int mesh, const MeshInstance& instance, bool transparent = false);
-    // Sorts by (transparent, mesh) and builds the batches; opaque batches come first.
+    // A new instance to fill in place; valid until the next Add.
+    MeshInstance& Add(int mesh, bool transparent);
+    // Groups by (transparent, mesh), keeping the order of submission inside each group, and
+    // builds the batches; opaque batches come first.
     void Finish();
 
     const std::vector<MeshInstance>& Instances() const { return sorted_; }
@@ -35,10 +38,10 @@ private:
     struct Entry {
         int mesh;
         bool transparent;
-        std::uint32_t index;
     };
     std::vector<MeshInstance> pending_;
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;         // by pending instance
+    std::vector<std::uint32_t> starts_;  // by group: where its instances begin in sorted_
     std::vector<MeshInstance> sorted_;
     std::vector<DrawBatch> batches_;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/SceneDrawList.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.hpp"
@@ -13,9 +14,28 @@ namespace engine {
 
 namespace {
 
-Color Slot(const Material& m, std::string_view name) {
-    if (m.HasColor(name)) return m.GetColor(name);
-    return m.GetColor("_Color");
+// parent * translate(p) * rotate(q) * scale(s) for an affine parent, written out in floats:
+// the glm expression costs three full matrix products and, in a size-optimised WebAssembly
+// build, a call for every vector operation inside them.
+void Compose(const glm::mat4& parent, const Vec3& p, const Quat& q, const Vec3& s, glm::mat4& out) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xz = q.x * q.z, xy = q.x * q.y, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    // The local matrix's columns: rotation columns times the scale, then the position.
+    const float l[4][3] = {
+        {(1.0f - 2.0f * (yy + zz)) * s.x, 2.0f * (xy + wz) * s.x, 2.0f * (xz - wy) * s.x},
+        {2.0f * (xy - wz) * s.y, (1.0f - 2.0f * (xx + zz)) * s.y, 2.0f * (yz + wx) * s.y},
+        {2.0f * (xz + wy) * s.z, 2.0f * (yz - wx) * s.z, (1.0f - 2.0f * (xx + yy)) * s.z},
+        {p.x, p.y, p.z},
+    };
+    const float* a = &parent[0][0];
+    float* o = &out[0][0];
+    for (int c = 0; c < 4; ++c) {
+        const float* lc = l[c];
+        for (int r = 0; r < 4; ++r) o[c * 4 + r] = a[r] * lc[0] + a[4 + r] * lc[1] + a[8 + r] * lc[2];
+        if (c == 3)
+            for (int r = 0; r < 4; ++r) o[12 + r] += a[12 + r];
+    }
 }
 
 // A small stateless hash, so particle n of play k always flies the same way.
@@ -41,6 +61,30 @@ SceneDrawList::SceneDrawList(const MeshLibrary& library) : library_(library) {
     mouth_ = library.Find("face_mouth");
     for (const auto& e : library.Entries()) isSponge_.push_back(e.name.rfind("sponge", 0) == 0);
     names_.reserve(32);
+    placements_.reserve(4096);
+}
+
+std::uint32_t SceneDrawList::Place(const GameObject& object, std::uint32_t parent) {
+    const ObjectId id = object.Id();
+    if (id.index >= placements_.size()) placements_.resize(std::max<std::size_t>(id.index + 1, placements_.size() * 2));
+    Placement& p = placements_[id.index];
+    const Placement* above = parent == NO_PARENT ? nullptr : &placements_[parent];
+    const std::uint64_t parentStamp = above ? above->stamp : 0;
+    // Bit for bit: no float compares through calls, and any change at all recomputes.
+    if (p.stamp != 0 && p.object == id && p.parentStamp == parentStamp &&
+        std::memcmp(&p.position, &object.LocalPosition(), sizeof(Vec3)) == 0 &&
+        std::memcmp(&p.rotation, &object.LocalRotation(), sizeof(Quat)) == 0 &&
+        std::memcmp(&p.scale, &object.LocalScale(), sizeof(Vec3)) == 0)
+        return id.index;  // neither it nor a parent moved
+    p.object = id;
+    p.stamp = ++lastStamp_;
+    p.parentStamp = parentStamp;
+    p.position = object.LocalPosition();
+    p.rotation = object.LocalRotation();
+    p.scale = object.LocalScale();
+    static const glm::mat4 identity(1.0f);
+    Compose(above ? above->world : identity, p.position, p.rotation, p.scale, p.world);
+    return id.index;
 }
 
 int SceneDrawList::MeshId(const std::string& name) {
@@ -57,19 +101,22 @@ int SceneDrawList::MeshId(const std::string& name) {
 
 void SceneDrawList::Collect(const Scene& scene, double time, RenderQueue& queue) {
     front_ = nullptr;
-    for (const GameObject* root : scene.Roots()) Visit(*root, time, queue);
+    for (const GameObject* root : scene.Roots()) Visit(*root, NO_PARENT, time, queue);
 }
 
 void SceneDrawList::Collect(const Scene& scene, double time, RenderQueue& world, RenderQueue& front) {
     front_ = &front;
-    for (const GameObject* root : scene.Roots()) Visit(*root, time, world);
+    for (const GameObject* root : scene.Roots()) Visit(*root, NO_PARENT, time, world);
     front_ = nullptr;
 }
 
-void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& target) {
+void SceneDrawList::Visit(const GameObject& object, std::uint32_t parent, double time, RenderQueue& target) {
     if (!object.ActiveSelf() || object.IsDestroyPending()) return;
+    // Placed only when it draws or has children that may: a leaf that draws nothing (an idle
+    // effect, most of the interface) costs no matrix.
+    std::uint32_t placement = NO_PARENT;
     RenderQueue* queuePtr = &target;
-    if (front_)
+    if (front_ && &target != front_)
         for (const auto& component : object.Components())
             if (component->ExactType() == FrontLayer::ExactTypeOf()) queuePtr = front_;
     RenderQueue& queue = *queuePtr;
@@ -80,26 +127,31 @@ void SceneDrawList::Visit(const GameObject& object, double time, RenderQueue& ta
         if (type == MeshRenderer::ExactTypeOf()) {
             const auto* r = static_cast<const MeshRenderer*>(component.get());
             if (!r->visible || !r->material) continue;
-            const int mesh = MeshId(r->mesh);
+            if (r->resolvedBy_ != &library_) {
+                r->resolvedMesh_ = MeshId(r->Mesh());
+                r->resolvedBy_ = &library_;
+            }
+            const int mesh = r->resolvedMesh_;
             if (mesh < 0) continue;
-            MeshInstance inst;
-            inst.model = object.LocalToWorldMatrix();
             const Material& m = *r->material;
-            inst.colors[0] = Slot(m, "_TopColor");
-            inst.colors[1] = Slot(m, "_FrontColor");
-            inst.colors[2] = Slot(m, "_RightColor");
-            inst.colors[3] = Slot(m, "_RimColor");
-            const float alpha = std::max({inst.colors[0].a, inst.colors[1].a, inst.colors[2].a, inst.colors[3].a});
+            const float alpha = m.SlotAlpha();
             if (alpha <= 0.01f) continue;  // a cleared tile
-            queue.Add(mesh, inst, alpha < 0.99f);
-            if (isSponge_[static_cast<std::size_t>(mesh)])
-                AddFace(object, inst.model, object.GetComponent<Animator>(), time, queue);
+            if (placement == NO_PARENT) placement = Place(object, parent);
+            const glm::mat4& model = placements_[placement].world;
+            MeshInstance& inst = queue.Add(mesh, alpha < 0.99f);
+            inst.model = model;
+            const auto& colors = m.SlotColors();
+            for (int i = 0; i < 4; ++i) inst.colors[i] = colors[static_cast<std::size_t>(i)];
+            if (isSponge_[static_cast<std::size_t>(mesh)] != 0)
+                AddFace(object, model, object.GetComponent<Animator>(), time, queue);
         } else if (type == ParticleSystem::ExactTypeOf()) {
             const auto* p = static_cast<const ParticleSystem*>(component.get());
             if (p->IsPlaying()) AddParticles(object, *p, time, queue);
         }
     }
-    for (const GameObject* child : object.Children()) Visit(*child, time, queue);
+    if (object.Children().empty()) return;
+    if (placement == NO_PARENT) placement = Place(object, parent);
+    for (const GameObject* child : object.Children()) Visit(*child, placement, time, queue);
 }
 
 void SceneDrawList::AddFace(const GameObject& object, const glm::mat4& model, const Animator* animator, double time,

@@ -94,7 +94,7 @@ void CharacterManager::RemapReferences(const engine::ObjectRemap& remap) {
 }
 
 void CharacterManager::ChangeMesh(const std::string& newMesh) {
-    if (auto* r = mainSpongeRender.Get()) r->mesh = newMesh;
+    if (auto* r = mainSpongeRender.Get()) r->SetMesh(newMesh);
 }
 
 void CharacterManager::OnPresetChanged(const PresetConfig& preset) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -115,6 +117,79 @@ TEST_F(BoardScene, ParticlesFlyOnlyWhileTheirEffectRuns) {
     for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);  // one second: all bursts are over
     Frame();
     EXPECT_EQ(count(), 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The draw list keeps each object's world matrix between frames: whatever moved since, the
+// object itself, a parent (also while the object was hidden), or a new object in a freed
+// slot, the drawn matrix is the object's own.
+TEST(SceneDrawListMatrices, FollowEveryMoveOfTheObjectAndItsParents) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    MeshLibrary library = MeshLibrary::Standard();
+    SceneDrawList drawList{library};
+    RenderQueue queue;
+    auto floor = std::make_shared<Material>("Floor");
+    GameObject& board = scene.CreateObject("Board");
+    GameObject& row = scene.CreateObject("Row", &board);
+    GameObject* tile = &scene.CreateObject("Tile", &row);
+    tile->AddComponent<MeshRenderer>("tile", floor);
+    GameObject& other = scene.CreateObject("Other");
+
+    auto drawnMatchesScene = [&](const char* step) {
+        queue.Clear();
+        drawList.Collect(scene, 0.0, queue);
+        queue.Finish();
+        ASSERT_EQ(queue.Instances().size(), 1u) << step;
+        const glm::mat4 drawn = queue.Instances()[0].model, expected = tile->LocalToWorldMatrix();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                EXPECT_NEAR(drawn[c][r], expected[c][r], 1e-5f) << step << " [" << c << r << "]";
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"first frame", [] {}},
+        {"the tile moves",
+         [&] {
+             tile->SetLocalPosition({2, 0, -3});
+         }},
+        {"the tile turns and grows",
+         [&] {
+             tile->SetLocalEulerAngles({0, 90, 0});
+             tile->SetLocalScale({1, 2, 1});
+         }},
+        {"the board moves",
+         [&] {
+             board.SetLocalPosition({0.5f, 1, 0});
+         }},
+        {"the row turns while the tile is hidden",
+         [&] {
+             tile->SetActive(false);
+             drawList.Collect(scene, 0.0, queue);
+             row.SetLocalEulerAngles({0, 0, 30});
+             drawList.Collect(scene, 0.0, queue);
+             tile->SetActive(true);
+         }},
+        {"the tile changes parent", [&] { tile->SetParent(&other, false); }},
+        {"a new tile in the freed slot",
+         [&] {
+             const Vec3 at = tile->LocalPosition();
+             scene.Destroy(*tile);
+             scene.FlushDestroyed();
+             tile = &scene.CreateObject("Tile", &board);
+             tile->SetLocalPosition(at);
+             tile->AddComponent<MeshRenderer>("tile", floor);
+         }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        drawnMatchesScene(name);
+        drawnMatchesScene(name);  // and again from the kept matrices
+    }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(ContentTest, TheSpongeWearsTheStoredSkinWhenTheGameStarts) {
         engine.Step(1.0f / 60.0f);
         auto* sponge = game::CharacterManager::Instance();
         ASSERT_NE(sponge, nullptr);
-        EXPECT_EQ(sponge->mainSpongeRender.Get()->mesh, c.worn);
+        EXPECT_EQ(sponge->mainSpongeRender.Get()->Mesh(), c.worn);
         EXPECT_EQ(game::UnlocksManager::Instance()->SpongeCostCoins(), 777);
         EXPECT_EQ(game::UnlocksManager::Instance()->SpongesUnlocks().size(), 2u);
     }

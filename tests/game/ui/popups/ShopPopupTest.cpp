@@ -72,7 +72,7 @@ protected:
         return out;
     }
     const std::vector<std::string>& Owned() { return UnlocksManager::Instance()->UnlockedSponges(); }
-    std::string Worn() { return CharacterManager::Instance()->mainSpongeRender.Get()->mesh; }
+    std::string Worn() { return CharacterManager::Instance()->mainSpongeRender.Get()->Mesh(); }
     bool UnlockInteractable() { return Find("ShopPopup/unlockButton")->GetComponent<engine::Button>()->interactable; }
 };
 
