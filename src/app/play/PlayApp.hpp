@@ -12,6 +12,7 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/SceneDrawList.hpp"
 #include "engine/render/SpriteBatch.hpp"
+#include "engine/ui/GlyphCache.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -89,6 +90,7 @@ private:
     engine::SpriteBatch sprites_;
     engine::SpriteBatch background_;
     engine::UiAtlas atlas_;
+    engine::GlyphCache glyphCache_;  // characters the baked atlas lacks
     // The scene's interface canvases (the kit's overlays on top), drawn over the HUD.
     std::unique_ptr<engine::UiEventSystem> uiEvents_;
     float pixelsPerDp_ = 1.0f;

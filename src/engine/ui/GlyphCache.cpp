@@ -1,0 +1,242 @@
+#include "engine/ui/GlyphCache.hpp"
+
+#include <stb/stb_truetype.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.hpp"
+
+#if TUMBLE_HAS_HARFBUZZ
+#include <hb.h>
+#endif
+
+namespace engine {
+
+struct GlyphCache::Font {
+    std::string name;
+    int faceIndex = 0;
+    enum class State { Unread, Ready, Broken } state = State::Unread;
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 0;
+#if TUMBLE_HAS_HARFBUZZ
+    hb_font_t* shaper = nullptr;
+    ~Font() {
+        if (shaper) hb_font_destroy(shaper);
+    }
+#endif
+};
+
+namespace {
+std::uint64_t GlyphKey(int font, int glyph) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) << 32) | static_cast<std::uint32_t>(glyph);
+}
+}  // namespace
+
+GlyphCache::GlyphCache(Options options) : options_(options) {
+    options_.width = std::max(options_.width, 1);
+    options_.height = std::max(options_.height, 1);
+    Bitmap blank;
+    blank.width = options_.width;
+    blank.height = options_.height;
+    blank.rgba.resize(static_cast<std::size_t>(blank.width) * static_cast<std::size_t>(blank.height) * 4);
+    for (std::size_t i = 0; i < blank.rgba.size(); i += 4) blank.rgba[i] = blank.rgba[i + 1] = blank.rgba[i + 2] = 255;
+    image_ = Texture::Make(std::move(blank), TextureFilter::Linear);
+    queue_.reserve(256);
+}
+
+GlyphCache::~GlyphCache() = default;
+
+void GlyphCache::AddFontFile(std::string path, int faceIndex) {
+    auto f = std::make_unique<Font>();
+    f->name = std::move(path);
+    f->faceIndex = faceIndex;
+    fonts_.push_back(std::move(f));
+}
+
+bool GlyphCache::AddFontData(std::vector<unsigned char> data, std::string name, int faceIndex) {
+    auto f = std::make_unique<Font>();
+    f->name = std::move(name);
+    f->faceIndex = faceIndex;
+    f->data = std::move(data);
+    f->state = Font::State::Unread;
+    fonts_.push_back(std::move(f));
+    return Ready(*fonts_.back());
+}
+
+bool GlyphCache::Ready(Font& f) {
+    if (f.state != Font::State::Unread) return f.state == Font::State::Ready;
+    f.state = Font::State::Broken;
+    if (f.data.empty()) {
+        std::ifstream in(f.name, std::ios::binary);
+        if (!in) {
+            Log::Errorf("{}: cannot open the font; its characters draw as boxes", f.name);
+            return false;
+        }
+        f.data.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const int offset = stbtt_GetFontOffsetForIndex(f.data.data(), f.faceIndex);
+    if (f.data.size() < 12 || offset < 0 || !stbtt_InitFont(&f.info, f.data.data(), offset)) {
+        Log::Errorf("{}: not a readable font (face {}); its characters draw as boxes", f.name, f.faceIndex);
+        f.data = {};
+        return false;
+    }
+    f.scale = stbtt_ScaleForPixelHeight(&f.info, options_.pixelHeight);
+    f.state = Font::State::Ready;
+    return true;
+}
+
+GlyphCache::Face GlyphCache::Lookup(char32_t cp) {
+    if (auto it = faces_.find(cp); it != faces_.end()) return it->second;
+    Face face;
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (!Ready(*fonts_[i])) continue;
+        const int g = stbtt_FindGlyphIndex(&fonts_[i]->info, static_cast<int>(cp));
+        if (g > 0) {
+            face = {static_cast<int>(i), g};
+            break;
+        }
+    }
+    faces_.emplace(cp, face);
+    return face;
+}
+
+float GlyphCache::FontScale(int font) const {
+    if (font < 0 || font >= FontCount() || fonts_[static_cast<std::size_t>(font)]->state != Font::State::Ready)
+        return 0.0f;
+    return fonts_[static_cast<std::size_t>(font)]->scale;
+}
+
+const CachedGlyph& GlyphCache::Request(int font, int glyph) {
+    const std::uint64_t key = GlyphKey(font, glyph);
+    auto [it, added] = glyphs_.try_emplace(key);
+    if (!added) return it->second;
+    CachedGlyph& g = it->second;
+    if (font < 0 || font >= FontCount() || !Ready(*fonts_[static_cast<std::size_t>(font)])) {
+        g.refused = true;
+        return g;
+    }
+    Font& f = *fonts_[static_cast<std::size_t>(font)];
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&f.info, glyph, &advance, &lsb);
+    g.glyph.advance = static_cast<float>(advance) * f.scale;
+    queue_.push_back(key);
+    return g;
+}
+
+bool GlyphCache::Place(int w, int h, int& x, int& y) {
+    // Shelves: glyphs side by side in rows as tall as their tallest, a pixel apart.
+    const int W = options_.width, H = options_.height;
+    if (w + 2 > W || h + 2 > H) return false;
+    if (shelfX_ + w + 2 > W) {
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h + 2 > H) return false;
+    x = shelfX_ + 1;
+    y = shelfY_ + 1;
+    shelfX_ += w + 2;
+    shelfH_ = std::max(shelfH_, h + 2);
+    return true;
+}
+
+void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
+    Font& f = *fonts_[static_cast<std::size_t>(key >> 32)];
+    const int glyph = static_cast<int>(key & 0xFFFFFFFFu);
+    const int pad = options_.sdfPadding;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&f.info, f.scale, glyph, pad, 128, 128.0f / static_cast<float>(pad), &w, &h, &xoff, &yoff);
+    if (!sdf) {  // nothing to draw (a space)
+        g.ready = true;
+        return;
+    }
+    int x = 0, y = 0;
+    if (!Place(w, h, x, y)) {
+        stbtt_FreeSDF(sdf, nullptr);
+        g.refused = true;
+        if (!fullLogged_) {
+            fullLogged_ = true;
+            Log::Errorf("glyph atlas full ({}x{}, {} glyphs): {} and later glyphs draw as boxes", options_.width,
+                        options_.height, glyphs_.size(), f.name);
+        }
+        return;
+    }
+    Bitmap& px = image_->EditPixels();
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            px.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(px.width) + static_cast<std::size_t>(x + col)) * 4 + 3] =
+                sdf[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)];
+    stbtt_FreeSDF(sdf, nullptr);
+    image_->MarkRegion({x, y, w, h});
+    const float W = static_cast<float>(options_.width), H = static_cast<float>(options_.height);
+    g.glyph.w = static_cast<float>(w);
+    g.glyph.h = static_cast<float>(h);
+    g.glyph.xoff = static_cast<float>(xoff);
+    g.glyph.yoff = static_cast<float>(yoff);
+    g.glyph.uv = {static_cast<float>(x) / W, static_cast<float>(y) / H, static_cast<float>(w) / W,
+                  static_cast<float>(h) / H};
+    g.ready = true;
+}
+
+bool GlyphCache::HasShaper() {
+    return TUMBLE_HAS_HARFBUZZ != 0;
+}
+
+int GlyphCache::Shape(int font, const char32_t* text, int count, bool rightToLeft, ShapedGlyph* out, int capacity) {
+    if (font < 0 || font >= FontCount() || !Ready(*fonts_[static_cast<std::size_t>(font)])) return -1;
+#if TUMBLE_HAS_HARFBUZZ
+    Font& f = *fonts_[static_cast<std::size_t>(font)];
+    if (!f.shaper) {
+        hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(f.data.data()),
+                                         static_cast<unsigned>(f.data.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(f.faceIndex));
+        f.shaper = hb_font_create(face);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+    }
+    static hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text), count, 0, count);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_shape(f.shaper, buffer, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+    const int written = std::min(static_cast<int>(n), capacity);
+    for (int i = 0; i < written; ++i)
+        out[i] = {static_cast<int>(info[i].codepoint), static_cast<float>(pos[i].x_advance) * f.scale,
+                  static_cast<float>(pos[i].x_offset) * f.scale, -static_cast<float>(pos[i].y_offset) * f.scale};
+    return written;
+#else
+    (void)text;
+    (void)count;
+    (void)rightToLeft;
+    (void)out;
+    (void)capacity;
+    return -1;
+#endif
+}
+
+int GlyphCache::Pump(int maxGlyphs, double maxMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int made = 0;
+    while (queueHead_ < queue_.size() && made < maxGlyphs) {
+        if (made > 0 && std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= maxMs) break;
+        const std::uint64_t key = queue_[queueHead_++];
+        Make(key, glyphs_.find(key)->second);
+        ++made;
+    }
+    if (queueHead_ == queue_.size()) {
+        queue_.clear();
+        queueHead_ = 0;
+    }
+    return made;
+}
+
+}  // namespace engine
