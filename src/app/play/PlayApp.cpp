@@ -80,7 +80,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     if (atlas_.Load(options_.dataDirectory))
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
     AddFontPacks(glyphCache_, options_.dataDirectory + "/fonts",
-                 kit_->Host().device.language);
+                 kit_->Host().device ? kit_->Host().device->language : std::string("en"));
     atlas_.SetGlyphCache(&glyphCache_);
     queue_.Reserve(2048);
     frontQueue_.Reserve(64);

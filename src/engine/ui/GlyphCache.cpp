@@ -2,7 +2,10 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -32,6 +35,103 @@ struct GlyphCache::Font {
 namespace {
 std::uint64_t GlyphKey(int font, int glyph) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) << 32) | static_cast<std::uint32_t>(glyph);
+}
+
+bool HasCubics(const stbtt_fontinfo& font, int glyph) {
+    stbtt_vertex* v = nullptr;
+    const int n = stbtt_GetGlyphShape(&font, glyph, &v);
+    bool cubic = false;
+    for (int i = 0; i < n && !cubic; ++i) cubic = v[i].type == STBTT_vcubic;
+    stbtt_FreeShape(&font, v);
+    return cubic;
+}
+
+// Squared distance along one row or column to the nearest zero cell (Felzenszwalb and
+// Huttenlocher's lower envelope of parabolas). `f` holds 0 at a feature, a large value
+// elsewhere; `d`, `v` and `z` are scratch of n, n and n + 1.
+void DistanceRow(const float* f, float* d, int* v, float* z, int n) {
+    const float inf = 1e20f;
+    auto meet = [&](int q, int p) {
+        return ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * q - 2 * p);
+    };
+    int k = 0;
+    v[0] = 0;
+    z[0] = -inf;
+    z[1] = inf;
+    for (int q = 1; q < n; ++q) {
+        float sq = meet(q, v[k]);
+        while (k > 0 && sq <= z[k]) {
+            --k;
+            sq = meet(q, v[k]);
+        }
+        ++k;
+        v[k] = q;
+        z[k] = sq;
+        z[k + 1] = inf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < static_cast<float>(q)) ++k;
+        const float dq = static_cast<float>(q - v[k]);
+        d[q] = dq * dq + f[v[k]];
+    }
+}
+
+// Squared distance of every cell to the nearest cell where `feature` holds.
+void Distance2d(const std::vector<unsigned char>& inside, bool featureInside, int w, int h, std::vector<float>& out) {
+    const float inf = 1e20f;
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = ((inside[i] > 127) == featureInside) ? 0.0f : inf;
+    const int n = std::max(w, h);
+    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)), z(static_cast<std::size_t>(n) + 1);
+    std::vector<int> v(static_cast<std::size_t>(n));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) f[static_cast<std::size_t>(y)] = out[static_cast<std::size_t>(y * w + x)];
+        DistanceRow(f.data(), d.data(), v.data(), z.data(), h);
+        for (int y = 0; y < h; ++y) out[static_cast<std::size_t>(y * w + x)] = d[static_cast<std::size_t>(y)];
+    }
+    for (int y = 0; y < h; ++y) {
+        float* row = &out[static_cast<std::size_t>(y * w)];
+        for (int x = 0; x < w; ++x) f[static_cast<std::size_t>(x)] = row[x];
+        DistanceRow(f.data(), d.data(), v.data(), z.data(), w);
+        for (int x = 0; x < w; ++x) row[x] = d[static_cast<std::size_t>(x)];
+    }
+}
+
+// A distance field like stb_truetype's (edge at 128, `128 / pad` per pixel) for glyphs
+// with cubic outlines, which its own distance code does not follow: the glyph is drawn
+// four times finer and the distances measured on that image. Null for an empty glyph.
+unsigned char* CubicSdf(const stbtt_fontinfo& font, float scale, int glyph, int pad, int& w, int& h, int& xoff,
+                        int& yoff) {
+    constexpr int R = 4;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    xoff = x0 - pad;
+    yoff = y0 - pad;
+    w = x1 - x0 + 2 * pad + 1;
+    h = y1 - y0 + 2 * pad + 1;
+    const int W = w * R, H = h * R;
+    int hx0 = 0, hy0 = 0, hx1 = 0, hy1 = 0;
+    stbtt_GetGlyphBitmapBox(&font, glyph, scale * R, scale * R, &hx0, &hy0, &hx1, &hy1);
+    const int ox = std::clamp(hx0 - xoff * R, 0, W - 1), oy = std::clamp(hy0 - yoff * R, 0, H - 1);
+    std::vector<unsigned char> fine(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+    stbtt_MakeGlyphBitmap(&font, &fine[static_cast<std::size_t>(oy * W + ox)], std::min(hx1 - hx0, W - ox),
+                          std::min(hy1 - hy0, H - oy), W, scale * R, scale * R, glyph);
+    std::vector<float> toInside, toOutside;
+    Distance2d(fine, true, W, H, toInside);
+    Distance2d(fine, false, W, H, toOutside);
+    auto* out = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+    const float perPixel = 128.0f / static_cast<float>(pad);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t at = static_cast<std::size_t>((y * R + R / 2) * W + x * R + R / 2);
+            // Positive inside, in pixels of the cache.
+            const float d = (fine[at] > 127 ? std::sqrt(toOutside[at]) : -std::sqrt(toInside[at])) / static_cast<float>(R);
+            out[static_cast<std::size_t>(y * w + x)] =
+                static_cast<unsigned char>(std::clamp(128.0f + d * perPixel, 0.0f, 255.0f));
+        }
+    return out;
 }
 }  // namespace
 
@@ -149,14 +249,16 @@ void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
     const int pad = options_.sdfPadding;
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* sdf =
-        stbtt_GetGlyphSDF(&f.info, f.scale, glyph, pad, 128, 128.0f / static_cast<float>(pad), &w, &h, &xoff, &yoff);
+        HasCubics(f.info, glyph)
+            ? CubicSdf(f.info, f.scale, glyph, pad, w, h, xoff, yoff)
+            : stbtt_GetGlyphSDF(&f.info, f.scale, glyph, pad, 128, 128.0f / static_cast<float>(pad), &w, &h, &xoff, &yoff);
     if (!sdf) {  // nothing to draw (a space)
         g.ready = true;
         return;
     }
     int x = 0, y = 0;
     if (!Place(w, h, x, y)) {
-        stbtt_FreeSDF(sdf, nullptr);
+        std::free(sdf);
         g.refused = true;
         if (!fullLogged_) {
             fullLogged_ = true;
@@ -170,7 +272,7 @@ void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
         for (int col = 0; col < w; ++col)
             px.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(px.width) + static_cast<std::size_t>(x + col)) * 4 + 3] =
                 sdf[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)];
-    stbtt_FreeSDF(sdf, nullptr);
+    std::free(sdf);  // stb_truetype's own comes from malloc too
     image_->MarkRegion({x, y, w, h});
     const float W = static_cast<float>(options_.width), H = static_cast<float>(options_.height);
     g.glyph.w = static_cast<float>(w);
