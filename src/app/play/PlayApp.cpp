@@ -37,7 +37,7 @@ namespace {
 // Glyphs made after each frame: a few, and stopped after a couple of milliseconds, so
 // a screen of new characters fills in over a few frames rather than stalling one.
 constexpr int GLYPHS_PER_FRAME = 24;
-constexpr double GLYPH_MS_PER_FRAME = 3.0;
+constexpr double GLYPH_MS_PER_FRAME = 4.0;
 constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
 constexpr glm::vec4 SKY_TOP{0.47f, 0.74f, 0.97f, 1.0f};
 constexpr glm::vec4 SKY_BOTTOM{0.80f, 0.91f, 0.99f, 1.0f};
@@ -79,8 +79,10 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlas_.Load(options_.dataDirectory))
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
-    AddFontPacks(glyphCache_, options_.dataDirectory + "/fonts",
-                 kit_->Host().device ? kit_->Host().device->language : std::string("en"));
+    if (options_.fontPacksArrive)
+        glyphCache_.SetWaitingForFonts(true);
+    else
+        AddFontPacks(glyphCache_, options_.dataDirectory + "/fonts", Language());
     atlas_.SetGlyphCache(&glyphCache_);
     queue_.Reserve(2048);
     frontQueue_.Reserve(64);
@@ -118,6 +120,15 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     kitView_ = std::make_unique<game::KitOverlayView>(game::KitOverlayView::CreateCanvas(engine_->GetScene()),
                                                       kit_->Network(), game::PublisherKit::consentDialog());
     return true;
+}
+
+std::string PlayApp::Language() const {
+    return kit_ && kit_->Host().device ? kit_->Host().device->language : std::string("en");
+}
+
+void PlayApp::FontPackArrived(const std::string& path, bool last) {
+    if (!path.empty()) glyphCache_.AddFontFile(path);
+    if (last) glyphCache_.SetWaitingForFonts(false);
 }
 
 void PlayApp::ShowPictureOnce() {

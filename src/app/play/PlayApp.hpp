@@ -40,6 +40,8 @@ struct PlayOptions {
     // Opens the sound output at the player's first touch, click or key instead of at the
     // start (a page: browsers play nothing before a gesture anyway).
     bool soundOnFirstGesture = false;
+    // The font packs arrive later (FontPackArrived) instead of being read from the data folder.
+    bool fontPacksArrive = false;
 };
 
 // The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
@@ -60,6 +62,10 @@ public:
     std::function<bool(PlayApp&)> afterFrame;
 
     engine::Bitmap ReadFrame() const;
+    // The language in force (two letters) and the font packs it needs, in order.
+    std::string Language() const;
+    // A font pack the page fetched, now at `path`; `last`: no more are coming.
+    void FontPackArrived(const std::string& path, bool last);
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;

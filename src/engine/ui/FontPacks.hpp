@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -11,5 +12,9 @@ class GlyphCache;
 // language, so the pack of the language in force (a two-letter code) comes first of the
 // three. Files are read when a character first needs them; absent ones are skipped.
 void AddFontPacks(GlyphCache& cache, const std::string& fontsFolder, std::string_view language);
+
+// The packs a player of the language needs, in the order the cache tries them: the display
+// pack (Cyrillic, and Latin beyond the baked glyphs), then the language's own script.
+std::vector<std::string> FontPacksFor(std::string_view language);
 
 }  // namespace engine

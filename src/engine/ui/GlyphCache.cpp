@@ -154,6 +154,7 @@ void GlyphCache::AddFontFile(std::string path, int faceIndex) {
     f->name = std::move(path);
     f->faceIndex = faceIndex;
     fonts_.push_back(std::move(f));
+    std::erase_if(faces_, [](const auto& entry) { return entry.second.font < 0; });  // the new font may have them
 }
 
 bool GlyphCache::AddFontData(std::vector<unsigned char> data, std::string name, int faceIndex) {
@@ -163,6 +164,7 @@ bool GlyphCache::AddFontData(std::vector<unsigned char> data, std::string name, 
     f->data = std::move(data);
     f->state = Font::State::Unread;
     fonts_.push_back(std::move(f));
+    std::erase_if(faces_, [](const auto& entry) { return entry.second.font < 0; });
     return Ready(*fonts_.back());
 }
 

@@ -44,6 +44,10 @@ public:
     // A font already in memory; false (and one log line) when it is not a readable font.
     bool AddFontData(std::vector<unsigned char> data, std::string name, int faceIndex = 0);
     int FontCount() const { return static_cast<int>(fonts_.size()); }
+    // While fonts are still on their way (a page fetching its packs), characters no font has
+    // yet are left blank rather than drawn as boxes, and are not counted as missing.
+    void SetWaitingForFonts(bool waiting) { waiting_ = waiting; }
+    bool WaitingForFonts() const { return waiting_; }
 
     struct Face {
         int font = -1;  // -1: no font has the character
@@ -94,6 +98,7 @@ private:
     std::shared_ptr<Texture> image_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     bool fullLogged_ = false;
+    bool waiting_ = false;
 };
 
 }  // namespace engine

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <stb/stb_truetype.h>
 
 #include "engine/ui/FontPacks.hpp"
 #include "engine/ui/GlyphCache.hpp"
@@ -113,6 +116,44 @@ TEST(FontPackTest, NumbersInsideArabicKeepTheirOrderLeftOfTheWord) {
         lastX = batch.Vertices()[q].position.x;
     }
     EXPECT_EQ(MissingGlyphs(), 0);
+}
+
+// CJK outlines are cubic curves: each field's inside must be the glyph's own coverage.
+TEST(FontPackTest, CjkFieldsFollowTheirOutlines) {
+    const std::string path = FONTS + "/cjk-ja.otf";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+    stbtt_fontinfo font;
+    ASSERT_TRUE(stbtt_InitFont(&font, data.data(), 0));
+    GlyphCache cache;
+    cache.AddFontFile(path);
+    cache.Lookup(U'a');  // reads the pack
+    const float scale = cache.FontScale(0);
+    for (char32_t cp : std::u32string(U"当識プ")) {
+        const GlyphCache::Face face = cache.Lookup(cp);
+        ASSERT_EQ(face.font, 0);
+        const CachedGlyph& g = cache.Request(0, face.glyph);
+        while (cache.Pump(10, 1e9) > 0) {
+        }
+        ASSERT_TRUE(g.ready);
+        int bw = 0, bh = 0, bx = 0, by = 0;
+        unsigned char* coverage = stbtt_GetGlyphBitmap(&font, scale, scale, face.glyph, &bw, &bh, &bx, &by);
+        const Bitmap& px = cache.Image()->Pixels();
+        const int gx = static_cast<int>(g.glyph.uv.x * static_cast<float>(px.width) + 0.5f);
+        const int gy = static_cast<int>(g.glyph.uv.y * static_cast<float>(px.height) + 0.5f);
+        int inside = 0, wrong = 0;
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                const int sx = gx + x + bx - static_cast<int>(g.glyph.xoff), sy = gy + y + by - static_cast<int>(g.glyph.yoff);
+                const bool field = px.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(px.width) + static_cast<std::size_t>(sx)) * 4 + 3] > 128;
+                const bool ink = coverage[y * bw + x] > 127;
+                inside += ink;
+                wrong += field != ink;
+            }
+        stbtt_FreeBitmap(coverage, nullptr);
+        EXPECT_GT(inside, 50) << static_cast<int>(cp);
+        EXPECT_LT(wrong, inside / 8) << static_cast<int>(cp);
+    }
 }
 
 }  // namespace

@@ -129,6 +129,29 @@ TEST(GlyphCacheTest, ACharacterNoFontHasDrawsAsABoxAndIsCountedOnce) {
     EXPECT_EQ(MissingGlyphs(), missingBefore + 1);
 }
 
+TEST(GlyphCacheTest, CharactersWaitingForAPackStayBlankAndUncountedUntilItArrives) {
+    UiAtlas atlas = BakedA();
+    GlyphCache cache(Small(256));
+    cache.SetWaitingForFonts(true);  // a page still fetching its packs
+    atlas.SetGlyphCache(&cache);
+    TextStyle style;
+    style.size = 20;
+    const int missingBefore = MissingGlyphs();
+    SpriteBatch waiting;
+    DrawText(atlas, "Ж", {0, 0, 100, 40}, style, waiting);
+    EXPECT_TRUE(waiting.Vertices().empty());
+    EXPECT_EQ(MissingGlyphs(), missingBefore);
+
+    cache.AddFontFile(DISPLAY_FONT);  // asked before it came: the earlier "no font" is forgotten
+    cache.SetWaitingForFonts(false);
+    DrawText(atlas, "Ж", {0, 0, 100, 40}, style, waiting);
+    cache.Pump(8, 1e9);
+    SpriteBatch arrived;
+    DrawText(atlas, "Ж", {0, 0, 100, 40}, style, arrived);
+    EXPECT_EQ(QuadsFrom(arrived, cache.Image()), 1u);
+    EXPECT_EQ(MissingGlyphs(), missingBefore);
+}
+
 TEST(GlyphCacheTest, AFullAtlasLogsOnceAndRefusesTheRest) {
     LogCapture log;
     GlyphCache cache(Small(64));  // room for a handful of 20 px glyphs
