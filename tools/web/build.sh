@@ -76,7 +76,7 @@ grep -q "$version" "$DIST/sw.js" || { echo "build.sh: the service worker has no 
 total=0
 for f in "$DIST"/*; do [ -f "$f" ] && total=$((total + $(gzip -9c "$f" | wc -c))); done
 say "bundle version $version"
-for f in "$DIST"/fonts/*; do say "font pack $(basename "$f"): $(($(gzip -9c "$f" | wc -c) / 1024)) KB gzipped (fetched only when a language needs it)"; done
+for f in "$DIST"/fonts/*.?tf; do say "font pack $(basename "$f"): $(($(gzip -9c "$f" | wc -c) / 1024)) KB gzipped (fetched only when a language needs it)"; done
 say "web bundle in $DIST: $(du -sk "$DIST" | cut -f1) KB, $((total / 1024)) KB gzipped"
 
 # With --floor, also the floor program of the start-up benchmark, into build/web/floor.
