@@ -28,9 +28,15 @@ void MakeGlyphs(benchmark::State& state, const char* pack, std::u32string text) 
     state.SetItemsProcessed(state.iterations() * static_cast<long>(text.size()));
 }
 
-void BM_GlyphsCyrillic(benchmark::State& s) { MakeGlyphs(s, "display.ttf", U"АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЭЮЯ"); }
-void BM_GlyphsArabic(benchmark::State& s) { MakeGlyphs(s, "arabic.ttf", U"ابتثجحخدذرزسشصضطظعغفقكلمنهوي"); }
-void BM_GlyphsJapanese(benchmark::State& s) { MakeGlyphs(s, "cjk-ja.otf", U"当社と広告パートナーはこのゲームを無料で提供するための表示端末識"); }
+void BM_GlyphsCyrillic(benchmark::State& s) {
+    MakeGlyphs(s, "display.ttf", U"АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЭЮЯ");
+}
+void BM_GlyphsArabic(benchmark::State& s) {
+    MakeGlyphs(s, "arabic.ttf", U"ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
+}
+void BM_GlyphsJapanese(benchmark::State& s) {
+    MakeGlyphs(s, "cjk-ja.otf", U"当社と広告パートナーはこのゲームを無料で提供するための表示端末識");
+}
 BENCHMARK(BM_GlyphsCyrillic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlyphsArabic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlyphsJapanese)->Unit(benchmark::kMillisecond);

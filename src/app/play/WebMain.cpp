@@ -162,7 +162,9 @@ std::vector<std::string> fontPacks;
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_font_pack(int index, int ok) {
     if (!running || index < 0 || static_cast<std::size_t>(index) >= fontPacks.size()) return;
     const bool last = static_cast<std::size_t>(index) + 1 == fontPacks.size();
-    if (!ok) engine::Log::Errorf("fonts/{}: could not be fetched; its characters draw as boxes", fontPacks[static_cast<std::size_t>(index)]);
+    if (!ok)
+        engine::Log::Errorf("fonts/{}: could not be fetched; its characters draw as boxes",
+                            fontPacks[static_cast<std::size_t>(index)]);
     running->FontPackArrived(ok ? "/fonts/" + fontPacks[static_cast<std::size_t>(index)] : std::string(), last);
 }
 
@@ -175,7 +177,10 @@ void FetchFontPacks(const std::string& language) {
     EM_ASM(
         {
             var names = UTF8ToString($0).split(',');
-            try { FS.mkdir('/fonts'); } catch (e) {}
+            try {
+                FS.mkdir('/fonts');
+            } catch (e) {
+            }
             var next = function(i) {
                 if (i >= names.length) return;
                 fetch('fonts/' + names[i])

@@ -20,7 +20,8 @@ void AddFontPacks(GlyphCache& cache, const std::string& folder, std::string_view
 std::vector<std::string> FontPacksFor(std::string_view language) {
     std::vector<std::string> packs{"display.ttf"};
     if (language == "ar") packs.emplace_back("arabic.ttf");
-    if (language == "ja" || language == "zh" || language == "ko") packs.push_back("cjk-" + std::string(language) + ".otf");
+    if (language == "ja" || language == "zh" || language == "ko")
+        packs.push_back("cjk-" + std::string(language) + ".otf");
     return packs;
 }
 

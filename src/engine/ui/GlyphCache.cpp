@@ -52,7 +52,8 @@ bool HasCubics(const stbtt_fontinfo& font, int glyph) {
 void DistanceRow(const float* f, float* d, int* v, float* z, int n) {
     const float inf = 1e20f;
     auto meet = [&](int q, int p) {
-        return ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * q - 2 * p);
+        return ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) /
+               static_cast<float>(2 * q - 2 * p);
     };
     int k = 0;
     v[0] = 0;
@@ -83,7 +84,8 @@ void Distance2d(const std::vector<unsigned char>& inside, bool featureInside, in
     out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = ((inside[i] > 127) == featureInside) ? 0.0f : inf;
     const int n = std::max(w, h);
-    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)), z(static_cast<std::size_t>(n) + 1);
+    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)),
+        z(static_cast<std::size_t>(n) + 1);
     std::vector<int> v(static_cast<std::size_t>(n));
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) f[static_cast<std::size_t>(y)] = out[static_cast<std::size_t>(y * w + x)];
@@ -127,7 +129,8 @@ unsigned char* CubicSdf(const stbtt_fontinfo& font, float scale, int glyph, int 
         for (int x = 0; x < w; ++x) {
             const std::size_t at = static_cast<std::size_t>((y * R + R / 2) * W + x * R + R / 2);
             // Positive inside, in pixels of the cache.
-            const float d = (fine[at] > 127 ? std::sqrt(toOutside[at]) : -std::sqrt(toInside[at])) / static_cast<float>(R);
+            const float d =
+                (fine[at] > 127 ? std::sqrt(toOutside[at]) : -std::sqrt(toInside[at])) / static_cast<float>(R);
             out[static_cast<std::size_t>(y * w + x)] =
                 static_cast<unsigned char>(std::clamp(128.0f + d * perPixel, 0.0f, 255.0f));
         }
@@ -250,10 +253,10 @@ void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
     const int glyph = static_cast<int>(key & 0xFFFFFFFFu);
     const int pad = options_.sdfPadding;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf =
-        HasCubics(f.info, glyph)
-            ? CubicSdf(f.info, f.scale, glyph, pad, w, h, xoff, yoff)
-            : stbtt_GetGlyphSDF(&f.info, f.scale, glyph, pad, 128, 128.0f / static_cast<float>(pad), &w, &h, &xoff, &yoff);
+    unsigned char* sdf = HasCubics(f.info, glyph)
+                             ? CubicSdf(f.info, f.scale, glyph, pad, w, h, xoff, yoff)
+                             : stbtt_GetGlyphSDF(&f.info, f.scale, glyph, pad, 128, 128.0f / static_cast<float>(pad),
+                                                 &w, &h, &xoff, &yoff);
     if (!sdf) {  // nothing to draw (a space)
         g.ready = true;
         return;
@@ -272,7 +275,10 @@ void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
     Bitmap& px = image_->EditPixels();
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
-            px.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(px.width) + static_cast<std::size_t>(x + col)) * 4 + 3] =
+            px.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(px.width) +
+                     static_cast<std::size_t>(x + col)) *
+                        4 +
+                    3] =
                 sdf[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)];
     std::free(sdf);  // stb_truetype's own comes from malloc too
     image_->MarkRegion({x, y, w, h});
@@ -295,8 +301,9 @@ int GlyphCache::Shape(int font, const char32_t* text, int count, bool rightToLef
 #if TUMBLE_HAS_HARFBUZZ
     Font& f = *fonts_[static_cast<std::size_t>(font)];
     if (!f.shaper) {
-        hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(f.data.data()),
-                                         static_cast<unsigned>(f.data.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        hb_blob_t* blob =
+            hb_blob_create(reinterpret_cast<const char*>(f.data.data()), static_cast<unsigned>(f.data.size()),
+                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
         hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(f.faceIndex));
         f.shaper = hb_font_create(face);
         hb_face_destroy(face);

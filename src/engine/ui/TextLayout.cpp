@@ -36,7 +36,8 @@ Resolved Resolve(const UiAtlas& atlas, char32_t cp) {
             if (!c.refused) return {c.ready ? &c.glyph : nullptr, cache->Image(), c.glyph.advance, false};
             return {nullptr, nullptr, BoxAdvance(atlas), true};  // the atlas is full: a box, not counted as missing
         }
-        if (cache->WaitingForFonts()) return {nullptr, nullptr, BoxAdvance(atlas), false};  // blank until the packs come
+        if (cache->WaitingForFonts())
+            return {nullptr, nullptr, BoxAdvance(atlas), false};  // blank until the packs come
     }
     if (BoxedCharacters().size() < 4096) BoxedCharacters().insert(cp);
     return {nullptr, nullptr, BoxAdvance(atlas), true};

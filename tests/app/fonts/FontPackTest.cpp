@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb/stb_truetype.h>
 
 #include <cstdio>
 #include <fstream>
@@ -7,8 +8,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <stb/stb_truetype.h>
 
 #include "engine/ui/FontPacks.hpp"
 #include "engine/ui/GlyphCache.hpp"
@@ -44,8 +43,9 @@ void CollectArabic(const nlohmann::json& j, std::vector<std::string>& out) {
 std::string ToolGlyphs(const std::string& text) {
     const std::string input = ::testing::TempDir() + "/shape-input.txt";
     std::ofstream(input) << text;
-    const std::string command = std::string(TUMBLE_HB_SHAPE) + " --font-file=" + FONTS + "/arabic.ttf --text-file=" +
-                                input + " --direction=rtl --no-glyph-names --no-positions --no-clusters";
+    const std::string command = std::string(TUMBLE_HB_SHAPE) + " --font-file=" + FONTS +
+                                "/arabic.ttf --text-file=" + input +
+                                " --direction=rtl --no-glyph-names --no-positions --no-clusters";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "(hb-shape did not start)";
     std::string out;
@@ -144,8 +144,12 @@ TEST(FontPackTest, CjkFieldsFollowTheirOutlines) {
         int inside = 0, wrong = 0;
         for (int y = 0; y < bh; ++y)
             for (int x = 0; x < bw; ++x) {
-                const int sx = gx + x + bx - static_cast<int>(g.glyph.xoff), sy = gy + y + by - static_cast<int>(g.glyph.yoff);
-                const bool field = px.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(px.width) + static_cast<std::size_t>(sx)) * 4 + 3] > 128;
+                const int sx = gx + x + bx - static_cast<int>(g.glyph.xoff),
+                          sy = gy + y + by - static_cast<int>(g.glyph.yoff);
+                const bool field = px.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(px.width) +
+                                            static_cast<std::size_t>(sx)) *
+                                               4 +
+                                           3] > 128;
                 const bool ink = coverage[y * bw + x] > 127;
                 inside += ink;
                 wrong += field != ink;
