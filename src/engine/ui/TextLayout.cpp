@@ -1,7 +1,7 @@
 #include "engine/ui/TextLayout.hpp"
 
 #include <algorithm>
-#include <unordered_set>
+#include <bitset>
 #include <vector>
 
 #include "engine/ui/GlyphCache.hpp"
@@ -10,8 +10,20 @@
 namespace engine {
 namespace {
 
-std::unordered_set<char32_t>& BoxedCharacters() {
-    static std::unordered_set<char32_t> boxed;
+// Which characters have been drawn as a box, one bit each: counting never allocates.
+struct Boxed {
+    std::bitset<0x110000> seen;
+    int count = 0;
+    void Note(char32_t cp) {
+        if (cp < seen.size() && !seen[cp]) {
+            seen[cp] = true;
+            ++count;
+        }
+    }
+};
+
+Boxed& BoxedCharacters() {
+    static Boxed boxed;
     return boxed;
 }
 
@@ -39,7 +51,7 @@ Resolved Resolve(const UiAtlas& atlas, char32_t cp) {
         if (cache->WaitingForFonts())
             return {nullptr, nullptr, BoxAdvance(atlas), false};  // blank until the packs come
     }
-    if (BoxedCharacters().size() < 4096) BoxedCharacters().insert(cp);
+    BoxedCharacters().Note(cp);
     return {nullptr, nullptr, BoxAdvance(atlas), true};
 }
 
@@ -226,7 +238,7 @@ void DrawBox(const UiAtlas& atlas, float x, float baseline, float k, const glm::
 }  // namespace
 
 int MissingGlyphs() {
-    return static_cast<int>(BoxedCharacters().size());
+    return BoxedCharacters().count;
 }
 
 glm::vec2 MeasureText(const UiAtlas& atlas, std::string_view s, float size) {
