@@ -68,7 +68,9 @@ for f in "$DIST"/*; do
   # The large icon is fetched by the browser when the page is installed, never in play.
   [ "$name" = sw.js ] || [ "$name" = icon-512.png ] || files+=("$name")
 done
-version="$(cd "$DIST" && sha256sum "${files[@]}" fonts/* | sha256sum | cut -c1-16)"
+# Every player fetches the small display pack, so it is kept with the bundle from the start.
+files+=(fonts/display.ttf)
+version="$(cd "$DIST" && sha256sum "${files[@]}" fonts/*.?tf | sha256sum | cut -c1-16)"
 list="$(printf '"%s",' "${files[@]}")"
 sed -i -e "s/__BUNDLE_VERSION__/$version/" -e "s/\[\/\*__BUNDLE_FILES__\*\/\]/[${list%,}]/" "$DIST/sw.js"
 grep -q "$version" "$DIST/sw.js" || { echo "build.sh: the service worker has no version" >&2; exit 1; }
