@@ -72,7 +72,7 @@ done
 files+=(fonts/display.ttf)
 version="$(cd "$DIST" && sha256sum "${files[@]}" fonts/*.?tf | sha256sum | cut -c1-16)"
 list="$(printf '"%s",' "${files[@]}")"
-sed -i -e "s/__BUNDLE_VERSION__/$version/" -e "s/\[\/\*__BUNDLE_FILES__\*\/\]/[${list%,}]/" "$DIST/sw.js"
+sed -i -e "s/__BUNDLE_VERSION__/$version/" -e "s|\[/\*__BUNDLE_FILES__\*/\]|[${list%,}]|" "$DIST/sw.js"
 grep -q "$version" "$DIST/sw.js" || { echo "build.sh: the service worker has no version" >&2; exit 1; }
 
 total=0
