@@ -27,6 +27,16 @@ self.addEventListener('fetch', (event) => {
   // Configuration services and anything outside the game's folder go to the network.
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const name = request.mode === 'navigate' ? 'index.html' : url.pathname.slice(scope.pathname.length) || 'index.html';
+  // A script's font pack is fetched only by a player whose language needs it, then kept
+  // like the rest (the display pack is in FILES).
+  if (/^fonts\/[a-z0-9-]+\.(ttf|otf)$/.test(name)) {
+    event.respondWith(caches.open(CACHE).then((cache) => cache.match(name).then((hit) => hit ||
+      fetch(request).then((answer) => {
+        if (answer.ok) cache.put(name, answer.clone());
+        return answer;
+      }))));
+    return;
+  }
   if (!FILES.includes(name)) return;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(name))

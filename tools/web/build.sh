@@ -95,23 +95,30 @@ cp "$(small_png "$HOST"/app-icons/icon-192.png)" "$DIST/icon-192.png"
 cp "$(small_png "$HOST"/app-icons/icon-512.png)" "$DIST/icon-512.png"
 # The skin and gallery pictures: fetched by the page after its first frame.
 cp "$BAKED"/atlases/sponges_atlas.png "$BAKED"/atlases/closed_atlas.png "$DIST/"
+# The font packs: fetched after the first frame, only the ones the player's language needs.
+mkdir -p "$DIST/fonts"
+cp "$HOST"/baked/fonts/* "$DIST/fonts/"
 
 # The service worker keeps every other file of the bundle for offline play, in a cache named
 # by the bundle's content: a changed bundle is a new cache, taken into use on the next start.
 files=()
 for f in "$DIST"/*; do
+  [ -f "$f" ] || continue
   name="$(basename "$f")"
   # The large icon is fetched by the browser when the page is installed, never in play.
   [ "$name" = sw.js ] || [ "$name" = icon-512.png ] || files+=("$name")
 done
-version="$(cd "$DIST" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)"
+# Every player fetches the small display pack, so it is kept with the bundle from the start.
+files+=(fonts/display.ttf)
+version="$(cd "$DIST" && sha256sum "${files[@]}" fonts/*.?tf | sha256sum | cut -c1-16)"
 list="$(printf '"%s",' "${files[@]}")"
-sed -i -e "s/__BUNDLE_VERSION__/$version/" -e "s/\[\/\*__BUNDLE_FILES__\*\/\]/[${list%,}]/" "$DIST/sw.js"
+sed -i -e "s/__BUNDLE_VERSION__/$version/" -e "s|\[/\*__BUNDLE_FILES__\*/\]|[${list%,}]|" "$DIST/sw.js"
 grep -q "$version" "$DIST/sw.js" || { echo "build.sh: the service worker has no version" >&2; exit 1; }
 
 total=0
-for f in "$DIST"/*; do total=$((total + $(gzip -9c "$f" | wc -c))); done
+for f in "$DIST"/*; do [ -f "$f" ] && total=$((total + $(gzip -9c "$f" | wc -c))); done
 say "bundle version $version"
+for f in "$DIST"/fonts/*.?tf; do say "font pack $(basename "$f"): $(($(gzip -9c "$f" | wc -c) / 1024)) KB gzipped (fetched only when a language needs it)"; done
 say "web bundle in $DIST: $(du -sk "$DIST" | cut -f1) KB, $((total / 1024)) KB gzipped"
 
 # With --floor, also the floor program of the start-up benchmark, into build/web/floor.

@@ -16,6 +16,7 @@
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/openal/OpenALOutput.hpp"
+#include "engine/ui/FontPacks.hpp"
 #include "engine/ui/UiCanvas.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progression/ChunkManager.hpp"
@@ -33,6 +34,10 @@ using namespace engine;
 
 namespace {
 
+// Glyphs made after each frame: a few, and stopped after a couple of milliseconds, so
+// a screen of new characters fills in over a few frames rather than stalling one.
+constexpr int GLYPHS_PER_FRAME = 24;
+constexpr double GLYPH_MS_PER_FRAME = 4.0;
 constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
 constexpr glm::vec4 SKY_TOP{0.47f, 0.74f, 0.97f, 1.0f};
 constexpr glm::vec4 SKY_BOTTOM{0.80f, 0.91f, 0.99f, 1.0f};
@@ -74,6 +79,11 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlas_.Load(options_.dataDirectory))
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+    if (options_.fontPacksArrive)
+        glyphCache_.SetWaitingForFonts(true);
+    else
+        AddFontPacks(glyphCache_, options_.dataDirectory + "/fonts", Language());
+    atlas_.SetGlyphCache(&glyphCache_);
     queue_.Reserve(2048);
     frontQueue_.Reserve(64);
     sprites_.Reserve(4096);
@@ -122,6 +132,15 @@ bool PlayApp::PicturesArrived() {
         if (atlas && !atlas->texture) all = LoadAtlasPicture(*atlas, folder) && all;
     picturesLoaded_ = all;
     return all;
+}
+
+std::string PlayApp::Language() const {
+    return game::PublisherKit::textLanguage();
+}
+
+void PlayApp::FontPackArrived(const std::string& path, bool last) {
+    if (!path.empty()) glyphCache_.AddFontFile(path);
+    if (last) glyphCache_.SetWaitingForFonts(false);
 }
 
 void PlayApp::ShowPictureOnce() {
@@ -233,6 +252,9 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     }
     renderer_.DrawSprites(sprites_, width_, height_);
     renderer_.EndFrame();
+    // Glyphs the texts just asked for are made after the frame, a few at a time; they draw
+    // from the next frame on.
+    glyphCache_.Pump(GLYPHS_PER_FRAME, GLYPH_MS_PER_FRAME);
     const double ended = NowMs();
     if (++frames_ == 1) {
         firstFrameMs_ = ended - createdAt_;

@@ -13,6 +13,7 @@
 #include "engine/render/SceneDrawList.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 #include "engine/render/SpriteBatch.hpp"
+#include "engine/ui/GlyphCache.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 
@@ -43,6 +44,8 @@ struct PlayOptions {
     // The skin and gallery pictures arrive after the start (PicturesArrived); until then the
     // shop and the gallery show plain cells.
     bool picturesLater = false;
+    // The font packs arrive later (FontPackArrived) instead of being read from the data folder.
+    bool fontPacksArrive = false;
 };
 
 // The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
@@ -63,6 +66,10 @@ public:
     std::function<bool(PlayApp&)> afterFrame;
 
     engine::Bitmap ReadFrame() const;
+    // The language in force (two letters) and the font packs it needs, in order.
+    std::string Language() const;
+    // A font pack the page fetched, now at `path`; `last`: no more are coming.
+    void FontPackArrived(const std::string& path, bool last);
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
@@ -97,6 +104,7 @@ private:
     engine::SpriteBatch sprites_;
     engine::SpriteBatch background_;
     engine::UiAtlas atlas_;
+    engine::GlyphCache glyphCache_;  // characters the baked atlas lacks
     // The scene's interface canvases (the kit's overlays on top), drawn over the HUD.
     std::unique_ptr<engine::UiEventSystem> uiEvents_;
     float pixelsPerDp_ = 1.0f;

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/TextLayout.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 #include "game/hint/HintManager.hpp"
 #include "game/progress/PlayerManager.hpp"
@@ -183,6 +184,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     const auto* gallery = FindPopup<game::CollectionPopup>();
     state["ui"]["zoomScale"] = gallery ? gallery->ZoomScale() : 0.0f;
     state["ui"]["language"] = game::PublisherKit::textLanguage();
+    state["ui"]["missingGlyphs"] = engine::MissingGlyphs();
     state["widgets"] = WidgetsState(scene, facts);
     // A stored text is not trusted to be UTF-8.
     return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/kit/NumberOption.hpp"
 #include "app/kit/StartGate.hpp"
@@ -15,6 +16,7 @@
 #include "engine/io/Http.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "engine/ui/FontPacks.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 
@@ -192,17 +194,60 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_pictures_arrived() {
         engine::Log::Error("the shop and gallery pictures arrived but cannot be read; they show plain cells");
 }
 
+std::vector<std::string> fontPacks;
+
+// A font pack the page fetched (written to /fonts) or could not fetch (`ok` 0).
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_font_pack(int index, int ok) {
+    if (!running || index < 0 || static_cast<std::size_t>(index) >= fontPacks.size()) return;
+    const bool last = static_cast<std::size_t>(index) + 1 == fontPacks.size();
+    if (!ok)
+        engine::Log::Errorf("fonts/{}: could not be fetched; its characters draw as boxes",
+                            fontPacks[static_cast<std::size_t>(index)]);
+    running->FontPackArrived(ok ? "/fonts/" + fontPacks[static_cast<std::size_t>(index)] : std::string(), last);
+}
+
+// After the first frame: the packs the language needs, one after another, so a Latin player
+// fetches only the small display pack and nothing delays the first board.
+void FetchFontPacks(const std::string& language) {
+    fontPacks = engine::FontPacksFor(language);
+    std::string names;
+    for (const std::string& n : fontPacks) names += (names.empty() ? "" : ",") + n;
+    EM_ASM(
+        {
+            var names = UTF8ToString($0).split(',');
+            try {
+                FS.mkdir('/fonts');
+            } catch (e) {
+            }
+            var next = function(i) {
+                if (i >= names.length) return;
+                fetch('fonts/' + names[i])
+                    .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
+                    .catch(function() { return null; })
+                    .then(function(buffer) {
+                        if (buffer) FS.writeFile('/fonts/' + names[i], new Uint8Array(buffer));
+                        Module._tumble_font_pack(i, buffer ? 1 : 0);
+                        next(i + 1);
+                    });
+            };
+            next(0);
+        },
+        names.c_str());
+}
+
 // The game itself, once the page may play on its store.
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
+    startOptions.fontPacksArrive = true;
     running = new app::PlayApp(startOptions);  // lives as long as the page
     bool announced = false;
-    running->afterFrame = [announced](app::PlayApp&) mutable {
+    running->afterFrame = [announced](app::PlayApp& app) mutable {
         if (!announced) {
             announced = true;
             EM_ASM({
                 if (window.tumble) window.tumble.markReady();
             });
             FetchPicturesInto(PICTURES_DIR);
+            FetchFontPacks(app.Language());
         }
         return true;
     };

@@ -25,9 +25,26 @@ public:
     std::uint64_t Id() const { return id_; }
     std::uint32_t Version() const { return version_; }
 
+    // A rectangle of pixels, in texels from the top left.
+    struct Region {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // Pixels changed in place (a glyph added to a run-time atlas): write them, then mark
+    // the rectangle, and the renderer sends only that part instead of the whole image.
+    Bitmap& EditPixels() { return pixels_; }
+    void MarkRegion(const Region& r);
+    // Counts the marked regions; the renderer keeps the count it has sent.
+    std::uint32_t RegionSerial() const { return regionSerial_; }
+    // The rectangle around every region marked after `serial`; false when that is older
+    // than the texture remembers (the renderer then sends the whole image) or nothing changed.
+    bool RegionsSince(std::uint32_t serial, Region& out) const;
+
     Texture(Bitmap pixels, TextureFilter filter);
 
 private:
+    static constexpr std::uint32_t REMEMBERED_REGIONS = 64;
+    Region regions_[REMEMBERED_REGIONS];
+    std::uint32_t regionSerial_ = 0;
     Bitmap pixels_;
     TextureFilter filter_;
     std::uint64_t id_;

@@ -23,8 +23,13 @@ glm::vec2 MeasureText(const UiAtlas& atlas, std::string_view utf8, float size);
 // The size the text is drawn at in `rect` (the style's size, or less when shrinking).
 float FittedTextSize(const UiAtlas& atlas, std::string_view utf8, const Rect& rect, const TextStyle& style);
 // Lays the text out in the rect (UTF-8, kerning, "\n" line breaks, alignment) and
-// appends one quad per visible glyph. Unknown characters draw as "?".
+// appends one quad per visible glyph. Characters the baked glyphs lack come from the
+// atlas's glyph cache (drawn once it has made them); a character no font has draws as an
+// empty box.
 void DrawText(const UiAtlas& atlas, std::string_view utf8, const Rect& rect, const TextStyle& style,
               SpriteBatch& batch);
+
+// How many different characters have been drawn (or measured) as a box since start.
+int MissingGlyphs();
 
 }  // namespace engine

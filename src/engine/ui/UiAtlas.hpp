@@ -16,6 +16,8 @@ struct Glyph {
     float advance = 0;
 };
 
+class GlyphCache;
+
 struct SpriteFrame {
     Rect uv;
     float w = 0, h = 0;  // pixels in the atlas
@@ -38,6 +40,11 @@ public:
     // Always present: a white frame for plain quads (the atlas's own, or the fallback).
     const SpriteFrame& White() const { return white_; }
 
+    // Characters the baked glyphs lack come from this run-time cache (null: none; they
+    // then draw as boxes). The cache must outlive the atlas's use.
+    void SetGlyphCache(GlyphCache* cache) { cache_ = cache; }
+    GlyphCache* Glyphs() const { return cache_; }
+
     float FontSize() const { return fontSize_; }
     float Ascent() const { return ascent_; }
     float Descent() const { return descent_; }
@@ -51,6 +58,7 @@ private:
     SpriteFrame white_{{0, 0, 1, 1}, 1, 1, 0};
     float fontSize_ = 44, ascent_ = 36, descent_ = -10, lineGap_ = 0;
     Bitmap pixels_;
+    GlyphCache* cache_ = nullptr;
 };
 
 }  // namespace engine

@@ -52,8 +52,8 @@ TEST(TextLayoutTest, MeasuresWithKerningAndLines) {
     const glm::vec2 two = MeasureText(atlas, "A\nAAA", 20);
     EXPECT_FLOAT_EQ(two.x, 30.0f);
     EXPECT_FLOAT_EQ(two.y, 40.0f);
-    // Unknown characters take the width of "?".
-    EXPECT_FLOAT_EQ(MeasureText(atlas, "A\xE2\x82\xAC", 20).x, 20.0f);
+    // A character the atlas lacks, with no glyph cache, takes the width of its box.
+    EXPECT_FLOAT_EQ(MeasureText(atlas, "A\xE2\x82\xAC", 20).x, 22.0f);
 }
 
 TEST(TextLayoutTest, ShrinksToFitButNeverGrows) {

@@ -312,8 +312,31 @@ unsigned GlesRenderer::Bind(const Texture* texture) {
         it = textures_.emplace(texture->Id(), t).first;
     }
     GpuTexture& t = it->second;
+    Texture::Region region;
+    if (t.version == texture->Version() && t.regionSerial != texture->RegionSerial()) {
+        // Only a part changed: send that rectangle, or the whole image when it is too far behind.
+        const bool known = texture->RegionsSince(t.regionSerial, region);
+        t.regionSerial = texture->RegionSerial();
+        const Bitmap& px = texture->Pixels();
+        if (!known) {
+            t.version = 0;
+        } else if (region.w > 0 && region.h > 0 &&
+                   px.rgba.size() >= static_cast<std::size_t>(px.width) * static_cast<std::size_t>(px.height) * 4) {
+            glBindTexture(GL_TEXTURE_2D, t.name);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, px.width);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.w, region.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            px.rgba.data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        }
+    }
     if (t.version != texture->Version()) {
         t.version = texture->Version();
+        t.regionSerial = texture->RegionSerial();
         const Bitmap& px = texture->Pixels();
         const GLint filter = texture->Filter() == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
         glBindTexture(GL_TEXTURE_2D, t.name);

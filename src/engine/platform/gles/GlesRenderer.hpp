@@ -76,6 +76,7 @@ private:
     struct GpuTexture {
         unsigned name = 0;
         std::uint32_t version = 0;
+        std::uint32_t regionSerial = 0;  // the texture's marked regions sent so far
         std::weak_ptr<const Texture> owner;
     };
     unsigned Bind(const Texture* texture);

@@ -1,0 +1,353 @@
+#include "engine/ui/GlyphCache.hpp"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.hpp"
+
+#if TUMBLE_HAS_HARFBUZZ
+#include <hb.h>
+#endif
+
+namespace engine {
+
+struct GlyphCache::Font {
+    std::string name;
+    int faceIndex = 0;
+    enum class State { Unread, Ready, Broken } state = State::Unread;
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float scale = 0;
+#if TUMBLE_HAS_HARFBUZZ
+    hb_font_t* shaper = nullptr;
+    ~Font() {
+        if (shaper) hb_font_destroy(shaper);
+    }
+#endif
+};
+
+namespace {
+std::uint64_t GlyphKey(int font, int glyph) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) << 32) | static_cast<std::uint32_t>(glyph);
+}
+
+bool HasCubics(const stbtt_fontinfo& font, int glyph) {
+    stbtt_vertex* v = nullptr;
+    const int n = stbtt_GetGlyphShape(&font, glyph, &v);
+    bool cubic = false;
+    for (int i = 0; i < n && !cubic; ++i) cubic = v[i].type == STBTT_vcubic;
+    stbtt_FreeShape(&font, v);
+    return cubic;
+}
+
+// Squared distance along one row or column to the nearest zero cell (Felzenszwalb and
+// Huttenlocher's lower envelope of parabolas). `f` holds 0 at a feature, a large value
+// elsewhere; `d`, `v` and `z` are scratch of n, n and n + 1.
+void DistanceRow(const float* f, float* d, int* v, float* z, int n) {
+    const float inf = 1e20f;
+    auto meet = [&](int q, int p) {
+        return ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) /
+               static_cast<float>(2 * q - 2 * p);
+    };
+    int k = 0;
+    v[0] = 0;
+    z[0] = -inf;
+    z[1] = inf;
+    for (int q = 1; q < n; ++q) {
+        float sq = meet(q, v[k]);
+        while (k > 0 && sq <= z[k]) {
+            --k;
+            sq = meet(q, v[k]);
+        }
+        ++k;
+        v[k] = q;
+        z[k] = sq;
+        z[k + 1] = inf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < static_cast<float>(q)) ++k;
+        const float dq = static_cast<float>(q - v[k]);
+        d[q] = dq * dq + f[v[k]];
+    }
+}
+
+// Squared distance of every cell to the nearest cell where `feature` holds.
+void Distance2d(const std::vector<unsigned char>& inside, bool featureInside, int w, int h, std::vector<float>& out) {
+    const float inf = 1e20f;
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = ((inside[i] > 127) == featureInside) ? 0.0f : inf;
+    const int n = std::max(w, h);
+    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)),
+        z(static_cast<std::size_t>(n) + 1);
+    std::vector<int> v(static_cast<std::size_t>(n));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) f[static_cast<std::size_t>(y)] = out[static_cast<std::size_t>(y * w + x)];
+        DistanceRow(f.data(), d.data(), v.data(), z.data(), h);
+        for (int y = 0; y < h; ++y) out[static_cast<std::size_t>(y * w + x)] = d[static_cast<std::size_t>(y)];
+    }
+    for (int y = 0; y < h; ++y) {
+        float* row = &out[static_cast<std::size_t>(y * w)];
+        for (int x = 0; x < w; ++x) f[static_cast<std::size_t>(x)] = row[x];
+        DistanceRow(f.data(), d.data(), v.data(), z.data(), w);
+        for (int x = 0; x < w; ++x) row[x] = d[static_cast<std::size_t>(x)];
+    }
+}
+
+// A distance field like stb_truetype's (edge at 128, `128 / pad` per pixel) for glyphs
+// with cubic outlines, which its own distance code does not follow: the glyph is drawn
+// four times finer and the distances measured on that image. Null for an empty glyph.
+unsigned char* CubicSdf(const stbtt_fontinfo& font, float scale, int glyph, int pad, int& w, int& h, int& xoff,
+                        int& yoff) {
+    constexpr int R = 4;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    xoff = x0 - pad;
+    yoff = y0 - pad;
+    w = x1 - x0 + 2 * pad + 1;
+    h = y1 - y0 + 2 * pad + 1;
+    const int W = w * R, H = h * R;
+    int hx0 = 0, hy0 = 0, hx1 = 0, hy1 = 0;
+    stbtt_GetGlyphBitmapBox(&font, glyph, scale * R, scale * R, &hx0, &hy0, &hx1, &hy1);
+    const int ox = std::clamp(hx0 - xoff * R, 0, W - 1), oy = std::clamp(hy0 - yoff * R, 0, H - 1);
+    std::vector<unsigned char> fine(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+    stbtt_MakeGlyphBitmap(&font, &fine[static_cast<std::size_t>(oy * W + ox)], std::min(hx1 - hx0, W - ox),
+                          std::min(hy1 - hy0, H - oy), W, scale * R, scale * R, glyph);
+    std::vector<float> toInside, toOutside;
+    Distance2d(fine, true, W, H, toInside);
+    Distance2d(fine, false, W, H, toOutside);
+    auto* out = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+    const float perPixel = 128.0f / static_cast<float>(pad);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t at = static_cast<std::size_t>((y * R + R / 2) * W + x * R + R / 2);
+            // Positive inside, in pixels of the cache.
+            const float d =
+                (fine[at] > 127 ? std::sqrt(toOutside[at]) : -std::sqrt(toInside[at])) / static_cast<float>(R);
+            out[static_cast<std::size_t>(y * w + x)] =
+                static_cast<unsigned char>(std::clamp(128.0f + d * perPixel, 0.0f, 255.0f));
+        }
+    return out;
+}
+}  // namespace
+
+GlyphCache::GlyphCache(Options options) : options_(options) {
+    options_.width = std::max(options_.width, 1);
+    options_.height = std::max(options_.height, 1);
+    Bitmap blank;
+    blank.width = options_.width;
+    blank.height = options_.height;
+    blank.rgba.resize(static_cast<std::size_t>(blank.width) * static_cast<std::size_t>(blank.height) * 4);
+    for (std::size_t i = 0; i < blank.rgba.size(); i += 4) blank.rgba[i] = blank.rgba[i + 1] = blank.rgba[i + 2] = 255;
+    image_ = Texture::Make(std::move(blank), TextureFilter::Linear);
+    queue_.reserve(256);
+}
+
+GlyphCache::~GlyphCache() = default;
+
+void GlyphCache::AddFontFile(std::string path, int faceIndex) {
+    auto f = std::make_unique<Font>();
+    f->name = std::move(path);
+    f->faceIndex = faceIndex;
+    fonts_.push_back(std::move(f));
+    std::erase_if(faces_, [](const auto& entry) { return entry.second.font < 0; });  // the new font may have them
+}
+
+bool GlyphCache::AddFontData(std::vector<unsigned char> data, std::string name, int faceIndex) {
+    auto f = std::make_unique<Font>();
+    f->name = std::move(name);
+    f->faceIndex = faceIndex;
+    f->data = std::move(data);
+    f->state = Font::State::Unread;
+    fonts_.push_back(std::move(f));
+    std::erase_if(faces_, [](const auto& entry) { return entry.second.font < 0; });
+    return Ready(*fonts_.back());
+}
+
+bool GlyphCache::Ready(Font& f) {
+    if (f.state != Font::State::Unread) return f.state == Font::State::Ready;
+    f.state = Font::State::Broken;
+    if (f.data.empty()) {
+        std::ifstream in(f.name, std::ios::binary);
+        if (!in) {
+            Log::Errorf("{}: cannot open the font; its characters draw as boxes", f.name);
+            return false;
+        }
+        f.data.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const int offset = stbtt_GetFontOffsetForIndex(f.data.data(), f.faceIndex);
+    if (f.data.size() < 12 || offset < 0 || !stbtt_InitFont(&f.info, f.data.data(), offset)) {
+        Log::Errorf("{}: not a readable font (face {}); its characters draw as boxes", f.name, f.faceIndex);
+        f.data = {};
+        return false;
+    }
+    f.scale = stbtt_ScaleForPixelHeight(&f.info, options_.pixelHeight);
+    f.state = Font::State::Ready;
+    return true;
+}
+
+GlyphCache::Face GlyphCache::Lookup(char32_t cp) {
+    if (auto it = faces_.find(cp); it != faces_.end()) return it->second;
+    Face face;
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (!Ready(*fonts_[i])) continue;
+        const int g = stbtt_FindGlyphIndex(&fonts_[i]->info, static_cast<int>(cp));
+        if (g > 0) {
+            face = {static_cast<int>(i), g};
+            break;
+        }
+    }
+    faces_.emplace(cp, face);
+    return face;
+}
+
+float GlyphCache::FontScale(int font) const {
+    if (font < 0 || font >= FontCount() || fonts_[static_cast<std::size_t>(font)]->state != Font::State::Ready)
+        return 0.0f;
+    return fonts_[static_cast<std::size_t>(font)]->scale;
+}
+
+const CachedGlyph& GlyphCache::Request(int font, int glyph) {
+    const std::uint64_t key = GlyphKey(font, glyph);
+    auto [it, added] = glyphs_.try_emplace(key);
+    if (!added) return it->second;
+    CachedGlyph& g = it->second;
+    if (font < 0 || font >= FontCount() || !Ready(*fonts_[static_cast<std::size_t>(font)])) {
+        g.refused = true;
+        return g;
+    }
+    Font& f = *fonts_[static_cast<std::size_t>(font)];
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&f.info, glyph, &advance, &lsb);
+    g.glyph.advance = static_cast<float>(advance) * f.scale;
+    queue_.push_back(key);
+    return g;
+}
+
+bool GlyphCache::Place(int w, int h, int& x, int& y) {
+    // Shelves: glyphs side by side in rows as tall as their tallest, a pixel apart.
+    const int W = options_.width, H = options_.height;
+    if (w + 2 > W || h + 2 > H) return false;
+    if (shelfX_ + w + 2 > W) {
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h + 2 > H) return false;
+    x = shelfX_ + 1;
+    y = shelfY_ + 1;
+    shelfX_ += w + 2;
+    shelfH_ = std::max(shelfH_, h + 2);
+    return true;
+}
+
+void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
+    Font& f = *fonts_[static_cast<std::size_t>(key >> 32)];
+    const int glyph = static_cast<int>(key & 0xFFFFFFFFu);
+    const int pad = options_.sdfPadding;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = HasCubics(f.info, glyph)
+                             ? CubicSdf(f.info, f.scale, glyph, pad, w, h, xoff, yoff)
+                             : stbtt_GetGlyphSDF(&f.info, f.scale, glyph, pad, 128, 128.0f / static_cast<float>(pad),
+                                                 &w, &h, &xoff, &yoff);
+    if (!sdf) {  // nothing to draw (a space)
+        g.ready = true;
+        return;
+    }
+    int x = 0, y = 0;
+    if (!Place(w, h, x, y)) {
+        std::free(sdf);
+        g.refused = true;
+        if (!fullLogged_) {
+            fullLogged_ = true;
+            Log::Errorf("glyph atlas full ({}x{}, {} glyphs): {} and later glyphs draw as boxes", options_.width,
+                        options_.height, glyphs_.size(), f.name);
+        }
+        return;
+    }
+    Bitmap& px = image_->EditPixels();
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            px.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(px.width) +
+                     static_cast<std::size_t>(x + col)) *
+                        4 +
+                    3] =
+                sdf[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)];
+    std::free(sdf);  // stb_truetype's own comes from malloc too
+    image_->MarkRegion({x, y, w, h});
+    const float W = static_cast<float>(options_.width), H = static_cast<float>(options_.height);
+    g.glyph.w = static_cast<float>(w);
+    g.glyph.h = static_cast<float>(h);
+    g.glyph.xoff = static_cast<float>(xoff);
+    g.glyph.yoff = static_cast<float>(yoff);
+    g.glyph.uv = {static_cast<float>(x) / W, static_cast<float>(y) / H, static_cast<float>(w) / W,
+                  static_cast<float>(h) / H};
+    g.ready = true;
+}
+
+bool GlyphCache::HasShaper() {
+    return TUMBLE_HAS_HARFBUZZ != 0;
+}
+
+int GlyphCache::Shape(int font, const char32_t* text, int count, bool rightToLeft, ShapedGlyph* out, int capacity) {
+    if (font < 0 || font >= FontCount() || !Ready(*fonts_[static_cast<std::size_t>(font)])) return -1;
+#if TUMBLE_HAS_HARFBUZZ
+    Font& f = *fonts_[static_cast<std::size_t>(font)];
+    if (!f.shaper) {
+        hb_blob_t* blob =
+            hb_blob_create(reinterpret_cast<const char*>(f.data.data()), static_cast<unsigned>(f.data.size()),
+                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(f.faceIndex));
+        f.shaper = hb_font_create(face);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+    }
+    static hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text), count, 0, count);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_shape(f.shaper, buffer, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+    const int written = std::min(static_cast<int>(n), capacity);
+    for (int i = 0; i < written; ++i)
+        out[i] = {static_cast<int>(info[i].codepoint), static_cast<float>(pos[i].x_advance) * f.scale,
+                  static_cast<float>(pos[i].x_offset) * f.scale, -static_cast<float>(pos[i].y_offset) * f.scale};
+    return written;
+#else
+    (void)text;
+    (void)count;
+    (void)rightToLeft;
+    (void)out;
+    (void)capacity;
+    return -1;
+#endif
+}
+
+int GlyphCache::Pump(int maxGlyphs, double maxMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int made = 0;
+    while (queueHead_ < queue_.size() && made < maxGlyphs) {
+        if (made > 0 && std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= maxMs) break;
+        const std::uint64_t key = queue_[queueHead_++];
+        Make(key, glyphs_.find(key)->second);
+        ++made;
+    }
+    if (queueHead_ == queue_.size()) {
+        queue_.clear();
+        queueHead_ = 0;
+    }
+    return made;
+}
+
+}  // namespace engine

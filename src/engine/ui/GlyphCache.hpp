@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.hpp"
+#include "engine/ui/UiAtlas.hpp"
+
+struct stbtt_fontinfo;
+
+namespace engine {
+
+// A glyph of the run-time atlas. Its metrics are known as soon as it is asked for; its
+// image is made later by Pump (`ready`), or never when the atlas is full (`refused`).
+struct CachedGlyph {
+    Glyph glyph;  // at the cache's pixel size, like the baked glyphs
+    bool ready = false;
+    bool refused = false;
+};
+
+// Glyphs made while the game runs, for characters the baked atlas lacks: distance fields
+// rasterised from font files into one texture, a few per frame so no frame hitches (a
+// text waiting for its glyphs shows them a frame or two later). Fonts are tried in the
+// order they were added; a font file is read the first time a character is looked up.
+// Changed rows reach the GPU as sub-rectangles (Texture::MarkRegion).
+class GlyphCache {
+public:
+    struct Options {
+        int width = 1024, height = 1024;  // the atlas texture
+        float pixelHeight = 44;           // the baked font's size, so both kinds of glyph match
+        int sdfPadding = 6;
+    };
+    explicit GlyphCache(Options options);
+    GlyphCache() : GlyphCache(Options{}) {}
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
+    // A font file (TrueType or OpenType; `faceIndex` picks a face of a collection), read
+    // when first needed. A missing or broken file logs one line naming it and is skipped.
+    void AddFontFile(std::string path, int faceIndex = 0);
+    // A font already in memory; false (and one log line) when it is not a readable font.
+    bool AddFontData(std::vector<unsigned char> data, std::string name, int faceIndex = 0);
+    int FontCount() const { return static_cast<int>(fonts_.size()); }
+    // While fonts are still on their way (a page fetching its packs), characters no font has
+    // yet are left blank rather than drawn as boxes, and are not counted as missing.
+    void SetWaitingForFonts(bool waiting) { waiting_ = waiting; }
+    bool WaitingForFonts() const { return waiting_; }
+
+    struct Face {
+        int font = -1;  // -1: no font has the character
+        int glyph = 0;  // the glyph index inside that font
+    };
+    // The first font that has the character, and its glyph there.
+    Face Lookup(char32_t cp);
+    // The glyph `glyph` of font `font` (indices as a shaper gives them). Asking queues it
+    // for Pump the first time; the answer stays at the same address for the cache's life.
+    const CachedGlyph& Request(int font, int glyph);
+    // The font's scale from its units to the cache's pixels (0 for an unknown font).
+    float FontScale(int font) const;
+
+    // A glyph as the shaper places it, in the cache's pixels.
+    struct ShapedGlyph {
+        int glyph = 0;  // 0: the font has no glyph for that character
+        float advance = 0, xoff = 0, yoff = 0;
+    };
+    // Shapes `count` characters in one font: joined forms, ligatures and marks. Right-to-left
+    // text comes back in the order it is drawn, the leftmost glyph first. Returns how many
+    // glyphs were written (at most `capacity`), or -1 when the build has no shaper or the
+    // font cannot be read.
+    int Shape(int font, const char32_t* text, int count, bool rightToLeft, ShapedGlyph* out, int capacity);
+    static bool HasShaper();
+
+    // Makes queued glyphs in request order until `maxGlyphs` are made or `maxMs` have passed
+    // (at least one when any waits). Returns how many were made.
+    int Pump(int maxGlyphs, double maxMs);
+    std::size_t Pending() const { return queue_.size() - queueHead_; }
+    std::size_t GlyphCount() const { return glyphs_.size(); }
+
+    const Texture* Image() const { return image_.get(); }
+    // Bytes the atlas holds in memory (the GPU keeps one more copy of the same size).
+    std::size_t MemoryBytes() const { return image_->Pixels().rgba.size(); }
+
+private:
+    struct Font;
+    bool Ready(Font& f);
+    bool Place(int w, int h, int& x, int& y);
+    void Make(std::uint64_t key, CachedGlyph& g);
+
+    Options options_;
+    std::vector<std::unique_ptr<Font>> fonts_;
+    std::unordered_map<char32_t, Face> faces_;
+    std::unordered_map<std::uint64_t, CachedGlyph> glyphs_;
+    std::vector<std::uint64_t> queue_;
+    std::size_t queueHead_ = 0;
+    std::shared_ptr<Texture> image_;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    bool fullLogged_ = false;
+    bool waiting_ = false;
+};
+
+}  // namespace engine
