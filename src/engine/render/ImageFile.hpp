@@ -14,6 +14,9 @@ struct Bitmap {
 bool WritePng(const std::string& path, const Bitmap& image);
 // Reads a PNG as RGBA; false (and a log line naming the file) when it cannot.
 bool ReadPng(const std::string& path, Bitmap& image);
+// Reads the first channel of a PNG (its grey, or the red of a colour image), one byte a
+// pixel, top row first; false (and a log line naming the file) when it cannot.
+bool ReadPngChannel(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& channel);
 
 // Counts pixels clearly unlike the background (each row's left-most pixel, so a
 // vertical gradient counts as background): a blank frame has none.

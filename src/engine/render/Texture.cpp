@@ -15,7 +15,20 @@ std::shared_ptr<Texture> Texture::Make(Bitmap pixels, TextureFilter filter) {
     return std::make_shared<Texture>(std::move(pixels), filter);
 }
 
+std::shared_ptr<Texture> Texture::FromPng(std::string path, TextureFilter filter) {
+    auto texture = std::make_shared<Texture>(Bitmap{}, filter);
+    texture->pendingPng_ = std::move(path);
+    return texture;
+}
+
+void Texture::ReadPendingPng() const {
+    const std::string path = std::move(pendingPng_);
+    pendingPng_.clear();
+    if (!ReadPng(path, pixels_)) pixels_ = {};
+}
+
 void Texture::SetPixels(Bitmap pixels) {
+    pendingPng_.clear();
     pixels_ = std::move(pixels);
     ++version_;
 }
