@@ -36,18 +36,16 @@ bool ReadPng(const std::string& path, Bitmap& image) {
     return true;
 }
 
-bool ReadPngChannel(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& channel) {
+DecodedPixels ReadPngChannel(const std::string& path, int& width, int& height) {
     int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 1);
+    DecodedPixels pixels(stbi_load(path.c_str(), &w, &h, &n, 1), &stbi_image_free);
     if (!pixels) {
         Log::Errorf("{}: not a readable PNG file ({})", path, stbi_failure_reason());
-        return false;
+        return pixels;
     }
     width = w;
     height = h;
-    channel.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    stbi_image_free(pixels);
-    return true;
+    return pixels;
 }
 
 std::size_t CountNonBackgroundPixels(const Bitmap& image) {

@@ -26,9 +26,9 @@ bool UiAtlas::Load(const std::string& folder) {
     text << in.rdbuf();
     // The image has one channel: decoded as it is, then made the atlas's pixels in one pass.
     int width = 0, height = 0;
-    std::vector<std::uint8_t> coverage;
-    if (!ReadPngChannel(pngPath, width, height, coverage)) return false;
-    return Load(text.str(), width, height, coverage.data(), 1, jsonPath);
+    const DecodedPixels coverage = ReadPngChannel(pngPath, width, height);
+    if (!coverage) return false;
+    return Load(text.str(), width, height, coverage.get(), 1, jsonPath);
 }
 
 bool UiAtlas::Load(std::string_view text, const Bitmap& image, const std::string& name) {
