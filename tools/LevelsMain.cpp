@@ -23,6 +23,7 @@
 #include "levels/Generator.hpp"
 #include "levels/Image.hpp"
 #include "levels/LevelFile.hpp"
+#include "levels/Pack.hpp"
 #include "levels/Picture.hpp"
 #include "levels/Render.hpp"
 #include "levels/Stats.hpp"
@@ -46,6 +47,7 @@ constexpr const char* USAGE = R"(usage: tumble-levels <command> [args]
                                   make new solvable levels with scores near D (or rising from A to B)
   import-picture PNG|TXT --name NAME [--out FILE] [--png OUT]
                                   turn a pixel picture into a picture level
+  pack DIR --out FILE             write the level pack the game reads: every level of DIR in order
   stats [--json] [--plot PNG] [--no-plot] [--prove S] [--only ordinary|picture] [DIR]
                                   a table of the shipped levels and a difficulty plot;
                                   --prove S proves each level again within S seconds
@@ -377,6 +379,15 @@ int StatsCommand(const Args& a) {
     return faults.empty() ? 0 : 1;
 }
 
+int PackCommand(const Args& a) {
+    const auto out = a.Get("--out");
+    if (a.plain.size() != 1 || !out || out->empty()) return Fail("pack takes one folder of levels and --out FILE");
+    std::string pack, error;
+    if (!levels::PackFolder(a.plain[0], pack, error)) return Fail(error);
+    if (!levels::WriteTextFile(*out, pack, error)) return Fail(*out + ": " + error);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -390,6 +401,7 @@ int main(int argc, char** argv) try {
     if (cmd == "render") return RenderCommand(ParseArgs(argc, argv, {}));
     if (cmd == "generate") return GenerateCommand(ParseArgs(argc, argv, {}));
     if (cmd == "import-picture") return ImportPicture(ParseArgs(argc, argv, {}));
+    if (cmd == "pack") return PackCommand(ParseArgs(argc, argv, {}));
     if (cmd == "stats") return StatsCommand(ParseArgs(argc, argv, {"--json", "--no-plot"}));
     if (cmd == "help" || cmd == "--help" || cmd == "-h") {
         std::fputs(USAGE, stdout);

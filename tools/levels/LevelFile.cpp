@@ -109,6 +109,10 @@ bool SaveLevel(const fs::path& path, const LevelFile& level, std::string& error)
         error = "the level's name is not UTF-8 text";
         return false;
     }
+    return WriteTextFile(path, text, error);
+}
+
+bool WriteTextFile(const fs::path& path, const std::string& text, std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const fs::path temp = path.string() + ".tmp";

@@ -27,5 +27,7 @@ bool ParseLevel(std::string_view text, bool pictureFolder, LevelFile& out, std::
 // Writes the level with one grid row per line, so files stay small and diff well.
 std::string LevelToJson(const LevelFile& level);
 bool SaveLevel(const std::filesystem::path& path, const LevelFile& level, std::string& error);
+// Writes a file whole or not at all (a temporary renamed over it); error says why not.
+bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error);
 
 }  // namespace levels

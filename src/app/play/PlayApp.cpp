@@ -91,8 +91,9 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     background_.Reserve(1);
 
     Haptics::SetBackend(platform::PlayHaptic);
+    // Sound output opens after the first frame (or, on a page, at the first gesture): nothing
+    // sounds before it, and opening a device can take a while.
     audio_ = std::make_unique<platform::OpenALOutput>();
-    if (!options_.soundOnFirstGesture) audio_->Start();
 
     Engine::Options engineOptions;
     // --data moves the whole data folder: the player's progress beside the kit's files.
@@ -259,6 +260,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     if (++frames_ == 1) {
         firstFrameMs_ = ended - createdAt_;
         Log::Infof("first frame {:.0f} ms after start", firstFrameMs_);
+        if (!options_.soundOnFirstGesture) audio_->Start();
     } else if (frames_ > 30) {
         ++steadyFrames_;
         cpuMsTotal_ += ended - started;

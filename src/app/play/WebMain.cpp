@@ -1,6 +1,7 @@
 // The game in a browser page: the canvas of web/index.html, driven by the browser's frames.
-// The player's data folder lives in the browser's IndexedDB: it is loaded before the game
-// starts and written back a moment after each change and when the page is hidden.
+// The player's data folder lives in the browser's IndexedDB: it is read while the bundle
+// downloads (WebPreInit.js), so it is there when main() runs, and written back a moment
+// after each change and when the page is hidden.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -293,9 +294,6 @@ int main() {
     engine::platform::UsePlatformFileStore();
     // clang-format off
     EM_ASM({
-        var dir = UTF8ToString($0);
-        FS.mkdir(dir);
-        FS.mount(IDBFS, {}, dir);
         // Copies the data folder to the browser's storage: at most one copy in flight, and one
         // more after it when anything changed meanwhile. Only the page that holds the stored
         // game copies: a waiting tab or a trial game would put back an older copy.
@@ -343,11 +341,8 @@ int main() {
                 return new Promise(function() {});  // held as long as the page lives
             });
         };
-        FS.syncfs(true, function(err) {
-            if (err) console.warn('tumbletile: the saved progress could not be read (' + err + ')');
-            Module._tumble_start();
-        });
-    }, SAVE_DIR);
+    });
     // clang-format on
+    tumble_start();
     return 0;
 }

@@ -74,11 +74,12 @@ fs::path AssetsDirectory() {
     return TUMBLE_ASSETS_DIR;
 }
 
-MainSceneOptions DefaultSceneOptions() {
+namespace {
+
+// Everything of the shipped content but the levels.
+MainSceneOptions SettingsContent() {
     MainSceneOptions options;
     const fs::path assets = AssetsDirectory();
-    options.ordinary = LoadLevelFolder(assets / "levels" / "ordinary", false);
-    options.picture = LoadLevelFolder(assets / "levels" / "picture", true);
     options.presets = LoadPresets(assets / "config" / "presets.json");
     options.economy = LoadEconomy(assets / "config" / "economy.json");
     options.skins = LoadSkins(assets / "skins" / "skins.json");
@@ -86,8 +87,27 @@ MainSceneOptions DefaultSceneOptions() {
     return options;
 }
 
+// A kind's levels from its pack in the baked data when the build made one, else from its
+// folder of level files.
+std::vector<LevelFile> LoadLevels(const fs::path& dataDirectory, const char* kind, bool picture) {
+    const fs::path pack = dataDirectory / "levels" / (std::string(kind) + ".pack");
+    if (!dataDirectory.empty() && engine::Files().Exists(pack)) return LoadLevelPack(pack, picture);
+    return LoadLevelFolder(AssetsDirectory() / "levels" / kind, picture);
+}
+
+}  // namespace
+
+MainSceneOptions DefaultSceneOptions() {
+    MainSceneOptions options = SettingsContent();
+    options.ordinary = LoadLevels({}, "ordinary", false);
+    options.picture = LoadLevels({}, "picture", true);
+    return options;
+}
+
 MainSceneOptions LoadGameContent(const fs::path& dataDirectory, bool picturesLater) {
-    MainSceneOptions content = DefaultSceneOptions();
+    MainSceneOptions content = SettingsContent();
+    content.ordinary = LoadLevels(dataDirectory, "ordinary", false);
+    content.picture = LoadLevels(dataDirectory, "picture", true);
     LoadAtlases(content, dataDirectory / "atlases", picturesLater);
     content.sounds = LoadSounds(true);
     return content;
@@ -118,6 +138,30 @@ std::vector<LevelFile> LoadLevelFolder(const fs::path& folder, bool picture) {
                 level.name = name->get<std::string>();
             level.json = std::move(*text);
         }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+std::vector<LevelFile> LoadLevelPack(const fs::path& file, bool picture) {
+    std::string error;
+    auto bytes = engine::Files().ReadFile(file, &error, game::LevelPack::MAX_PACK_BYTES);
+    std::shared_ptr<const game::LevelPack> pack;
+    if (bytes) pack = game::LevelPack::Parse(std::move(*bytes), error);
+    std::vector<LevelFile> levels;
+    if (!pack) {
+        engine::Log::Errorf("{}: {}; no levels of this kind are played from it", file.string(),
+                            bytes ? error : "cannot read (" + error + ")");
+        return levels;
+    }
+    levels.reserve(pack->Size());
+    for (std::size_t i = 0; i < pack->Size(); ++i) {
+        LevelFile level;
+        level.name = pack->At(i).name;
+        level.file = file.string() + ":" + pack->At(i).file;
+        level.picture = picture;
+        level.pack = pack;
+        level.packEntry = i;
         levels.push_back(std::move(level));
     }
     return levels;
@@ -247,7 +291,14 @@ std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path
     if (auto text = engine::Files().ReadFile(file, &error)) {
         // The pictures drawn in the interface (shop cells, locked gallery pictures) come
         // from the atlas image; without it they draw as plain quads.
-        if (atlas->Load(*text, file.string()) && !pictureLater) LoadAtlasPicture(*atlas, file.parent_path());
+        // The image is read when a screen first draws from it (the shop, the gallery).
+        const fs::path image = file.parent_path() / atlas->Image();
+        if (atlas->Load(*text, file.string()) && !atlas->Image().empty() && !pictureLater) {
+            if (engine::Files().Exists(image))
+                atlas->texture = engine::Texture::FromPng(image.string(), engine::TextureFilter::Linear);
+            else
+                engine::Log::Errorf("{}: no such image; the {} atlas has no pictures", image.string(), name);
+        }
     } else {
         engine::Log::Warningf("{}: cannot read ({}); the {} atlas has no pictures", file.string(), error, name);
     }

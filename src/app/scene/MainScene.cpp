@@ -113,19 +113,29 @@ TileTemplates MakeTileTemplates(Scene& scene, GameObject& templates, const Scene
     return {tile.Id(), empty.Id(), colored.Id()};
 }
 
+// A packed level keeps only its place in the pack: the definition is read when the board is built.
+void SetDefinition(game::Chunk& chunk, const LevelFile& level) {
+    if (level.json.empty() && level.pack) {
+        chunk.levelPack = level.pack;
+        chunk.levelPackEntry = level.packEntry;
+    } else {
+        chunk.chunkJson = level.json;
+    }
+}
+
 // One template per level file, in flow order: ordinary boards and picture boards.
 LevelTemplates MakeLevelTemplates(Scene& scene, GameObject& templates, const MainSceneOptions& options) {
     GameObject& levels = scene.CreateObject("Levels", &templates);
     LevelTemplates out;
     for (const auto& level : options.ordinary) {
         GameObject& t = scene.CreateObject(level.name, &levels);
-        t.AddComponent<game::Chunk>().chunkJson = level.json;
+        SetDefinition(t.AddComponent<game::Chunk>(), level);
         out.ordinary.push_back(t.Id());
     }
     for (const auto& level : options.picture) {
         GameObject& t = scene.CreateObject(level.name, &levels);
         auto& bonus = t.AddComponent<game::BonusChunk>();
-        bonus.chunkJson = level.json;
+        SetDefinition(bonus, level);
         bonus.levelTexture = level.name;
         bonus.levelTextureSprite = level.name;
         out.picture.push_back(t.Id());

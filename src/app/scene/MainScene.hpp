@@ -1,23 +1,35 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.hpp"
 #include "engine/render/SpriteAtlas.hpp"
 #include "game/progress/EconomyConfig.hpp"
 #include "game/progress/SkinsConfig.hpp"
+#include "game/progression/LevelPack.hpp"
 #include "game/progression/PresetConfig.hpp"
 #include "game/sound/SoundManager.hpp"
 
 namespace app {
 
-// One level template as read from assets/levels.
+// One level template as read from assets/levels: a file's text, or an entry of a level pack
+// whose definition stays in the pack until its board is built.
 struct LevelFile {
+    LevelFile() = default;
+    LevelFile(std::string name_, std::string file_, std::string json_, bool picture_)
+        : name(std::move(name_)), file(std::move(file_)), json(std::move(json_)), picture(picture_) {}
+
     std::string name;  // the template's name; a picture level's picture name
     std::string file;  // where it came from, for messages
     std::string json;  // the level definition; empty when the file could not be read
     bool picture = false;
+    std::shared_ptr<const game::LevelPack> pack;  // when set (and json empty): the definition's pack
+    std::size_t packEntry = 0;
+
+    std::string_view Definition() const { return json.empty() && pack ? pack->Json(packEntry) : json; }
 };
 
 // What the scene "Main" is built from: the content (Content.hpp reads it from files) and

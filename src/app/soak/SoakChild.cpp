@@ -48,7 +48,7 @@ int RunSoakChild(int price, std::uint64_t seed) {
     auto solution = [&](const std::string& name) -> std::optional<std::string> {
         auto it = levels.find(name);
         if (it == levels.end()) return std::nullopt;
-        const auto doc = nlohmann::json::parse(it->second->json, nullptr, false);
+        const auto doc = nlohmann::json::parse(it->second->Definition(), nullptr, false);
         if (!doc.is_object() || !doc.contains("solution") || !doc["solution"].is_string()) return std::nullopt;
         return doc["solution"].get<std::string>();
     };

@@ -36,6 +36,18 @@ bool ReadPng(const std::string& path, Bitmap& image) {
     return true;
 }
 
+DecodedPixels ReadPngChannel(const std::string& path, int& width, int& height) {
+    int w = 0, h = 0, n = 0;
+    DecodedPixels pixels(stbi_load(path.c_str(), &w, &h, &n, 1), &stbi_image_free);
+    if (!pixels) {
+        Log::Errorf("{}: not a readable PNG file ({})", path, stbi_failure_reason());
+        return pixels;
+    }
+    width = w;
+    height = h;
+    return pixels;
+}
+
 std::size_t CountNonBackgroundPixels(const Bitmap& image) {
     // The background may be a vertical gradient: each row's own left-most pixel is its
     // background, and a pixel counts when it is clearly unlike it.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct Bitmap {
 bool WritePng(const std::string& path, const Bitmap& image);
 // Reads a PNG as RGBA; false (and a log line naming the file) when it cannot.
 bool ReadPng(const std::string& path, Bitmap& image);
+// Pixels as the decoder made them (no copy), freed by it.
+using DecodedPixels = std::unique_ptr<std::uint8_t[], void (*)(void*)>;
+// Reads the first channel of a PNG (its grey, or the red of a colour image), one byte a
+// pixel, top row first; null (and a log line naming the file) when it cannot.
+DecodedPixels ReadPngChannel(const std::string& path, int& width, int& height);
 
 // Counts pixels clearly unlike the background (each row's left-most pixel, so a
 // vertical gradient counts as background): a blank frame has none.

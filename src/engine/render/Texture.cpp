@@ -41,7 +41,20 @@ bool Texture::RegionsSince(std::uint32_t serial, Region& out) const {
     return true;
 }
 
+std::shared_ptr<Texture> Texture::FromPng(std::string path, TextureFilter filter) {
+    auto texture = std::make_shared<Texture>(Bitmap{}, filter);
+    texture->pendingPng_ = std::move(path);
+    return texture;
+}
+
+void Texture::ReadPendingPng() const {
+    const std::string path = std::move(pendingPng_);
+    pendingPng_.clear();
+    if (!ReadPng(path, pixels_)) pixels_ = {};
+}
+
 void Texture::SetPixels(Bitmap pixels) {
+    pendingPng_.clear();
     pixels_ = std::move(pixels);
     ++version_;
 }

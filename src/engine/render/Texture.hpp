@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/render/ImageFile.hpp"
 
@@ -15,11 +16,18 @@ enum class TextureFilter : std::uint8_t { Nearest, Linear };
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     static std::shared_ptr<Texture> Make(Bitmap pixels, TextureFilter filter = TextureFilter::Nearest);
+    // Pixels read from a PNG file the first time they are asked for (the first frame that
+    // draws them), so pictures that only later screens show cost nothing at the start. A file
+    // that cannot be read then is named in one log line and gives no pixels (drawn blank).
+    static std::shared_ptr<Texture> FromPng(std::string path, TextureFilter filter = TextureFilter::Nearest);
 
-    const Bitmap& Pixels() const { return pixels_; }
+    const Bitmap& Pixels() const {
+        if (!pendingPng_.empty()) ReadPendingPng();
+        return pixels_;
+    }
     void SetPixels(Bitmap pixels);
-    int Width() const { return pixels_.width; }
-    int Height() const { return pixels_.height; }
+    int Width() const { return Pixels().width; }
+    int Height() const { return Pixels().height; }
     TextureFilter Filter() const { return filter_; }
     // Unique for the life of the program; never reused.
     std::uint64_t Id() const { return id_; }
@@ -42,10 +50,13 @@ public:
     Texture(Bitmap pixels, TextureFilter filter);
 
 private:
+    void ReadPendingPng() const;
+
     static constexpr std::uint32_t REMEMBERED_REGIONS = 64;
     Region regions_[REMEMBERED_REGIONS];
     std::uint32_t regionSerial_ = 0;
-    Bitmap pixels_;
+    mutable Bitmap pixels_;
+    mutable std::string pendingPng_;  // the file still to be read
     TextureFilter filter_;
     std::uint64_t id_;
     std::uint32_t version_ = 1;

@@ -22,20 +22,31 @@ bool UiAtlas::Load(const std::string& folder) {
         Log::Errorf("{}: cannot open the interface atlas ({})", jsonPath, error);
         return false;
     }
-    Bitmap image;
-    if (!ReadPng(pngPath, image)) return false;
-    return Load(*text, image, jsonPath);
+    // The image has one channel: decoded as it is, then made the atlas's pixels in one pass.
+    int width = 0, height = 0;
+    const DecodedPixels coverage = ReadPngChannel(pngPath, width, height);
+    if (!coverage) return false;
+    return Load(*text, width, height, coverage.get(), 1, jsonPath);
 }
 
 bool UiAtlas::Load(std::string_view text, const Bitmap& image, const std::string& name) {
+    if (image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        Log::Errorf("{}: the atlas image holds fewer pixels than its size", name);
+        return false;
+    }
+    return Load(text, image.width, image.height, image.rgba.data(), 4, name);
+}
+
+bool UiAtlas::Load(std::string_view text, int width, int height, const std::uint8_t* coverage, std::size_t step,
+                   const std::string& name) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("font") || !doc.contains("sprites")) {
         Log::Errorf("{}: not an interface atlas description", name);
         return false;
     }
     const float w = doc.value("width", 0.0f), h = doc.value("height", 0.0f);
-    if (w != static_cast<float>(image.width) || h != static_cast<float>(image.height)) {
-        Log::Errorf("{}: the atlas image is {}x{}, the description says {}x{}", name, image.width, image.height, w, h);
+    if (w != static_cast<float>(width) || h != static_cast<float>(height)) {
+        Log::Errorf("{}: the atlas image is {}x{}, the description says {}x{}", name, width, height, w, h);
         return false;
     }
     auto uv = [&](float x, float y, float gw, float gh) { return Rect{x / w, y / h, gw / w, gh / h}; };
@@ -75,12 +86,14 @@ bool UiAtlas::Load(std::string_view text, const Bitmap& image, const std::string
         white_.uv = {it->second.uv.x + it->second.uv.w * 0.5f, it->second.uv.y + it->second.uv.h * 0.5f, 0, 0};
     }
     // The image holds one channel: coverage or distance becomes the alpha of white.
-    pixels_.width = image.width;
-    pixels_.height = image.height;
-    pixels_.rgba.resize(image.rgba.size());
-    for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        pixels_.rgba[i] = pixels_.rgba[i + 1] = pixels_.rgba[i + 2] = 255;
-        pixels_.rgba[i + 3] = image.rgba[i];
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    pixels_.width = width;
+    pixels_.height = height;
+    pixels_.rgba.resize(count * 4);
+    std::uint8_t* out = pixels_.rgba.data();
+    for (std::size_t i = 0; i < count; ++i, out += 4, coverage += step) {
+        out[0] = out[1] = out[2] = 255;
+        out[3] = *coverage;
     }
     return true;
 }

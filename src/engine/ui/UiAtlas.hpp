@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/ImageFile.hpp"
 #include "engine/render/SpriteBatch.hpp"
@@ -52,6 +53,10 @@ public:
     const Bitmap& Pixels() const { return pixels_; }
 
 private:
+    // `coverage` holds width * height values, `step` bytes apart.
+    bool Load(std::string_view json, int width, int height, const std::uint8_t* coverage, std::size_t step,
+              const std::string& name);
+
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::unordered_map<std::uint64_t, float> kerning_;
     std::map<std::string, SpriteFrame, std::less<>> sprites_;

@@ -8,6 +8,7 @@
 #include "game/board/EmptyTile.hpp"
 #include "game/board/RollRule.hpp"
 #include "game/progression/ChunkManager.hpp"
+#include "game/progression/LevelPack.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
@@ -31,14 +32,20 @@ void Chunk::Fail(std::string message) {
     buildError = std::move(message);
 }
 
+std::string_view Chunk::Definition() const {
+    if (!chunkJson.empty() || !levelPack || levelPackEntry >= levelPack->Size()) return chunkJson;
+    return levelPack->Json(levelPackEntry);
+}
+
 bool Chunk::ParseDefinition() {
-    if (chunkJson.empty()) {
+    const std::string_view definition = Definition();
+    if (definition.empty()) {
         Fail("Chunk json is empty");
         return false;
     }
     ChunkConfig cfg;
     std::string error;
-    if (!ParseChunkConfig(chunkJson, IsBonus(), cfg, error)) {
+    if (!ParseChunkConfig(definition, IsBonus(), cfg, error)) {
         Fail("Chunk json is malformed: " + error);
         return false;
     }

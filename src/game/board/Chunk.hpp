@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ComponentHandle.hpp"
@@ -12,12 +14,18 @@
 namespace game {
 
 class ChunkManager;
+class LevelPack;
 
 // The board of one level: builds a tile object per cell and a border around them, places
 // the sponge, decides rolls, paints, and tells when the level is complete.
 class Chunk : public BaseComponent<Chunk> {
 public:
     std::string chunkJson;  // the level definition; a setting of the template
+    // Or the definition is an entry of a level pack (read when the board is built); a
+    // non-empty chunkJson wins.
+    std::shared_ptr<const LevelPack> levelPack;
+    std::size_t levelPackEntry = 0;
+    std::string_view Definition() const;
     Extents tilesStart = STANDING_EXTENTS;
     std::vector<CurrentTile> currentTiles;
     int ChunkCoinsCount = 0;

@@ -32,7 +32,7 @@ TEST(LevelRunTest, TheShippedFlowPlaysLevelAfterLevel) {
     for (int board = 0; board < 14; ++board) {
         Chunk* chunk = ChunkManager::Instance()->CurrentChunk();
         ASSERT_NE(chunk, nullptr);
-        const std::string solution = nlohmann::json::parse(chunk->chunkJson).value("solution", "");
+        const std::string solution = nlohmann::json::parse(chunk->Definition()).value("solution", "");
         ASSERT_FALSE(solution.empty()) << chunk->LevelName();
         const int level = ChunkManager::CurrentPlayerLevel();
         const bool picture = chunk->IsBonus();

@@ -127,42 +127,52 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Errorf("shader compile failed: {}", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+// A program whose shaders are compiling and linking. Nothing is asked of it until every
+// program has been started: asking waits for the GPU (in a page, for its GPU process), so
+// starting all first lets their compiles run side by side instead of one after another.
+struct PendingProgram {
+    GLuint program = 0, vertex = 0, fragment = 0;
+};
+
+PendingProgram StartProgram(const char* vs, const char* fs) {
+    PendingProgram p;
+    p.vertex = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(p.vertex, 1, &vs, nullptr);
+    glCompileShader(p.vertex);
+    p.fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(p.fragment, 1, &fs, nullptr);
+    glCompileShader(p.fragment);
+    p.program = glCreateProgram();
+    glAttachShader(p.program, p.vertex);
+    glAttachShader(p.program, p.fragment);
+    glLinkProgram(p.program);
+    return p;
 }
 
-unsigned Link(const char* vs, const char* fs) {
-    const unsigned v = Compile(GL_VERTEX_SHADER, vs);
-    const unsigned f = Compile(GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) return 0;
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, v);
-    glAttachShader(program, f);
-    glLinkProgram(program);
-    glDeleteShader(v);
-    glDeleteShader(f);
+// The linked program, or 0 with the compiler's or linker's message logged.
+unsigned FinishProgram(const PendingProgram& p) {
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        Log::Errorf("shader link failed: {}", log);
-        glDeleteProgram(program);
-        return 0;
+        bool compiled = true;
+        for (GLuint shader : {p.vertex, p.fragment}) {
+            GLint shaderOk = 0;
+            glGetShaderiv(shader, GL_COMPILE_STATUS, &shaderOk);
+            if (shaderOk) continue;
+            compiled = false;
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            Log::Errorf("shader compile failed: {}", log);
+        }
+        if (compiled) {
+            glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+            Log::Errorf("shader link failed: {}", log);
+        }
     }
-    return program;
+    glDeleteShader(p.vertex);
+    glDeleteShader(p.fragment);
+    if (!ok) glDeleteProgram(p.program);
+    return ok ? p.program : 0;
 }
 
 const void* Offset(std::size_t bytes) {
@@ -185,8 +195,10 @@ GlesRenderer::~GlesRenderer() {
 }
 
 bool GlesRenderer::Init() {
-    meshProgram_ = Link(MESH_VS, MESH_FS);
-    spriteProgram_ = Link(SPRITE_VS, SPRITE_FS);
+    const PendingProgram mesh = StartProgram(MESH_VS, MESH_FS);
+    const PendingProgram sprite = StartProgram(SPRITE_VS, SPRITE_FS);
+    meshProgram_ = FinishProgram(mesh);
+    spriteProgram_ = FinishProgram(sprite);
     if (!meshProgram_ || !spriteProgram_) return false;
     uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
     uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");

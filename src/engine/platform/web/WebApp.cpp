@@ -155,6 +155,9 @@ int RunApp(IApp& app, const WindowConfig&) {
     attrs.premultipliedAlpha = EM_TRUE;
     // Lets the page's tests read the canvas back after a frame was shown.
     attrs.preserveDrawingBuffer = EM_TRUE;
+    // The renderer uses WebGL2 itself and no extension; turning every one on costs the page
+    // a round trip to its GPU process each at the start.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(CANVAS, &attrs);
     if (ctx <= 0) {
         Log::Error("this browser has no WebGL2");

@@ -87,7 +87,7 @@ engine::TexturePtr CollectionPopup::PictureOf(engine::ObjectId level) {
     ChunkConfig config;
     std::string error;
     engine::TexturePtr picture;
-    if (ParseChunkConfig(bonus->chunkJson, true, config, error)) {
+    if (ParseChunkConfig(bonus->Definition(), true, config, error)) {
         engine::Bitmap pixels;
         pixels.width = config.columns;
         pixels.height = config.rows;

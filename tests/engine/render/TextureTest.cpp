@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/ImageFile.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(TextureTest, APngTextureIsReadWhenFirstAskedAndABadFileIsNamedOnceAndDrawsBlank) {
+    const fs::path dir = fs::temp_directory_path() / ("tumble-texture-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    engine::Bitmap image;
+    image.width = 3;
+    image.height = 2;
+    for (int i = 0; i < 6; ++i) image.rgba.insert(image.rgba.end(), {std::uint8_t(i * 40), 10, 20, 255});
+    // Made before the file exists: nothing is read until the pixels are asked for.
+    const auto lazy = engine::Texture::FromPng((dir / "a.png").string(), engine::TextureFilter::Linear);
+    ASSERT_TRUE(engine::WritePng((dir / "a.png").string(), image));
+    EXPECT_EQ(lazy->Width(), 3);
+    EXPECT_EQ(lazy->Height(), 2);
+    EXPECT_EQ(lazy->Pixels().rgba, image.rgba);
+    EXPECT_EQ(lazy->Filter(), engine::TextureFilter::Linear);
+
+    engine::LogCapture log;
+    const auto broken = engine::Texture::FromPng((dir / "missing.png").string());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(broken->Width(), 0);
+    EXPECT_TRUE(broken->Pixels().rgba.empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);  // asked twice, named once
+    EXPECT_TRUE(log.Contains("missing.png"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
