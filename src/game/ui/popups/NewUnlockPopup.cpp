@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/progress/AtlasManager.hpp"
 #include "game/progress/UnlocksManager.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
+#include "game/ui/popups/SpongeItem.hpp"
 
 namespace game {
 
@@ -28,8 +30,14 @@ void NewUnlockPopup::Show(const PopupArgsPtr& args, bool immediately, Action act
     if (!unlock) return;
     _args = unlock;
     if (auto* unlocks = UnlocksManager::Instance()) unlocks->UnlockNewSponge(unlock->newSponge.spongeMesh);
-    if (engine::Image* image = spongeSprite.Get())
-        if (unlock->newSponge.spongeSprite) image->sprite = unlock->newSponge.spongeSprite->name;
+    // The won skin's picture comes from the same atlas as the shop's owned cells.
+    if (engine::Image* image = spongeSprite.Get()) {
+        auto* atlases = AtlasManager::Instance();
+        const engine::SpriteAtlas* atlas = atlases ? atlases->spongesAtlas.get() : nullptr;
+        const std::string what = "skin " + unlock->newSponge.spongeMesh;
+        if (!ShowAtlasPicture(*image, unlock->newSponge.spongeSprite, atlas, what))
+            ShowAtlasPicture(*image, unlock->newSponge.closeSprite, atlas, what + " (locked)");
+    }
     if (engine::Text* name = spongeName.Get()) name->text = unlock->newSponge.spongeMesh;
 }
 
