@@ -785,6 +785,7 @@ nlohmann::ordered_json InterfaceState(const engine::Scene& scene) {
     ui["popupQueue"] = popupQueue;
     ui["allowMove"] = game::GUIPopupManager::AllowMove();
     ui["fadeActive"] = popups && popups->FadeActive();
+    ui["popupInTransition"] = popups && popups->IsInTransition();
     int coinCopies = 0;
     if (screens)
         for (const auto& handle : screens->screens)
