@@ -5,7 +5,7 @@
 // next level. Phone screenshots (390x844 at 3 device pixels) of the plain, five-fold, chest
 // and new-skin states and of the main screen go to OUT_DIR.
 //   node tests/e2e/web_congrat.mjs DIST_DIR OUT_DIR
-// The stories are independent pages of one browser, run a few at a time (CONGRAT_JOBS, 4);
+// The stories are independent pages of one browser, run a few at a time (CONGRAT_JOBS, 2);
 // STORIES=chest,rating5 runs only those. Every wait is on the page's state, never on the
 // wall clock alone: a loaded machine slows the game's own time.
 import { createServer } from 'node:http';
@@ -350,7 +350,7 @@ for (const mode of ['silent', 'fail'])
 
 // The plain story measures its pay-out on the wall clock, so it runs alone first.
 const chosen = (process.env.STORIES ?? Object.keys(stories).join(',')).split(',');
-const jobs = Math.max(1, Number(process.env.CONGRAT_JOBS ?? 4) || 4);
+const jobs = Math.max(1, Number(process.env.CONGRAT_JOBS ?? 2) || 2);
 async function runStory(name) {
   if (!stories[name]) return fail(`no story ${name}`);
   const started = Date.now();
