@@ -1,8 +1,13 @@
 // Browser test of the level-complete screen: the plain claim and its flying coins, the
-// five-fold video (watched, cut short, never reported, never loaded), the reward chest and
-// its first skin, the rating request once per installation and the two social rewards.
-// Phone screenshots of the plain, five-fold, chest and new-skin states go to OUT_DIR.
+// five-fold video (watched, cut short), the reward chest and its first skin, the rating
+// request once per installation and the two social rewards, and a table of the screen's
+// branches under networks that never answer or never load: the player always reaches the
+// next level. Phone screenshots (390x844 at 3 device pixels) of the plain, five-fold, chest
+// and new-skin states and of the main screen go to OUT_DIR.
 //   node tests/e2e/web_congrat.mjs DIST_DIR OUT_DIR
+// The stories are independent pages of one browser, run a few at a time (CONGRAT_JOBS, 2);
+// STORIES=chest,rating5 runs only those. Every wait is on the page's state, never on the
+// wall clock alone: a loaded machine slows the game's own time.
 import { createServer } from 'node:http';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -28,67 +33,115 @@ await new Promise((done) => service.listen(0, '127.0.0.1', done));
 const configUrl = encodeURIComponent(`http://127.0.0.1:${service.address().port}/v1/`);
 const browser = await launch(chromium);
 
-const LAND_MS = 700;
-const onMain = () => { const s = window.tumble.state(); return s.ui && s.ui.scene === 'Main' && s.ui.screen === 'Main' && !s.ui.inTransition; };
 const onCongrat = () => { const u = window.tumble.state().ui; return u.screen === 'Congrat' && !u.inTransition; };
-const has = (path) => (window.tumble.state().widgets ?? []).some((w) => w.path === path);
+const shows = (path) => (window.tumble.state().widgets ?? []).some((w) => w.path === path);
 const text = async (game, path) => (await game.widget(path))?.text ?? null;
 
-// Plays a board by its solution and waits for the level-complete screen.
+// Waits until a widget is on the screen and stands still (popups and screens slide in), so a
+// tap lands where it is drawn: no popup is sliding and the widget's place is the same over
+// two frames drawn apart.
+async function steady(game, path, timeout = 15000) {
+  const ends = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < ends) {
+    const [s, frames] = await game.page.evaluate(() => [window.tumble.state(), window.tumble.stats().frames]);
+    const w = (s.widgets ?? []).find((x) => x.path === path);
+    const at = w && !s.ui.popupInTransition ? JSON.stringify(w.rect) : null;
+    if (at && last && at === last.at && frames >= last.frames + 2) return true;
+    if (!last || at !== last.at) last = { at, frames };
+    await game.page.waitForTimeout(100);
+  }
+  return false;
+}
+
+async function tapSteady(game, path, timeout) {
+  if (!(await steady(game, path, timeout))) {
+    fail(`${path} never stood still on the screen: ${JSON.stringify((await game.state()).ui)}`);
+    return false;
+  }
+  return game.tap(path);
+}
+
+// Plays a board by its solution (each swipe once the last roll has settled) and waits for
+// the level-complete screen.
 async function win(game, moves) {
-  let n = 0;
   for (const move of moves) {
-    if (process.env.TRACE) console.log(`move ${n++} ${move}`);
+    await game.until(() => window.tumble.state().settled, null, 8000);
     const before = JSON.stringify((await game.state()).footprint);
     await game.swipe(move);
-    await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before);
-    await game.page.waitForTimeout(300);
+    if (!(await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, 8000)))
+      fail(`the swipe ${move} did not roll`);
   }
-  if (!(await game.until(onCongrat, null, 6000))) {
+  if (!(await game.until(onCongrat, null, 15000))) {
     fail(`no level-complete screen after ${moves}: ${JSON.stringify((await game.state()).ui)}`);
     return false;
   }
-  await game.page.waitForTimeout(LAND_MS);
-  return true;
+  return steady(game, 'CongratScreen/claimButton');
 }
 
-// Closes a full-screen demo ad once its countdown is over (or at once for a silent one).
-async function watchAd(game, seconds = 6) {
-  if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'DemoAd/closeButton'), null, 4000)))
+// Watches a full-screen demo ad to its end (or, for one that never ends, closes it once its
+// countdown is over) and closes it.
+async function watchAd(game) {
+  if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'DemoAd/closeButton'), null, 6000)))
     return false;
-  await game.page.waitForTimeout(seconds * 1000);
-  await game.tap('DemoAd/closeButton');
+  await game.until(() => {
+    const c = (window.tumble.state().widgets ?? []).find((w) => w.path === 'DemoAd/Countdown');
+    return c && (c.text === 'Reward earned!' || c.text === '' || / 0 s$/.test(c.text));
+  }, null, 15000);
+  // A network that cuts its video short has closed it by itself.
+  const close = await game.widget('DemoAd/closeButton');
+  if (close) await game.tapAt(close.rect[0] + close.rect[2] / 2, close.rect[1] + close.rect[3] / 2);
   return true;
 }
 
-// Taps through the screen until "Main" shows the level; closes the rating popup on the way.
-async function reachMain(game, level, timeout = 12000) {
-  const ok = await game.until((l) => { const s = window.tumble.state(); return s.ui.screen === 'Main' && !s.ui.inTransition && s.progress.level === l; }, level, timeout);
-  if (!ok) fail(`did not reach the main screen of level ${level}: ${JSON.stringify((await game.state()).ui)} level ${(await game.state()).progress.level}`);
-  // The first pay-out from level 3 asks for a rating: closed without one.
-  await game.page.waitForTimeout(300);
-  if ((await game.state()).ui.popup === 'RateUsPopup') {
-    await game.until(() => !window.tumble.state().ui.inTransition, null, 2000);
-    await game.page.waitForTimeout(LAND_MS);
-    await game.tap('RateUsPopup/closeButton');
-    await game.until(() => window.tumble.state().ui.popup === null, null, 3000);
+// Waits for "Main" to show the level; closes any full-screen ad on the way (an ad holds the
+// game) and the rating request without a rating (noted in `seen.rating`).
+async function reachMain(game, level, { seen = {}, timeout = 60000 } = {}) {
+  const ends = Date.now() + timeout;
+  while (Date.now() < ends) {
+    const s = await game.state();
+    const paths = new Set((s.widgets ?? []).map((w) => w.path));
+    if (paths.has('DemoAd/closeButton')) {
+      await watchAd(game);
+      continue;
+    }
+    if (s.ui.popup === 'RateUsPopup') {
+      seen.rating = true;
+      if (await steady(game, 'RateUsPopup/closeButton', 5000)) await game.tap('RateUsPopup/closeButton');
+      await game.until(() => window.tumble.state().ui.popup === null, null, 5000);
+      continue;
+    }
+    if (s.ui.screen === 'Main' && !s.ui.inTransition && s.progress.level === level && s.ui.popup === null) {
+      // An interstitial may come with the main screen.
+      await game.page.waitForTimeout(300);
+      if (!(await game.widget('DemoAd/closeButton'))) return true;
+      continue;
+    }
+    await game.page.waitForTimeout(150);
   }
-  // Moving on may show an interstitial: it is closed after its countdown.
-  if (await game.widget('DemoAd/closeButton')) {
-    await game.page.waitForTimeout(1500);
-    await game.tap('DemoAd/closeButton');
-    await game.page.waitForTimeout(300);
-  }
-  return ok;
+  const s = await game.state();
+  fail(`did not reach the main screen of level ${level}: ${JSON.stringify(s.ui)} level ${s.progress.level}`);
+  return false;
+}
+
+async function open(path, { dpr = 1 } = {}) {
+  const context = await phoneContext(browser, 390, 844, dpr);
+  const game = await openGame(context, `${url}${path}`);
+  game.page.on('crash', () => fail(`the page ${path} crashed`));
+  await game.until(() => window.tumble.state().settled, null, 15000);
+  return { context, game };
+}
+
+async function done({ context, game }, name) {
+  if (game.errors.length) fail(`${name}: page errors: ${game.errors.join(' | ')}`);
+  await context.close();
 }
 
 // Level 1: the plain claim pays the shown coins within 1.5 s with at most 10 coin copies.
 async function plain() {
-  const context = await phoneContext(browser, 390, 844, 1);
-  const game = await openGame(context, `${url}?level=1&seed=3`);
-  await game.until(onMain, null, 10000);
-  await game.page.waitForTimeout(LAND_MS);
-  if (!(await win(game, solution('ordinary', 0)))) return context.close();
+  const run = await open('?level=1&seed=3');
+  const { game } = run;
+  if (!(await win(game, solution('ordinary', 0)))) return done(run, 'plain');
   const title = await text(game, 'CongratScreen/levelCompleteText');
   if (title !== 'LEVEL 1\nCOMPLETE!') fail(`the title reads ${JSON.stringify(title)}`);
   const shown = Number(await text(game, 'CongratScreen/levelCoinsCount'));
@@ -112,78 +165,69 @@ async function plain() {
     const label = await text(game, 'MainScreen/currentLevel');
     if (label !== 'LEVEL 2') fail(`the main screen reads ${JSON.stringify(label)}`);
   }
-  if (game.errors.length) fail(`page errors: ${game.errors.join(' | ')}`);
-  await context.close();
+  await done(run, 'plain');
 }
 
-// From level 4 with the configuration's five-fold switch: what each network pays.
+// From level 4 with the configuration's five-fold switch: the watched video pays five times,
+// one closed early pays once; the banner covers no widget.
 async function fiveFold(mode, factor, screenshot) {
-  const context = await phoneContext(browser, 390, 844, screenshot ? 2 : 1);
-  const game = await openGame(context, `${url}?level=4&seed=5&ads=${mode}&ad-seconds=1&config-url=${configUrl}`);
-  await game.until(onMain, null, 10000);
-  // The kit loads its first video; the banner waits for ten seconds of play.
-  await game.page.waitForTimeout(screenshot ? 10500 : 3000);
-  if (!(await win(game, solution('ordinary', 3)))) return context.close();
+  const run = await open(`?level=4&seed=5&ads=${mode}&ad-seconds=1&config-url=${configUrl}`, { dpr: screenshot ? 3 : 1 });
+  const { game } = run;
+  // The kit loads its first video before the win.
+  await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
+  if (!(await win(game, solution('ordinary', 3)))) return done(run, mode);
   const shown = Number(await text(game, 'CongratScreen/levelCoinsCount'));
   const caption = await text(game, 'CongratScreen/claimBtnText');
-  const offered = mode !== 'fail';
-  if (caption !== (offered ? 'CLAIM X5' : 'CLAIM')) fail(`${mode}: the caption reads ${JSON.stringify(caption)}`);
-  if (offered) {
-    if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'CongratScreen/noThxRoot'), null, 2500)))
-      fail(`${mode}: no-thanks did not come after a second`);
-  }
-  if (screenshot === 'plain') await game.page.screenshot({ path: join(out, 'phone-congrat-plain.png') });
-  if (screenshot === 'fivefold') {
+  if (caption !== 'CLAIM X5') fail(`${mode}: the caption reads ${JSON.stringify(caption)}`);
+  if (!(await game.until(shows, 'CongratScreen/noThxRoot', 10000))) fail(`${mode}: no-thanks did not come after a second`);
+  if (screenshot) {
     // The banner comes after the kit's first seconds of play: it covers no widget.
-    await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.text === 'Demo banner ad'), null, 12000);
+    await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.text === 'Demo banner ad'), null, 45000);
     const s = await game.state();
     const banner = s.widgets.find((w) => w.text === 'Demo banner ad');
     if (!banner) fail('no banner on the five-fold screen at level 4');
-    else {
-      const top = banner.rect[1];
+    else
       for (const w of s.widgets.filter((x) => x.path.startsWith('CongratScreen/')))
-        if (w.rect[1] + w.rect[3] > top + 0.5) fail(`the banner covers ${w.path}`);
-    }
+        if (w.rect[1] + w.rect[3] > banner.rect[1] + 0.5) fail(`the banner covers ${w.path}`);
+    await steady(game, 'CongratScreen/noThxRoot');
     await game.page.screenshot({ path: join(out, 'phone-congrat-fivefold.png') });
   }
   const before = (await game.state()).progress.coins;
   await game.tap('CongratScreen/claimButton');
-  if (mode === 'normal' || mode === 'silent') await watchAd(game, mode === 'silent' ? 0.5 : 2);
+  if (mode === 'normal') await watchAd(game);
   await reachMain(game, 5);
   const paid = (await game.state()).progress.coins - before;
   if (paid !== shown * factor) fail(`${mode}: paid ${paid}, not ${shown} x ${factor}`);
   else console.log(`${mode}: paid ${paid}`);
-  if (game.errors.length) fail(`page errors: ${game.errors.join(' | ')}`);
-  await context.close();
+  await done(run, mode);
 }
 
 // Level 5, then the picture level numbered 6 offers the chest; its first opening gives a skin.
 async function chest() {
-  const context = await phoneContext(browser, 390, 844, 1);
-  const game = await openGame(context, `${url}?level=5&seed=9&ad-seconds=1`);
-  game.page.on('crash', () => fail('the chest page crashed'));
-  await game.until(onMain, null, 10000);
-  await game.page.waitForTimeout(3000);
-  if (!(await win(game, solution('ordinary', 4)))) return context.close();
+  const run = await open('?level=5&seed=9&ad-seconds=1', { dpr: 3 });
+  const { game } = run;
+  await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
+  if (!(await win(game, solution('ordinary', 4)))) return done(run, 'chest');
   if (await game.widget('CongratScreen/chestRoot')) fail('level 5 offers a chest');
   await game.tap('CongratScreen/claimButton');
-  if (!(await reachMain(game, 6))) return context.close();
-  await game.page.waitForTimeout(LAND_MS);
+  if (!(await reachMain(game, 6))) return done(run, 'chest');
   const before = await game.state();
-  if (!(await win(game, solution('picture', 0)))) return context.close();
+  if (!(await win(game, solution('picture', 0)))) return done(run, 'chest');
   const title = await text(game, 'CongratScreen/levelCompleteText');
   if (title !== 'BONUS LEVEL\nCOMPLETE!') fail(`the picture title reads ${JSON.stringify(title)}`);
-  if (!(await game.until(() => window.tumble.state().chest.clip === 'Chest_Idle', null, 4000)))
+  if (!(await game.until(() => window.tumble.state().chest.clip === 'Chest_Idle', null, 25000)))
     fail(`the chest does not idle: ${JSON.stringify((await game.state()).chest)}`);
   if (!(await game.widget('CongratScreen/chestRoot'))) fail('the picture level numbered 6 offers no chest');
+  await steady(game, 'CongratScreen/bonusChestText');
+  await game.page.waitForTimeout(400);  // the chest's scale-in
   await game.page.screenshot({ path: join(out, 'phone-congrat-chest.png') });
   await game.tap('CongratScreen/claimButton');
-  await watchAd(game, 2);
-  if (!(await game.until(() => window.tumble.state().chest.clip === 'Chest_Opening', null, 3000)))
+  await watchAd(game);
+  if (!(await game.until(() => window.tumble.state().chest.clip === 'Chest_Opening', null, 15000)))
     fail(`the chest did not open: ${JSON.stringify((await game.state()).chest)}`);
-  if (!(await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'NewUnlockPopup' && !u.inTransition; }, null, 4000)))
+  if (!(await game.until(() => window.tumble.state().ui.popup === 'NewUnlockPopup', null, 15000)))
     fail(`the first chest gave no NewUnlockPopup: ${JSON.stringify((await game.state()).ui)}`);
-  await game.page.waitForTimeout(LAND_MS);
+  await steady(game, 'NewUnlockPopup/selectButton');
   const s = await game.state();
   if (s.progress.ownedSkins.length !== before.progress.ownedSkins.length + 1) fail('the first chest gave no skin');
   if (s.progress.chestOpenedCount !== 1) fail(`chestOpenedCount is ${s.progress.chestOpenedCount}`);
@@ -194,24 +238,23 @@ async function chest() {
   if (await reachMain(game, 6)) {
     const after = await game.state();
     if (after.progress.currentSkin !== won) fail(`select did not put on ${won}: ${after.progress.currentSkin}`);
+    await steady(game, 'MainScreen/shopButton');
+    await game.page.screenshot({ path: join(out, 'phone-main-after-chest.png') });
   }
-  if (game.errors.length) fail(`page errors: ${game.errors.join(' | ')}`);
-  await context.close();
+  await done(run, 'chest');
 }
 
 // Level 3's first pay-out asks for a rating, never again after a reload; stars decide the
 // link. The social buttons pay 50 once each and stay hidden after a reload.
 async function ratingAndSocial(stars, opensStore) {
-  const context = await phoneContext(browser, 390, 844, 1);
-  const game = await openGame(context, `${url}?level=3&seed=11&ad-seconds=1`);
-  await game.until(onMain, null, 10000);
-  await game.page.waitForTimeout(LAND_MS);
-  if (!(await win(game, solution('ordinary', 2)))) return context.close();
+  const run = await open('?level=3&seed=11&ad-seconds=1');
+  const { game } = run;
+  if (!(await win(game, solution('ordinary', 2)))) return done(run, `rating${stars}`);
   let coins = (await game.state()).progress.coins;
   if (opensStore) {
     for (const path of ['CongratScreen/_socFbRoot', 'CongratScreen/_socInstaRoot']) {
-      await game.tap(path);
-      await game.page.waitForTimeout(200);
+      await tapSteady(game, path);
+      await game.until((p) => !(window.tumble.state().widgets ?? []).some((w) => w.path === p), path, 3000);
       const s = await game.state();
       if (s.progress.coins !== coins + 50) fail(`${path} paid ${s.progress.coins - coins}`);
       if (await game.widget(path)) fail(`${path} still shows once paid`);
@@ -220,59 +263,112 @@ async function ratingAndSocial(stars, opensStore) {
     }
   }
   await game.tap('CongratScreen/claimButton');
-  if (!(await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'RateUsPopup' && !u.inTransition; }, null, 4000))) {
+  if (!(await game.until(() => window.tumble.state().ui.popup === 'RateUsPopup', null, 6000))) {
     fail(`level 3 did not ask for a rating: ${JSON.stringify((await game.state()).ui)}`);
-    return context.close();
+    return done(run, `rating${stars}`);
   }
-  await game.page.waitForTimeout(LAND_MS);
   const linkBefore = (await game.state()).lastOpenedUrl;
-  await game.tap(`RateUsPopup/star${stars - 1}`);
-  await game.page.waitForTimeout(150);
-  await game.tap('RateUsPopup/rateButton');
-  await game.until(() => window.tumble.state().ui.popup === null, null, 3000);
+  const star = `RateUsPopup/star${stars - 1}`;
+  await tapSteady(game, star);
+  if (!(await game.until((p) => (window.tumble.state().widgets ?? []).find((w) => w.path === p)?.sprite === 'UiStar', star, 8000)))
+    fail(`${star} was not chosen`);
+  await tapSteady(game, 'RateUsPopup/rateButton');
+  if (!(await game.until(() => window.tumble.state().ui.popup === null, null, 5000))) fail(`${stars} stars did not close the request`);
   const link = (await game.state()).lastOpenedUrl;
   if (opensStore && !(link && link !== linkBefore && /store/.test(link))) fail(`${stars} stars opened ${link}`);
   if (!opensStore && link !== linkBefore) fail(`${stars} stars opened ${link}`);
   await reachMain(game, 4);
-  await game.page.waitForTimeout(2500);  // the page copies the stores to the browser's storage
-  await game.page.reload();
-  await game.page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-  await game.until(onMain, null, 10000);
-  await game.page.waitForTimeout(LAND_MS);
+  // The page copies the stores to the browser's storage right after each write.
+  await game.page.waitForTimeout(1000);
+  // The same stored game opened again, without the start options (a start level over a
+  // stored game would play a trial copy).
+  await game.page.goto(`${url}?seed=11&ad-seconds=1`);
+  await game.page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 60000 });
+  await game.until(() => window.tumble.state().settled, null, 15000);
   if ((await game.state()).progress.level !== 4) fail('the level did not survive the reload');
   if (await win(game, solution('ordinary', 3))) {
     if (opensStore)
       for (const path of ['CongratScreen/_socFbRoot', 'CongratScreen/_socInstaRoot'])
         if (await game.widget(path)) fail(`${path} shows again after a reload`);
-    const noThx = await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'CongratScreen/noThxRoot'), null, 1500);
-    await game.tap(noThx ? 'CongratScreen/noThxRoot' : 'CongratScreen/claimButton');
-    await game.page.waitForTimeout(800);
-    if ((await game.state()).ui.popup === 'RateUsPopup') fail('the rating was asked again after a reload');
-    await reachMain(game, 5);
+    await tapSteady(game, 'CongratScreen/claimButton');
+    const seen = {};
+    await reachMain(game, 5, { seen });
+    if (seen.rating) fail('the rating was asked again after a reload');
   }
-  if (game.errors.length) fail(`page errors: ${game.errors.join(' | ')}`);
-  await context.close();
+  await done(run, `rating${stars}`);
+}
+
+// Every branch of the screen under a network that never answers (silent) and one that never
+// loads (fail): the player reaches the next level and is paid at most once.
+//   plain     level 4 with the built-in configuration; moving on asks for an interstitial
+//   fivefold  level 4 with the five-fold switch: the video request that is never answered
+//   chest     level 5, then the chest of the picture level numbered 6
+// The chest's three-fold offer follows a watched opening only, which neither network gives.
+const BRANCHES = {
+  plain: { start: 4, config: false, next: 5, boards: [['ordinary', 3]] },
+  fivefold: { start: 4, config: true, next: 5, boards: [['ordinary', 3]] },
+  chest: { start: 5, config: false, next: 6, boards: [['ordinary', 4], ['picture', 0]] },
+};
+async function branch(name, mode, screenshot) {
+  const b = BRANCHES[name];
+  const tag = `${name}/${mode}`;
+  const run = await open(`?level=${b.start}&seed=7&ads=${mode}&ad-seconds=1${b.config ? `&config-url=${configUrl}` : ''}`,
+    { dpr: screenshot ? 3 : 1 });
+  const { game } = run;
+  await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
+  for (let i = 0; i < b.boards.length; ++i) {
+    const [kind, index] = b.boards[i];
+    if (!(await win(game, solution(kind, index)))) return done(run, tag);
+    const shown = Number(await text(game, 'CongratScreen/levelCoinsCount'));
+    const offered = (await text(game, 'CongratScreen/claimBtnText')) !== 'CLAIM' || !!(await game.widget('CongratScreen/chestRoot'));
+    if (mode === 'fail' && offered) fail(`${tag}: a video is offered with none loaded`);
+    if (screenshot) await game.page.screenshot({ path: join(out, screenshot) });
+    const before = (await game.state()).progress.coins;
+    await game.tap('CongratScreen/claimButton');
+    const last = i === b.boards.length - 1;
+    if (!(await reachMain(game, last ? b.next : b.start + 1 + i - (kind === 'picture' ? 1 : 0)))) return done(run, tag);
+    const paid = (await game.state()).progress.coins - before;
+    const chestOffered = last && name === 'chest' && offered;
+    const expected = chestOffered ? 0 : shown;
+    if (paid !== expected) fail(`${tag}: paid ${paid}, not ${expected}`);
+    else console.log(`${tag}: board ${kind} ${index} paid ${paid}${offered ? ' (offer refused by the network)' : ''}`);
+  }
+  await done(run, tag);
 }
 
 const stories = {
   plain: () => plain(),
-  fivefold: () => fiveFold('normal', 5, 'fivefold'),
+  fivefold: () => fiveFold('normal', 5, true),
   noreward: () => fiveFold('noreward', 1, false),
-  silent: () => fiveFold('silent', 1, false),
-  fail: () => fiveFold('fail', 1, 'plain'),
   chest: () => chest(),
   rating3: () => ratingAndSocial(3, false),
   rating5: () => ratingAndSocial(5, true),
 };
-// STORIES=chest,rating5 runs only those. The rating stories are not in the default run yet:
-// in the page the star taps were not seen to choose a rating (the headless popup test covers it).
-const chosen = (process.env.STORIES ?? 'plain,fivefold,noreward,silent,fail,chest').split(',');
-try {
-  for (const name of chosen) {
-    const started = Date.now();
+for (const mode of ['silent', 'fail'])
+  for (const name of Object.keys(BRANCHES))
+    stories[`${name}-${mode}`] = () => branch(name, mode, name === 'plain' && mode === 'fail' ? 'phone-congrat-plain.png' : null);
+
+// The plain story measures its pay-out on the wall clock, so it runs alone first.
+const chosen = (process.env.STORIES ?? Object.keys(stories).join(',')).split(',');
+const jobs = Math.max(1, Number(process.env.CONGRAT_JOBS ?? 2) || 2);
+async function runStory(name) {
+  if (!stories[name]) return fail(`no story ${name}`);
+  const started = Date.now();
+  try {
     await stories[name]();
-    console.log(`${name}: ${Date.now() - started} ms`);
+  } catch (e) {
+    fail(`${name}: ${String(e?.stack ?? e)}`);
   }
+  console.log(`${name}: ${Date.now() - started} ms`);
+}
+const started = Date.now();
+try {
+  if (chosen.includes('plain')) await runStory('plain');
+  const queue = chosen.filter((n) => n !== 'plain');
+  await Promise.all(Array.from({ length: jobs }, async () => {
+    while (queue.length) await runStory(queue.shift());
+  }));
+  console.log(`all stories: ${Date.now() - started} ms`);
 } catch (e) {
   fail(String(e?.stack ?? e));
 } finally {

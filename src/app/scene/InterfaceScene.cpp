@@ -296,8 +296,12 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
     screen.levelCoinsCount = coins.GetComponent<engine::Text>();
     screen.disableOnChest = {reward.Id(), coins.Id()};
 
-    GameObject& chestText = Label(scene, "bonusChestText", root, "BONUS CHEST!", 96.0f, GOLD, "bonusChestText");
-    Rect(chestText).Set({0.5f, 0.36f}, {0.5f, 0.36f}, {0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, {900.0f, 140.0f});
+    // The gold caption sits on a dark plate, so it reads over any board or picture.
+    GameObject& chestText = Element(scene, "bonusChestText", root);
+    Rect(chestText).Set({0.5f, 0.36f}, {0.5f, 0.36f}, {0.5f, 0.5f}, {0.0f, 0.0f, 0.0f}, {760.0f, 160.0f});
+    AddImage(chestText, "panel", Color(INK.r, INK.g, INK.b, 0.88f), false);
+    GameObject& chestCaption = Label(scene, "label", chestText, "BONUS CHEST!", 96.0f, GOLD, "bonusChestText");
+    Rect(chestCaption).Stretch({-40.0f, -16.0f});
     chestText.SetActive(false);
     screen.bonusChestText = chestText.Id();
 
@@ -781,6 +785,7 @@ nlohmann::ordered_json InterfaceState(const engine::Scene& scene) {
     ui["popupQueue"] = popupQueue;
     ui["allowMove"] = game::GUIPopupManager::AllowMove();
     ui["fadeActive"] = popups && popups->FadeActive();
+    ui["popupInTransition"] = popups && popups->IsInTransition();
     int coinCopies = 0;
     if (screens)
         for (const auto& handle : screens->screens)

@@ -4,11 +4,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/progress/AtlasManager.hpp"
 #include "game/progress/UnlocksManager.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/ui/framework/ExtensionMethods.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
+#include "game/ui/popups/SpongeItem.hpp"
 
 namespace game {
 
@@ -29,8 +31,14 @@ void NewUnlockPopup::Show(const PopupArgsPtr& args, bool immediately, Action act
     if (!unlock) return;
     _args = unlock;
     if (auto* unlocks = UnlocksManager::Instance()) unlocks->UnlockNewSponge(unlock->newSponge.spongeMesh);
-    if (engine::Image* image = spongeSprite.Get())
-        if (unlock->newSponge.spongeSprite) image->sprite = unlock->newSponge.spongeSprite->name;
+    // The won skin's picture comes from the same atlas as the shop's owned cells.
+    if (engine::Image* image = spongeSprite.Get()) {
+        auto* atlases = AtlasManager::Instance();
+        const engine::SpriteAtlas* atlas = atlases ? atlases->spongesAtlas.get() : nullptr;
+        const std::string what = "skin " + unlock->newSponge.spongeMesh;
+        if (!ShowAtlasPicture(*image, unlock->newSponge.spongeSprite, atlas, what))
+            ShowAtlasPicture(*image, unlock->newSponge.closeSprite, atlas, what + " (locked)");
+    }
     // A skin's shown name is the text under its mesh name.
     const std::string& mesh = unlock->newSponge.spongeMesh;
     if (engine::Text* name = spongeName.Get()) name->text = ExtensionMethods::Translate(mesh, mesh);

@@ -2,8 +2,12 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Links.hpp"
+#include "engine/render/ImageFile.hpp"
+#include "engine/render/SpriteAtlas.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/progress/AtlasManager.hpp"
 #include "game/progress/UnlocksManager.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/popups/MessagePopup.hpp"
@@ -89,6 +93,42 @@ TEST_F(RewardPopupsTest, TheWonSkinIsOwnedOnShowAndTheCallerHearsOfTheCloseOnce)
         Run(0.6f);
         EXPECT_EQ(closes, 1);
         EXPECT_EQ(UnlocksManager::Instance()->CurrentSpongeName(), select ? "sponge_red" : before);
+    }
+}
+
+// The won skin's picture comes from the skins' atlas, as in the shop; a skin the atlas lacks
+// shows its closed picture, and one with neither the plain grey stand-in.
+TEST_F(RewardPopupsTest, TheWonSkinShowsItsPictureFromTheSkinsAtlas) {
+    auto atlas = std::make_shared<engine::SpriteAtlas>("sponges");
+    atlas->Add("sponge_red", {0, 0, 8, 8});
+    atlas->Add("sponge_red_close", {8, 0, 8, 8});
+    atlas->texture = engine::Texture::Make(engine::Bitmap{16, 8, std::vector<std::uint8_t>(16 * 8 * 4, 255)});
+    AtlasManager::Instance()->spongesAtlas = atlas;
+    const SpongesUnlocks red = UnlocksManager::Instance()->SpongesUnlocks().back();
+    struct Case {
+        const char* what;
+        std::optional<engine::Sprite> open, closed;
+        bool drawsAtlas;
+        float u;
+    } cases[] = {
+        {"its own picture", atlas->Find("sponge_red"), atlas->Find("sponge_red_close"), true, 0.0f},
+        {"its closed picture", std::nullopt, atlas->Find("sponge_red_close"), true,
+         atlas->Find("sponge_red_close")->uv.x},
+        {"no picture", std::nullopt, std::nullopt, false, 0.0f},
+    };
+    auto* image = Find("NewUnlockPopup/panel/spongeSprite")->GetComponent<engine::Image>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto args = std::make_shared<NewUnlockPopupArgs>();
+        args->newSponge = red;
+        args->newSponge.spongeSprite = c.open;
+        args->newSponge.closeSprite = c.closed;
+        Open(PopupId::NewUnlockPopup, args);
+        EXPECT_EQ(image->texture == atlas->texture, c.drawsAtlas);
+        EXPECT_FLOAT_EQ(image->uvRect.x, c.u);
+        EXPECT_EQ(Find("NewUnlockPopup/panel/spongeName")->GetComponent<engine::Text>()->text, "sponge_red");
+        ASSERT_TRUE(Tap("NewUnlockPopup/closeButton"));
+        Run(0.6f);
     }
 }
 

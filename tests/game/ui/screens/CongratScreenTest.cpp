@@ -17,6 +17,7 @@
 #include "game/progression/ChestController.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
+#include "game/publisher/CrossPromoBox.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
@@ -354,6 +355,96 @@ TEST_F(CongratScreenTest, TheRatingIsAskedOnceOnTheFirstPayOutFromLevelThree) {
         ReachMain();
     }
     EXPECT_EQ(asked, 1);
+}
+
+// The rating request stays up through the move on to the next level until it is answered:
+// five stars open the store page, three close it with no link.
+TEST_F(CongratScreenTest, TheRatingRequestOutlivesTheMoveOnUntilAnswered) {
+    struct Case {
+        int star;  // touched, from 0
+        bool opensStore;
+    } cases[] = {{2, false}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.star);
+        engine::Links::ResetForTests();
+        std::filesystem::remove_all(kit.dir / "data");  // a new installation
+        StartInterface(Start().Ordinary({Level({"S##"}), Level({"S##"})}).AtLevel(3));
+        Run(1.0f);
+        Win();
+        ASSERT_TRUE(Tap("CongratScreen/claimButton"));
+        // The star is touched while the screens change behind the request.
+        for (int i = 0; i < 300 && !GUIScreenManager::Instance()->IsInTransition(); ++i) RunFrames(1);
+        ASSERT_TRUE(GUIScreenManager::Instance()->IsInTransition());
+        GUIPopup* popup = GUIPopupManager::Instance()->CurrentPopup();
+        ASSERT_TRUE(popup && popup->Id() == PopupId::RateUsPopup && !GUIPopupManager::Instance()->IsHiding());
+        ASSERT_TRUE(Tap("RateUsPopup/star" + std::to_string(c.star)));
+        Run(2.0f);
+        EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 4);
+        ASSERT_EQ(GUIPopupManager::Instance()->CurrentPopup(), popup) << "still waiting for its answer";
+        ASSERT_TRUE(Tap("RateUsPopup/rateButton"));
+        Run(0.6f);
+        EXPECT_EQ(GUIPopupManager::Instance()->CurrentPopup(), nullptr);
+        EXPECT_EQ(engine::Links::LastOpenedUrl().has_value(), c.opensStore);
+        EXPECT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Main);
+        TearDown();
+    }
+}
+
+// A flying coin copy destroyed between two pay-outs is made again in its place; the pool
+// stays at ten.
+TEST_F(CongratScreenTest, TheCoinPoolRemakesADestroyedCopy) {
+    StartInterface(Start().Ordinary({Level({"S##"}), Level({"S##"}), Level({"S##"})}));
+    Run(0.5f);
+    Win();
+    Tap("CongratScreen/claimButton");
+    ReachMain();
+    ASSERT_EQ(Screen().CoinCopies(), CongratScreen::MAX_FLYING_COINS);
+    const engine::ObjectId lost = Screen()._generatedCoins[3];
+    Scene().Destroy(*Scene().Find(lost));
+    RunFrames(1);
+    ASSERT_EQ(Scene().Find(lost), nullptr);
+    const int before = PlayerManager::Coins();
+    const int coins = ChunkManager::Instance()->CurrentChunk()->FinalChunkCoins();
+    Win();
+    Tap("CongratScreen/claimButton");
+    Run(0.1f);
+    EXPECT_EQ(Screen().CoinCopies(), CongratScreen::MAX_FLYING_COINS);
+    engine::GameObject* remade = Scene().Find(Screen()._generatedCoins[3]);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_NE(remade->Id(), lost);
+    EXPECT_TRUE(remade->ActiveSelf()) << "it flies with the others";
+    ReachMain();
+    EXPECT_EQ(PlayerManager::Coins(), before + coins);
+}
+
+// The promotion box is asked for on the plain screens from level 4, except every fifth level
+// and screens with a video offer; the screen hides it when it goes.
+TEST_F(CongratScreenTest, ThePromotionBoxIsAskedForOnPlainScreensFromLevelFour) {
+    struct Case {
+        int level;
+        bool fiveFold;
+        bool asked;
+    } cases[] = {{3, false, false}, {4, false, true}, {5, false, false}, {6, false, true}, {4, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        auto ads = testing_support::TestKit::QuickAds();
+        StartInterface(Start()
+                           .Ordinary({Level({"S##"}), Level({"S##"})})
+                           .Document(Places(c.fiveFold ? R"({"xcoinsalways": 1})" : "{}", false))
+                           .Ads(ads)
+                           .AtLevel(c.level));
+        Run(3.0f);
+        Win();
+        auto* promo = Find("CongratScreen/promo")->GetComponent<CrossPromoBox>();
+        EXPECT_EQ(TextOf("CongratScreen/claimBtnText"), c.fiveFold ? "CLAIM X5" : "CLAIM");
+        EXPECT_EQ(promo->IsPrepared(), c.asked);
+        EXPECT_FALSE(promo->IsShowing()) << "no promotion is ever ready";
+        Tap("CongratScreen/claimButton");
+        ReachMain();
+        EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), c.level + 1);
+        EXPECT_FALSE(promo->IsShowing());
+        TearDown();
+    }
 }
 
 TEST_F(CongratScreenTest, FlyingCoinsLandWhereTheBalanceIsNow) {
