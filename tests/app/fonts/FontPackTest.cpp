@@ -39,6 +39,33 @@ void CollectArabic(const nlohmann::json& j, std::vector<std::string>& out) {
     }
 }
 
+bool IsArabicLetter(char32_t cp) {
+    return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
+           (cp >= 0xFE70 && cp <= 0xFEFF);
+}
+
+// The stretches of Arabic letters in a text (spaces between them included), line by line.
+std::vector<std::string> ArabicRuns(const std::string& text) {
+    std::vector<std::string> runs;
+    std::size_t start = std::string::npos, end = 0;
+    auto close = [&] {
+        if (start != std::string::npos) runs.push_back(text.substr(start, end - start));
+        start = std::string::npos;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const char32_t cp = NextCodepoint(text, i);
+        if (IsArabicLetter(cp)) {
+            if (start == std::string::npos) start = at;
+            end = i;
+        } else if (cp != U' ') {
+            close();
+        }
+    }
+    close();
+    return runs;
+}
+
 // The glyph indices hb-shape gives for one line of text in the Arabic pack, "12|7|..." .
 std::string ToolGlyphs(const std::string& text) {
     const std::string input = ::testing::TempDir() + "/shape-input.txt";
@@ -69,21 +96,21 @@ TEST(FontPackTest, TheBuiltInArabicTextsShapeAsHarfBuzzsOwnToolShapesThem) {
     GlyphCache cache;
     cache.AddFontFile(FONTS + "/arabic.ttf");
     for (const std::string& label : labels) {
-        // One line at a time, as the layout shapes them.
-        std::stringstream lines(label);
-        for (std::string line; std::getline(lines, line);) {
-            const std::u32string cps = Decode(line);
+        // One Arabic run at a time, as the layout shapes them: digits, signs and Latin inside
+        // a label ("{1}", "+50") are runs of their own, drawn by the display pack.
+        for (const std::string& run : ArabicRuns(label)) {
+            const std::u32string cps = Decode(run);
             std::vector<GlyphCache::ShapedGlyph> shaped(cps.size() * 2 + 8);
             const int n = cache.Shape(0, cps.data(), static_cast<int>(cps.size()), true, shaped.data(),
                                       static_cast<int>(shaped.size()));
-            ASSERT_GT(n, 0) << line;
+            ASSERT_GT(n, 0) << run;
             std::string ours;
             for (int i = 0; i < n; ++i) {
                 if (i) ours += '|';
                 ours += std::to_string(shaped[static_cast<std::size_t>(i)].glyph);
-                EXPECT_NE(shaped[static_cast<std::size_t>(i)].glyph, 0) << "a character the pack lacks in " << line;
+                EXPECT_NE(shaped[static_cast<std::size_t>(i)].glyph, 0) << "a character the pack lacks in " << run;
             }
-            EXPECT_EQ(ours, ToolGlyphs(line)) << line;
+            EXPECT_EQ(ours, ToolGlyphs(run)) << run;
         }
     }
 }
