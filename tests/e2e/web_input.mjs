@@ -225,8 +225,11 @@ async function confetti() {
     await page.waitForTimeout(250);
   }
   if ((await state(page)).level !== 2) fail('the claim did not bring level 2');
-  const next = await state(page);
-  if (next.confetti) fail('the confetti still falls on the next board');
+  // The rain stops on the first frame that sees the next board (the level number moves on
+  // a frame earlier, when the board is made).
+  const stopped = await page.waitForFunction(() => window.tumble.state().confetti === false, null, { timeout: 1000 })
+    .then(() => true, () => false);
+  if (!stopped) fail('the confetti still falls on the next board');
   if (page.errors.length) fail(`confetti: page errors: ${page.errors.join(' | ')}`);
   await context.close();
 }
