@@ -97,7 +97,9 @@ async function languageAndHang() {
   await builtIn.close();
   const hang = await openGame(context, `${url}?level=1&kit-hang=1`);
   const started = Date.now();  // the first frame: the loading screen is up
-  if (!(await hang.until(onMain, null, 9000 + 1000))) fail('with ?kit-hang=1 the main screen did not come within 9 s');
+  // The loading screen gives a hung kit 8 s of game time; a frame's step is capped at 0.1 s,
+  // so on a page drawing slowly (a crowded machine) those 8 s take longer on the wall clock.
+  if (!(await hang.until(onMain, null, 14000))) fail('with ?kit-hang=1 the main screen did not come within 14 s');
   else console.log(`kit-hang: main screen ${Date.now() - started} ms after navigation`);
   await context.close();
 }
