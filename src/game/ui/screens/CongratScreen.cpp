@@ -32,10 +32,6 @@ namespace game {
 
 namespace {
 
-void ClickSound() {
-    SoundManager::Click();
-}
-
 std::string Claim() {
     return ExtensionMethods::Translate("CLAIM", "claimBtn");
 }
@@ -214,7 +210,7 @@ void CongratScreen::ClaimButtonClicked() {
         return;
     }
     if (IsClaimClicked) return;
-    ClickSound();
+    SoundManager::Click();
     IsClaimClicked = true;
     if (IsDoubleCoinsLevel) {
         AskRewarded(LEVEL_COINS_PLACE, &CongratScreen::OnLevelCoinsAnswer);
@@ -242,7 +238,7 @@ void CongratScreen::OnLevelCoinsAnswer(bool rewarded) {
 
 void CongratScreen::OnOpenChestClicked() {
     if (IsClaimClicked) return;
-    ClickSound();
+    SoundManager::Click();
     IsClaimClicked = true;
     AskRewarded(OPEN_CHEST_PLACE, &CongratScreen::OnOpenChestAnswer);
 }
@@ -318,7 +314,7 @@ void CongratScreen::WaitForDoubleChest() {
 
 void CongratScreen::OnDoubleChestClicked() {
     if (IsClaimClicked) return;
-    ClickSound();
+    SoundManager::Click();
     IsClaimClicked = true;
     AskRewarded(DOUBLE_CHEST_PLACE, &CongratScreen::OnDoubleChestAnswer);
 }
@@ -337,7 +333,7 @@ void CongratScreen::OnDoubleChestAnswer(bool rewarded) {
 
 void CongratScreen::NoThxClicked() {
     if (IsClaimClicked || movedOn_) return;
-    ClickSound();
+    SoundManager::Click();
     IsClaimClicked = true;
     SetActive(noThxRoot, false);
     if (thisLevelCoins > 0) {
@@ -455,7 +451,7 @@ void CongratScreen::OpenSocial(const std::string& appLink, const std::string& we
 }
 
 void CongratScreen::PublisherFacebookClicked() {
-    ClickSound();
+    SoundManager::Click();
     OpenSocial(fbAppLink, fbWebLink);
     if (FBClicked() == 0) {
         SetActive(_socFbRoot, false);
@@ -465,7 +461,7 @@ void CongratScreen::PublisherFacebookClicked() {
 }
 
 void CongratScreen::PublisherInstagramClicked() {
-    ClickSound();
+    SoundManager::Click();
     OpenSocial(instaAppLink, instaWebLink);
     if (InstaClicked() == 0) {
         SetActive(_socInstaRoot, false);
@@ -475,17 +471,17 @@ void CongratScreen::PublisherInstagramClicked() {
 }
 
 void CongratScreen::ShowOptionsClicked() {
-    ClickSound();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->ShowPopupWithId(PopupId::SettingsPopup);
 }
 
 void CongratScreen::OpenGallery() {
-    ClickSound();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->ShowPopupWithId(PopupId::CollectionPopup);
 }
 
 void CongratScreen::OpenShop() {
-    ClickSound();
+    SoundManager::Click();
     if (auto* popups = GUIPopupManager::Instance()) popups->ShowPopupWithId(PopupId::ShopPopup);
 }
 
