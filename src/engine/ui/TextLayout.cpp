@@ -235,6 +235,13 @@ void DrawBox(const UiAtlas& atlas, float x, float baseline, float k, const glm::
     batch.SetTexture(before);
 }
 
+// Where a line `w` wide starts in the rect for the alignment.
+float LineStart(const Rect& rect, float w, TextAlign align) {
+    if (align == TextAlign::Center) return rect.x + (rect.w - w) * 0.5f;
+    if (align == TextAlign::Right) return rect.x + rect.w - w;
+    return rect.x;
+}
+
 }  // namespace
 
 int MissingGlyphs() {
@@ -298,11 +305,7 @@ void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const 
         // Lines holding right-to-left text go through the run splitter and the shaper.
         std::vector<Placed>& line = MixedScratch();
         const float w = LayOutMixedLine(atlas, s, i, line) * k;
-        pen = rect.x;
-        if (style.align == TextAlign::Center)
-            pen = rect.x + (rect.w - w) * 0.5f;
-        else if (style.align == TextAlign::Right)
-            pen = rect.x + rect.w - w;
+        pen = LineStart(rect, w, style.align);
         for (const Placed& p : line) place(p.r, p.dx, p.dy);
         while (i < s.size() && NextCodepoint(s, i) != U'\n') {
         }
@@ -315,11 +318,7 @@ void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const 
     while (i <= s.size()) {
         if (lineStart) {
             const float w = LineWidth(atlas, s, i, false) * k;
-            pen = rect.x;
-            if (style.align == TextAlign::Center)
-                pen = rect.x + (rect.w - w) * 0.5f;
-            else if (style.align == TextAlign::Right)
-                pen = rect.x + rect.w - w;
+            pen = LineStart(rect, w, style.align);
             lineStart = false;
             previous = 0;
         }
