@@ -5,11 +5,31 @@ const VERSION = '__BUNDLE_VERSION__';
 const FILES = [/*__BUNDLE_FILES__*/];
 const PREFIX = 'tumbletile-';
 const CACHE = PREFIX + VERSION;
+// Files only some players fetch (a script's font pack, the shaper for joined letters): kept
+// once a player has fetched them, whether before this worker took the page or after.
+const LATER = /^(fonts\/[a-z0-9-]+\.(ttf|otf)|hb\.wasm)$/;
+
+const nameOf = (url) => new URL(url).pathname.slice(new URL(self.registration.scope).pathname.length);
+
+// Fetches the later files the cache lacks; a file that cannot be fetched now is left out.
+const keepLater = (cache, names) => Promise.all(names.filter((name) => LATER.test(name)).map((name) =>
+  cache.match(name).then((hit) => hit || cache.add(new Request(name, { cache: 'no-cache' })).catch(() => {}))));
 
 self.addEventListener('install', (event) => {
-  // Revalidated against the server, so a stale HTTP cache never fills a new version.
+  // Revalidated against the server, so a stale HTTP cache never fills a new version. The
+  // later files an older version kept come along, fetched anew.
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((name) => new Request(name, { cache: 'no-cache' })))));
+    cache.addAll(FILES.map((name) => new Request(name, { cache: 'no-cache' })))
+      .then(() => caches.keys())
+      .then((keys) => Promise.all(keys.filter((k) => k.startsWith(PREFIX) && k !== CACHE)
+        .map((k) => caches.open(k).then((old) => old.keys()))))
+      .then((lists) => keepLater(cache, [...new Set(lists.flat().map((r) => nameOf(r.url)))]))));
+});
+
+// The page names the later files it fetched before this worker took it.
+self.addEventListener('message', (event) => {
+  const names = event.data && Array.isArray(event.data.keep) ? event.data.keep.filter((n) => typeof n === 'string') : [];
+  event.waitUntil(caches.open(CACHE).then((cache) => keepLater(cache, names)));
 });
 
 self.addEventListener('activate', (event) => {
@@ -27,9 +47,9 @@ self.addEventListener('fetch', (event) => {
   // Configuration services and anything outside the game's folder go to the network.
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const name = request.mode === 'navigate' ? 'index.html' : url.pathname.slice(scope.pathname.length) || 'index.html';
-  // A script's font pack is fetched only by a player whose language needs it, then kept
-  // like the rest (the display pack is in FILES).
-  if (/^fonts\/[a-z0-9-]+\.(ttf|otf)$/.test(name)) {
+  // A later file is fetched only by a player who needs it, then kept like the rest (the
+  // display pack, which every player fetches, is in FILES).
+  if (LATER.test(name)) {
     event.respondWith(caches.open(CACHE).then((cache) => cache.match(name).then((hit) => hit ||
       fetch(request).then((answer) => {
         if (answer.ok) cache.put(name, answer.clone());

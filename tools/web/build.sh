@@ -98,6 +98,15 @@ cp "$BAKED"/atlases/sponges_atlas.png "$BAKED"/atlases/closed_atlas.png "$DIST/"
 # The font packs: fetched after the first frame, only the ones the player's language needs.
 mkdir -p "$DIST/fonts"
 cp "$HOST"/baked/fonts/* "$DIST/fonts/"
+# The shaper for joined letters (HarfBuzz's own wasm build, npm harfbuzzjs from the lock file):
+# fetched after the first frame, only for a language that needs it. Its licence beside it.
+HB=tools/web/node_modules/harfbuzzjs
+if [ ! -f "$HB/dist/harfbuzz.wasm" ]; then
+  command -v npm >/dev/null || { echo "build.sh: npm is missing: run ./tumble setup" >&2; exit 1; }
+  quiet npm ci --prefix tools/web --no-audit --no-fund
+fi
+cp "$HB/dist/harfbuzz.wasm" "$DIST/hb.wasm"
+cp tools/web/harfbuzz-licence.txt "$DIST/hb-licence.txt"
 
 # The service worker keeps every other file of the bundle for offline play, in a cache named
 # by the bundle's content: a changed bundle is a new cache, taken into use on the next start.
@@ -105,20 +114,22 @@ files=()
 for f in "$DIST"/*; do
   [ -f "$f" ] || continue
   name="$(basename "$f")"
-  # The large icon is fetched by the browser when the page is installed, never in play.
-  [ "$name" = sw.js ] || [ "$name" = icon-512.png ] || files+=("$name")
+  # The large icon is fetched by the browser when the page is installed, never in play; the
+  # shaper only by players whose language needs it (kept offline once fetched).
+  case "$name" in sw.js | icon-512.png | hb.wasm) ;; *) files+=("$name") ;; esac
 done
 # Every player fetches the small display pack, so it is kept with the bundle from the start.
 files+=(fonts/display.ttf)
-version="$(cd "$DIST" && sha256sum "${files[@]}" fonts/*.?tf | sha256sum | cut -c1-16)"
+version="$(cd "$DIST" && sha256sum "${files[@]}" fonts/*.?tf hb.wasm | sha256sum | cut -c1-16)"
 list="$(printf '"%s",' "${files[@]}")"
 sed -i -e "s/__BUNDLE_VERSION__/$version/" -e "s|\[/\*__BUNDLE_FILES__\*/\]|[${list%,}]|" "$DIST/sw.js"
 grep -q "$version" "$DIST/sw.js" || { echo "build.sh: the service worker has no version" >&2; exit 1; }
 
 total=0
-for f in "$DIST"/*; do [ -f "$f" ] && total=$((total + $(gzip -9c "$f" | wc -c))); done
+for f in "$DIST"/*; do [ -f "$f" ] && [ "${f##*/}" != hb.wasm ] && total=$((total + $(gzip -9c "$f" | wc -c))); done
 say "bundle version $version"
 for f in "$DIST"/fonts/*.?tf; do say "font pack $(basename "$f"): $(($(gzip -9c "$f" | wc -c) / 1024)) KB gzipped (fetched only when a language needs it)"; done
+say "shaper hb.wasm: $(($(gzip -9c "$DIST/hb.wasm" | wc -c) / 1024)) KB gzipped (fetched only when a language needs it)"
 say "web bundle in $DIST: $(du -sk "$DIST" | cut -f1) KB, $((total / 1024)) KB gzipped"
 
 # With --floor, also the floor program of the start-up benchmark, into build/web/floor.

@@ -37,12 +37,14 @@ for (const name of readdirSync(dist).sort()) {
   rows.push([name, size]);
 }
 // What a first visit downloads before it plays: not the skin and gallery pictures (fetched
-// after the first frame) nor the large icon (fetched only when the page is installed).
-const LATER = new Set(['sponges_atlas.png', 'closed_atlas.png']);
-const INSTALL_ONLY = new Set(['icon-512.png']);
+// after the first frame), nor the shaper (after the first frame, and only for a language
+// whose letters join), nor the large icon (fetched only when the page is installed), nor the
+// licence texts shipped beside the files they cover (the page never fetches them).
+const LATER = new Set(['sponges_atlas.png', 'closed_atlas.png', 'hb.wasm']);
+const NOT_IN_PLAY = new Set(['icon-512.png', 'font-licence.txt', 'hb-licence.txt']);
 const sum = (filter) => rows.filter(([name]) => filter(name)).reduce((t, [, s]) => ({
   raw: t.raw + s.raw, gzip: t.gzip + s.gzip, br: t.br + s.br }), { raw: 0, gzip: 0, br: 0 });
-const first = sum((name) => !LATER.has(name) && !INSTALL_ONLY.has(name));
+const first = sum((name) => !LATER.has(name) && !NOT_IN_PLAY.has(name));
 const later = sum((name) => LATER.has(name));
 console.log('bundle file                    raw        gzip       brotli');
 for (const [name, s] of [...rows, ['total', total], ['first visit', first], ['after the first frame', later]])

@@ -15,9 +15,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/Haptics.hpp"
+#include "engine/platform/Shaper.hpp"
 #include "engine/platform/openal/OpenALOutput.hpp"
 #include "engine/ui/FontPacks.hpp"
+#include "engine/ui/TextLayout.hpp"
 #include "engine/ui/UiCanvas.hpp"
+#include "engine/ui/Utf8.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
@@ -79,6 +82,8 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlas_.Load(options_.dataDirectory))
         renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+    // The platform's shaper: linked in natively; on a page it takes fonts once it arrives.
+    glyphCache_.SetShaper(platform::PlatformShaper());
     if (options_.fontPacksArrive)
         glyphCache_.SetWaitingForFonts(true);
     else
@@ -304,6 +309,17 @@ bool PlayApp::IsIdle() const {
 
 std::string PlayApp::StateJson() const {
     return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_, picturesLoaded_});
+}
+
+std::string PlayApp::ShapedRunsJson(std::string_view text) const {
+    nlohmann::json runs = nlohmann::json::array();
+    for (const ShapedRun& run : ShapedRuns(atlas_, text)) {
+        std::string utf8;
+        for (char32_t cp : run.text) AppendUtf8(utf8, cp);
+        runs.push_back({{"text", utf8}, {"glyphs", run.glyphs}});
+    }
+    return nlohmann::json{{"shaping", platform::ShaperLoaded()}, {"runs", runs}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 Bitmap PlayApp::ReadFrame() const {

@@ -77,6 +77,9 @@ public:
     bool IsIdle() const;
     // The state hook's JSON (app/play/StateHook.hpp, docs/state-hook.md).
     std::string StateJson() const;
+    // How the interface lays out `text` now: {"shaping": the shaper takes fonts, "runs":
+    // [{"text", "glyphs": [ids in drawing order]}]} for its right-to-left runs.
+    std::string ShapedRunsJson(std::string_view text) const;
     // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
     // "cpuMsMax"} over the steady frames (after the first 30): step, draw list, GL calls.
     std::string StatsJson() const;

@@ -17,7 +17,9 @@
 #include "engine/io/Http.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "engine/platform/Shaper.hpp"
 #include "engine/ui/FontPacks.hpp"
+#include "engine/ui/TextShaper.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 
@@ -156,6 +158,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_state_json() {
     return replyJson.c_str();
 }
 
+// How the interface shapes a text now (window.tumble.shaped): tools compare the glyph ids
+// with the shaping library's own. The text is the page's Module.tumbleShapedText.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_shaped_json() {
+    char text[4096] = {};
+    EM_ASM({ stringToUTF8(String(Module.tumbleShapedText || ""), $0, $1); }, text, sizeof text);
+    replyJson = running ? running->ShapedRunsJson(text) : std::string("{}");
+    return replyJson.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_stats_json() {
     replyJson = running ? running->StatsJson() : std::string("{}");
     return replyJson.c_str();
@@ -227,6 +238,7 @@ void FetchFontPacks(const std::string& language) {
                     .catch(function() { return null; })
                     .then(function(buffer) {
                         if (buffer) FS.writeFile('/fonts/' + names[i], new Uint8Array(buffer));
+                        if (buffer && window.tumble && window.tumble.keep) window.tumble.keep('fonts/' + names[i]);
                         Module._tumble_font_pack(i, buffer ? 1 : 0);
                         next(i + 1);
                     });
@@ -249,6 +261,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
             });
             FetchPicturesInto(PICTURES_DIR);
             FetchFontPacks(app.Language());
+            // Joined letters need the shaper: fetched only for such a language, after the first frame.
+            if (engine::LanguageNeedsShaping(app.Language())) engine::platform::LoadShaper();
         }
         return true;
     };

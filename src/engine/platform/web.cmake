@@ -13,6 +13,7 @@ target_link_options(tumble_http INTERFACE -sFETCH=1)
 add_library(tumble_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/web/WebApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/web/WebServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/web/WebShaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gles/GlesRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/openal/OpenALOutput.cpp)
 target_link_libraries(tumble_platform PUBLIC tumble_files tumble_http)

@@ -11,10 +11,6 @@
 
 #include "engine/core/Log.hpp"
 
-#if TUMBLE_HAS_HARFBUZZ
-#include <hb.h>
-#endif
-
 namespace engine {
 
 struct GlyphCache::Font {
@@ -24,12 +20,7 @@ struct GlyphCache::Font {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     float scale = 0;
-#if TUMBLE_HAS_HARFBUZZ
-    hb_font_t* shaper = nullptr;
-    ~Font() {
-        if (shaper) hb_font_destroy(shaper);
-    }
-#endif
+    int shaped = 0;  // the shaper's handle for the font; 0 before it took it, -1 if it cannot
 };
 
 namespace {
@@ -150,7 +141,18 @@ GlyphCache::GlyphCache(Options options) : options_(options) {
     queue_.reserve(256);
 }
 
-GlyphCache::~GlyphCache() = default;
+GlyphCache::~GlyphCache() {
+    SetShaper(nullptr);
+}
+
+void GlyphCache::SetShaper(TextShaper* shaper) {
+    if (shaper == shaper_) return;
+    for (auto& f : fonts_) {
+        if (f->shaped > 0) shaper_->CloseFont(f->shaped);
+        f->shaped = 0;
+    }
+    shaper_ = shaper;
+}
 
 void GlyphCache::AddFontFile(std::string path, int faceIndex) {
     auto f = std::make_unique<Font>();
@@ -292,45 +294,20 @@ void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
     g.ready = true;
 }
 
-bool GlyphCache::HasShaper() {
-    return TUMBLE_HAS_HARFBUZZ != 0;
-}
-
 int GlyphCache::Shape(int font, const char32_t* text, int count, bool rightToLeft, ShapedGlyph* out, int capacity) {
-    if (font < 0 || font >= FontCount() || !Ready(*fonts_[static_cast<std::size_t>(font)])) return -1;
-#if TUMBLE_HAS_HARFBUZZ
+    if (!shaper_ || font < 0 || font >= FontCount() || !Ready(*fonts_[static_cast<std::size_t>(font)])) return -1;
     Font& f = *fonts_[static_cast<std::size_t>(font)];
-    if (!f.shaper) {
-        hb_blob_t* blob =
-            hb_blob_create(reinterpret_cast<const char*>(f.data.data()), static_cast<unsigned>(f.data.size()),
-                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(f.faceIndex));
-        f.shaper = hb_font_create(face);
-        hb_face_destroy(face);
-        hb_blob_destroy(blob);
+    // Asked again on every call until the shaper takes it: the page's comes after the first frame.
+    if (!f.shaped) f.shaped = shaper_->OpenFont(f.data.data(), f.data.size(), f.faceIndex);
+    if (f.shaped <= 0) return -1;
+    if (static_cast<int>(shaped_.size()) < capacity) shaped_.resize(static_cast<std::size_t>(capacity));
+    const int made = shaper_->Shape(f.shaped, text, count, rightToLeft, shaped_.data(), capacity);
+    for (int i = 0; i < made; ++i) {
+        const TextShaper::Glyph& g = shaped_[static_cast<std::size_t>(i)];
+        out[i] = {g.id, static_cast<float>(g.advance) * f.scale, static_cast<float>(g.xoff) * f.scale,
+                  -static_cast<float>(g.yoff) * f.scale};
     }
-    static hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text), count, 0, count);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_shape(f.shaper, buffer, nullptr, 0);
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
-    const int written = std::min(static_cast<int>(n), capacity);
-    for (int i = 0; i < written; ++i)
-        out[i] = {static_cast<int>(info[i].codepoint), static_cast<float>(pos[i].x_advance) * f.scale,
-                  static_cast<float>(pos[i].x_offset) * f.scale, -static_cast<float>(pos[i].y_offset) * f.scale};
-    return written;
-#else
-    (void)text;
-    (void)count;
-    (void)rightToLeft;
-    (void)out;
-    (void)capacity;
-    return -1;
-#endif
+    return made;
 }
 
 int GlyphCache::Pump(int maxGlyphs, double maxMs) {

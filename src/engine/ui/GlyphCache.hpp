@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Texture.hpp"
+#include "engine/ui/TextShaper.hpp"
 #include "engine/ui/UiAtlas.hpp"
 
 struct stbtt_fontinfo;
@@ -68,10 +69,13 @@ public:
     };
     // Shapes `count` characters in one font: joined forms, ligatures and marks. Right-to-left
     // text comes back in the order it is drawn, the leftmost glyph first. Returns how many
-    // glyphs were written (at most `capacity`), or -1 when the build has no shaper or the
-    // font cannot be read.
+    // glyphs were written (at most `capacity`), or -1 when there is no shaper (yet), it cannot
+    // read the font, or the font cannot be read at all; the caller then lays the run out
+    // character by character.
     int Shape(int font, const char32_t* text, int count, bool rightToLeft, ShapedGlyph* out, int capacity);
-    static bool HasShaper();
+    // The shaper used: the native one by default; a page sets its own. Null: none.
+    void SetShaper(TextShaper* shaper);
+    TextShaper* Shaper() const { return shaper_; }
 
     // Makes queued glyphs in request order until `maxGlyphs` are made or `maxMs` have passed
     // (at least one when any waits). Returns how many were made.
@@ -99,6 +103,8 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     bool fullLogged_ = false;
     bool waiting_ = false;
+    TextShaper* shaper_ = NativeShaper();
+    std::vector<TextShaper::Glyph> shaped_;
 };
 
 }  // namespace engine

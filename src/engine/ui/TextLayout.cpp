@@ -95,7 +95,8 @@ struct Placed {
 // first letter); right-to-left runs are shaped and mirrored, and in a right-to-left line
 // the runs go right to left while each left-to-right run (numbers, Latin) keeps its order.
 // Returns the line's width. The scratch vectors keep their room from line to line.
-float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, std::vector<Placed>& out) {
+float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, std::vector<Placed>& out,
+                      std::vector<ShapedRun>* report = nullptr) {
     static std::vector<char32_t> cps;
     static std::vector<unsigned char> rtl;
     struct Run {
@@ -160,6 +161,11 @@ float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, s
                                                       static_cast<int>(shaped.size()))
                                        : -1;
             if (made >= 0) {
+                if (report) {
+                    ShapedRun& r = report->emplace_back();
+                    r.text.assign(&cps[run.begin], &cps[run.end - 1] + 1);
+                    for (int g = 0; g < made; ++g) r.glyphs.push_back(shaped[static_cast<std::size_t>(g)].glyph);
+                }
                 for (int g = 0; g < made; ++g) {
                     const GlyphCache::ShapedGlyph& sg = shaped[static_cast<std::size_t>(g)];
                     Placed p;
@@ -243,6 +249,18 @@ float LineStart(const Rect& rect, float w, TextAlign align) {
 }
 
 }  // namespace
+
+std::vector<ShapedRun> ShapedRuns(const UiAtlas& atlas, std::string_view s) {
+    std::vector<ShapedRun> runs;
+    if (!HasRightToLeft(s)) return runs;
+    std::vector<Placed> line;
+    for (std::size_t i = 0;;) {
+        LayOutMixedLine(atlas, s, i, line, &runs);
+        while (i < s.size() && NextCodepoint(s, i) != U'\n') {
+        }
+        if (i >= s.size()) return runs;
+    }
+}
 
 int MissingGlyphs() {
     return BoxedCharacters().count;

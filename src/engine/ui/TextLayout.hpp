@@ -1,5 +1,7 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/SpriteBatch.hpp"
 #include "engine/ui/UiAtlas.hpp"
@@ -28,6 +30,17 @@ float FittedTextSize(const UiAtlas& atlas, std::string_view utf8, const Rect& re
 // empty box.
 void DrawText(const UiAtlas& atlas, std::string_view utf8, const Rect& rect, const TextStyle& style,
               SpriteBatch& batch);
+
+// A right-to-left run of a text as the layout shaped it: its characters in reading order
+// and the glyph ids they became, in drawing order (leftmost first). Tools compare these with
+// the shaping library's own tool.
+struct ShapedRun {
+    std::u32string text;
+    std::vector<int> glyphs;
+};
+// The shaped runs of every line of the text, in drawing order; a run that could not be
+// shaped (no shaper yet, no font) is left out.
+std::vector<ShapedRun> ShapedRuns(const UiAtlas& atlas, std::string_view utf8);
 
 // How many different characters have been drawn (or measured) as a box since start.
 int MissingGlyphs();

@@ -85,7 +85,7 @@ std::string ToolGlyphs(const std::string& text) {
 }
 
 TEST(FontPackTest, TheBuiltInArabicTextsShapeAsHarfBuzzsOwnToolShapesThem) {
-    if (!GlyphCache::HasShaper()) GTEST_SKIP() << "this build has no shaper";
+    if (!NativeShaper()) GTEST_SKIP() << "this build has no shaper";
     std::ifstream in(TUMBLE_CONFIG_FILE);
     std::stringstream text;
     text << in.rdbuf();

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "engine/platform/Shaper.hpp"
 
 extern char** environ;
 
@@ -39,6 +40,17 @@ bool OpenLink(std::string_view url) {
     // The opener's exit status does not matter to the game: reap it off the frame thread.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+}
+
+// HarfBuzz is linked in: nothing to fetch.
+TextShaper* PlatformShaper() {
+    return NativeShaper();
+}
+
+void LoadShaper() {}
+
+bool ShaperLoaded() {
+    return NativeShaper() != nullptr;
 }
 
 }  // namespace engine::platform
