@@ -3,7 +3,8 @@
 // glyph for glyph as HarfBuzz's own command-line tool shapes them in the same font pack; a
 // Japanese player never fetches the shaper. The packs and the shaper a first visit fetched
 // (before the offline copy took the page) are kept offline: a reload without the network
-// still shapes the Arabic and shows the Japanese with no character drawn as a box.
+// still shapes the Arabic and shows the Japanese with no character drawn as a box. A shaper
+// that cannot be fetched leaves the Arabic unjoined, with one warning line.
 //   node tests/e2e/web_fonts.mjs DIST_DIR OUT_DIR
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -142,6 +143,27 @@ try {
     const japanese = (await game.state()).widgets.filter((w) => /[\u3040-\u30FF\u4E00-\u9FFF]/.test(w.text ?? ''));
     if (!japanese.length) fail(`ja offline: no Japanese label on the main screen (${before.join(' | ')})`);
     writeFileSync(join(out, 'phone-main-ja-offline.png'), await checkNoBoxes(game, 'ja offline'));
+    await context.close();
+  }
+
+  // A shaper that cannot be fetched: one warning line, the Arabic stays readable unjoined.
+  {
+    const context = await phoneContext(browser, 390, 844, 1);
+    await context.route('**/hb.wasm', (route) => route.abort());
+    const warnings = [];
+    context.on('page', (page) => page.on('console', (m) => {
+      if (m.type() === 'warning' && m.text().includes('hb.wasm')) warnings.push(m.text());
+    }));
+    const game = await openGame(context, `${url}?lang=ar&gdpr=never`);
+    if (!(await game.until(() => window.tumble.state()?.ui?.screen === 'Main', null, 30000))) fail('ar without hb.wasm: no main screen');
+    for (let i = 0; i < 40 && !warnings.length; ++i) await game.page.waitForTimeout(250);
+    // The browser's own line for the refused request is no fault of the page.
+    game.errors.splice(0, game.errors.length, ...game.errors.filter((e) => !e.startsWith('Failed to load resource')));
+    await checkNoBoxes(game, 'ar without hb.wasm');
+    const level = (await game.state()).widgets.find((w) => ARABIC.test(w.text ?? ''));
+    const shaped = level && (await game.page.evaluate((text) => window.tumble.shaped(text), level.text));
+    if (!shaped || shaped.shaping || shaped.runs.length) fail(`ar without hb.wasm: expected unshaped text, got ${JSON.stringify(shaped)}`);
+    if (warnings.length !== 1) fail(`ar without hb.wasm: expected one warning line, got ${JSON.stringify(warnings)}`);
     await context.close();
   }
 } finally {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/ui/GlyphCache.hpp"
 #include "engine/ui/TextLayout.hpp"
@@ -187,6 +189,68 @@ TEST(GlyphCacheTest, UnreadableFontsAreNamedOnceAndSkipped) {
     // A request for a font that does not exist is refused, not a crash.
     EXPECT_TRUE(cache.Request(7, 3).refused);
     EXPECT_TRUE(cache.Request(0, 3).refused);
+}
+
+// A shaper like the page's: takes no font until it has loaded, then answers in font units.
+struct LaterShaper final : TextShaper {
+    bool loaded = false, readable = true;
+    int opens = 0, closes = 0;
+    int OpenFont(const unsigned char*, std::size_t, int) override {
+        ++opens;
+        return !loaded ? 0 : readable ? 5 : -1;
+    }
+    void CloseFont(int handle) override { closes += handle == 5; }
+    int Shape(int handle, const char32_t* text, int count, bool, Glyph* out, int capacity) override {
+        if (handle != 5) return -1;
+        const int n = std::min(count, capacity);
+        for (int i = 0; i < n; ++i) out[i] = {static_cast<int>(text[i]) + 1000, 500, 10, 20};
+        return n;
+    }
+};
+
+TEST(GlyphCacheTest, AShaperThatComesLaterTakesTheFontOnceLoadedAndAFontItCannotReadIsAskedOnce) {
+    const char32_t text[] = U"ab";
+    GlyphCache::ShapedGlyph out[4];
+    LaterShaper later;
+    {
+        GlyphCache cache(Small(64));
+        cache.SetShaper(&later);
+        cache.AddFontFile(DISPLAY_FONT);
+        EXPECT_EQ(cache.Shape(0, text, 2, true, out, 4), -1);  // not loaded: laid out unshaped
+        EXPECT_EQ(cache.Shape(0, text, 2, true, out, 4), -1);
+        EXPECT_EQ(later.opens, 2);  // asked again each time
+        later.loaded = true;
+        ASSERT_EQ(cache.Shape(0, text, 2, true, out, 4), 2);
+        ASSERT_EQ(cache.Shape(0, text, 2, true, out, 4), 2);
+        EXPECT_EQ(later.opens, 3);  // taken once
+        const float k = cache.FontScale(0);
+        EXPECT_EQ(out[1].glyph, 'b' + 1000);
+        EXPECT_FLOAT_EQ(out[1].advance, 500 * k);  // font units to the cache's pixels, y down
+        EXPECT_FLOAT_EQ(out[1].xoff, 10 * k);
+        EXPECT_FLOAT_EQ(out[1].yoff, -20 * k);
+        cache.SetShaper(nullptr);
+        EXPECT_EQ(later.closes, 1);
+        EXPECT_EQ(cache.Shape(0, text, 2, true, out, 4), -1);
+        cache.SetShaper(&later);
+        EXPECT_EQ(cache.Shape(0, text, 2, true, out, 4), 2);
+    }
+    EXPECT_EQ(later.closes, 2);  // the cache closes its fonts when it goes
+
+    LaterShaper cannot;
+    cannot.loaded = true;
+    cannot.readable = false;
+    GlyphCache cache(Small(64));
+    cache.SetShaper(&cannot);
+    cache.AddFontFile(DISPLAY_FONT);
+    EXPECT_EQ(cache.Shape(0, text, 2, true, out, 4), -1);
+    EXPECT_EQ(cache.Shape(0, text, 2, true, out, 4), -1);
+    EXPECT_EQ(cannot.opens, 1);
+
+    // HarfBuzz itself reads any bytes as an empty face: the native shaper refuses them.
+    if (TextShaper* native = NativeShaper()) {
+        const unsigned char junk[] = "not a font at all";
+        EXPECT_EQ(native->OpenFont(junk, sizeof junk, 0), -1);
+    }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ UiAtlas TinyAtlas() {
     return atlas;
 }
 
-TEST(TextLayoutTest, DecodesUtf8AndReplacesBrokenBytes) {
+TEST(TextLayoutTest, DecodesUtf8AndReplacesBrokenBytesAndEncodesBack) {
     struct Case {
         std::string text;
         std::u32string expected;
@@ -41,6 +41,10 @@ TEST(TextLayoutTest, DecodesUtf8AndReplacesBrokenBytes) {
         std::u32string got;
         for (std::size_t i = 0; i < c.text.size();) got.push_back(NextCodepoint(c.text, i));
         EXPECT_EQ(got, c.expected) << c.text;
+        if (got.find(U'\uFFFD') != std::u32string::npos) continue;
+        std::string back;  // whole text encodes back to the same bytes
+        for (char32_t cp : got) AppendUtf8(back, cp);
+        EXPECT_EQ(back, c.text);
     }
 }
 
