@@ -312,14 +312,14 @@ std::string PlayApp::StateJson() const {
 }
 
 std::string PlayApp::ShapedRunsJson(std::string_view text) const {
-    nlohmann::json runs = nlohmann::json::array();
+    nlohmann::ordered_json runs = nlohmann::ordered_json::array();
     for (const ShapedRun& run : ShapedRuns(atlas_, text)) {
         std::string utf8;
         for (char32_t cp : run.text) AppendUtf8(utf8, cp);
         runs.push_back({{"text", utf8}, {"glyphs", run.glyphs}});
     }
-    return nlohmann::json{{"shaping", platform::ShaperLoaded()}, {"runs", runs}}.dump(
-        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::ordered_json{{"shaping", platform::ShaperLoaded()}, {"runs", runs}}.dump(
+        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 Bitmap PlayApp::ReadFrame() const {
