@@ -303,7 +303,8 @@ bool PlayApp::IsIdle() const {
 }
 
 std::string PlayApp::StateJson() const {
-    return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_, picturesLoaded_});
+    return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_, picturesLoaded_, glyphCache_.Pending(),
+                          glyphCache_.WaitingForFonts()});
 }
 
 Bitmap PlayApp::ReadFrame() const {
