@@ -229,7 +229,7 @@ try {
     }
   }));
   if (process.env.SHEET) {
-    const sheet = resolve(root, process.env.SHEET);
+    const sheet = resolve(process.env.SHEET);
     await composeSheet(browser, {
       columns: SCREENS,
       rows: LANGUAGES.map((lang) => ({ name: lang, cells: rows.get(lang) ?? [null, null, null] })),
