@@ -26,6 +26,8 @@ const LANGUAGES = process.env.LANGS ? process.env.LANGS.split(',') : ALL;
 const JOBS = Math.max(1, Number(process.env.LANGUAGE_JOBS ?? 3) || 3);
 const PACKS = { ar: ['arabic.ttf'], ja: ['cjk-ja.otf'], zh: ['cjk-zh.otf'], ko: ['cjk-ko.otf'] };
 const SCREENS = ['main', 'settings', 'level complete'];
+// Every wait is for the page's state, long enough for a crowded machine's slow frames.
+const WAIT = 30000;
 // Software rendering is slow: the checks run at 1 device pixel per CSS pixel, a sheet's
 // pictures at 2.
 const DPR = process.env.SHEET ? 2 : 1;
@@ -47,18 +49,19 @@ function translator(lang) {
 // What each text on the screens shows, from its key; `optional` ones may be absent (the
 // skip button comes after 10 s of play with a video ready). The consent dialog wraps its
 // texts itself, so there the line breaks are not compared.
-const WRAPPED = Symbol('wrapped');
+const wrapped = (key) => ({ wrapped: true, text: (t) => t(key) });
+const optional = (key) => ({ optional: true, text: (t) => t(key) });
 const LABELS = {
   consent: {
     'ConsentDialog/Panel/Title': (t) => t('gdpr_popup_title'),
-    'ConsentDialog/Panel/TextTop': (t) => [WRAPPED, t('gdpr_popup_text_top')],
-    'ConsentDialog/Panel/AcceptLabel': (t) => [WRAPPED, t('gdpr_popup_button_accept')],
-    'ConsentDialog/Panel/TextBottom': (t) => [WRAPPED, t('gdpr_popup_text_bottom')],
+    'ConsentDialog/Panel/TextTop': wrapped('gdpr_popup_text_top'),
+    'ConsentDialog/Panel/AcceptLabel': wrapped('gdpr_popup_button_accept'),
+    'ConsentDialog/Panel/TextBottom': wrapped('gdpr_popup_text_bottom'),
     'ConsentDialog/Panel/Ok': (t) => t('gdpr_popup_button_ok'),
   },
   main: {
     'MainScreen/currentLevel': (t, s) => `${t('lvlText')} ${s.progress.level}`,
-    'MainScreen/skipRoot/face/label': { optional: (t) => t('skipBtn') },
+    'MainScreen/skipRoot/face/label': optional('skipBtn'),
   },
   settings: {
     'SettingsPopup/title': (t) => t('settingsText'),
@@ -72,7 +75,7 @@ const LABELS = {
     'CongratScreen/claimBtnText': (t) => t('claimBtn'),
     'CongratScreen/_socFbRoot/face/label': (t) => t('socFollowBtn'),
     'CongratScreen/_socInstaRoot/face/label': (t) => t('socLikeBtn'),
-    'CongratScreen/noThxRoot/label': { optional: (t) => t('noThanksBtn') },
+    'CongratScreen/noThxRoot/label': optional('noThanksBtn'),
   },
 };
 // The demo ad network's own texts stand for an advertiser's and are not the game's.
@@ -88,22 +91,19 @@ function checkTexts(lang, screen, s) {
   const seen = new Set();
   for (const w of s.widgets ?? []) {
     if (!w.text || NOT_OURS.test(w.path)) continue;
-    const label = labels[w.path] ?? under[w.path];
-    if (!label) {
+    const entry = labels[w.path] ?? under[w.path];
+    if (!entry) {
       if (/\p{L}/u.test(w.text)) fail(`${lang} ${screen}: ${w.path} shows ${JSON.stringify(w.text)}, no translated label`);
       continue;
     }
     seen.add(w.path);
-    let expected = (label.optional ?? label)(t, s);
-    let shown = w.text;
-    if (Array.isArray(expected)) {
-      expected = expected[1].replace(/\s+/g, '');
-      shown = shown.replace(/\s+/g, '');
-    }
+    const label = typeof entry === 'function' ? { text: entry } : entry;
+    const unwrap = (text) => (label.wrapped ? text.replace(/\s+/g, '') : text);
+    const expected = unwrap(label.text(t, s)), shown = unwrap(w.text);
     if (shown !== expected) fail(`${lang} ${screen}: ${w.path} shows ${JSON.stringify(w.text)}, not ${JSON.stringify(expected)}`);
   }
-  for (const [path, label] of Object.entries(labels))
-    if (!label.optional && !seen.has(path)) fail(`${lang} ${screen}: no ${path} on the screen`);
+  for (const [path, entry] of Object.entries(labels))
+    if (!entry.optional && !seen.has(path)) fail(`${lang} ${screen}: no ${path} on the screen`);
   if (s.ui.missingGlyphs !== 0) fail(`${lang} ${screen}: ${s.ui.missingGlyphs} characters drawn as boxes`);
 }
 
@@ -115,7 +115,7 @@ const browser = await launch(chromium);
 // screen sliding, `path` at the same place over two frames, no font pack on its way and no
 // glyph waiting to be made, all still true one frame later (a glyph made after a frame is
 // drawn by the next one).
-async function still(game, path, timeout = 30000) {
+async function still(game, path, timeout = WAIT) {
   const ends = Date.now() + timeout;
   let last = null;
   while (Date.now() < ends) {
@@ -149,33 +149,33 @@ async function language(lang) {
   try {
     const game = await openGame(context, `${url}?lang=${lang}&gdpr=apply&seed=1`);
     game.page.on('crash', () => fail(`${lang}: the page crashed`));
-    if (!(await game.until(() => window.tumble.state().consentShown === true, null, 15000)))
+    if (!(await game.until(() => window.tumble.state().consentShown === true, null, WAIT)))
       return fail(`${lang}: the consent dialog did not show`);
     const consent = await still(game, 'ConsentDialog/Panel/Ok');
     if (!consent) return;
     checkTexts(lang, 'consent', consent);
     await game.tap('ConsentDialog/Panel/Tick');
     if (!(await game.until(() => (window.tumble.state().widgets ?? [])
-      .some((w) => w.path === 'ConsentDialog/Panel/Ok' && w.interactable), null, 5000)))
+      .some((w) => w.path === 'ConsentDialog/Panel/Ok' && w.interactable), null, WAIT)))
       return fail(`${lang}: the consent's tick did not make its button usable`);
     await game.tap('ConsentDialog/Panel/Ok');
-    if (!(await game.until(() => { const s = window.tumble.state(); return !s.consentShown && s.settled; }, null, 15000)))
+    if (!(await game.until(() => { const s = window.tumble.state(); return !s.consentShown && s.settled; }, null, WAIT)))
       return fail(`${lang}: the main screen did not come after the consent`);
 
     const shots = [await look(game, lang, 'main', 'MainScreen/currentLevel')];
     await game.tap('MainScreen/settingsButton');
-    if (!(await game.until(() => window.tumble.state().ui.popup === 'SettingsPopup', null, 10000)))
+    if (!(await game.until(() => window.tumble.state().ui.popup === 'SettingsPopup', null, WAIT)))
       return fail(`${lang}: the settings did not open`);
     shots.push(await look(game, lang, 'settings', 'SettingsPopup/closeButton'));
     await game.tap('SettingsPopup/closeButton');
-    if (!(await game.until(() => { const s = window.tumble.state(); return s.ui.popup === null && s.settled; }, null, 10000)))
+    if (!(await game.until(() => { const s = window.tumble.state(); return s.ui.popup === null && s.settled; }, null, WAIT)))
       return fail(`${lang}: the settings did not close`);
 
     for (const move of solution) {
-      await game.until(() => window.tumble.state().settled, null, 8000);
+      await game.until(() => window.tumble.state().settled, null, WAIT);
       await game.swipe(move);
     }
-    if (!(await game.until(() => window.tumble.state().ui.screen === 'Congrat', null, 15000)))
+    if (!(await game.until(() => window.tumble.state().ui.screen === 'Congrat', null, WAIT)))
       return fail(`${lang}: no level-complete screen after ${solution}`);
     shots.push(await look(game, lang, 'level complete', 'CongratScreen/claimButton'));
 
@@ -203,7 +203,7 @@ async function servedLabel() {
   try {
     const game = await openGame(context, `${url}?lang=ja&gdpr=never&config-url=${configUrl}`);
     const shown = await game.until(() => (window.tumble.state().widgets ?? [])
-      .some((w) => w.path === 'MainScreen/currentLevel' && w.text.startsWith('ステージ')), null, 15000);
+      .some((w) => w.path === 'MainScreen/currentLevel' && w.text.startsWith('ステージ')), null, WAIT);
     if (!shown) fail(`the Japanese level label did not show: ${JSON.stringify(await game.widget('MainScreen/currentLevel'))}`);
     const s = await still(game, 'MainScreen/currentLevel');
     writeFileSync(join(out, 'main-ja-config.png'), await game.page.screenshot());
