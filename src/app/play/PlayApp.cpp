@@ -308,7 +308,8 @@ bool PlayApp::IsIdle() const {
 }
 
 std::string PlayApp::StateJson() const {
-    return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_, picturesLoaded_});
+    return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_, picturesLoaded_, glyphCache_.Pending(),
+                          glyphCache_.WaitingForFonts()});
 }
 
 std::string PlayApp::ShapedRunsJson(std::string_view text) const {

@@ -185,6 +185,8 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["ui"]["zoomScale"] = gallery ? gallery->ZoomScale() : 0.0f;
     state["ui"]["language"] = game::PublisherKit::textLanguage();
     state["ui"]["missingGlyphs"] = engine::MissingGlyphs();
+    state["ui"]["glyphsPending"] = facts.glyphsPending;
+    state["ui"]["fontsPending"] = facts.fontsPending;
     state["widgets"] = WidgetsState(scene, facts);
     // A stored text is not trusted to be UTF-8.
     return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,6 +19,10 @@ struct StateHookFacts {
     float pixelsPerPoint = 1.0f;
     // The skin and gallery pictures are there (the page fetches them after its first frame).
     bool picturesLoaded = true;
+    // Glyphs the texts asked for that the run-time glyph cache has not made yet, and whether
+    // font packs are still on their way (their characters are blank until then).
+    std::size_t glyphsPending = 0;
+    bool fontsPending = false;
 };
 
 // The player's stored progress as the game sees it: coins, level, owned skins, the skin on
