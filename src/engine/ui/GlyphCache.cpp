@@ -190,7 +190,7 @@ bool GlyphCache::Ready(Font& f) {
         f.data = {};
         return false;
     }
-    f.scale = stbtt_ScaleForPixelHeight(&f.info, options_.pixelHeight);
+    f.scale = stbtt_ScaleForMappingEmToPixels(&f.info, options_.pixelHeight / options_.lineHeightInEms);
     f.state = Font::State::Ready;
     return true;
 }

@@ -31,6 +31,11 @@ public:
     struct Options {
         int width = 1024, height = 1024;  // the atlas texture
         float pixelHeight = 44;           // the baked font's size, so both kinds of glyph match
+        // The display font's ascent-to-descent in ems. Every font's em is drawn at
+        // pixelHeight / this, so a script from another font (whose ascent and descent are
+        // far taller: 1.45 em for the CJK fonts, 2.1 for Arabic) sits at the display
+        // font's size rather than shrunk to fit its own line.
+        float lineHeightInEms = 1.115f;
         int sdfPadding = 6;
     };
     explicit GlyphCache(Options options);

@@ -253,5 +253,21 @@ TEST(GlyphCacheTest, AShaperThatComesLaterTakesTheFontOnceLoadedAndAFontItCannot
     }
 }
 
+// Every script is drawn at the display font's size: the display font keeps the scale its
+// own line height gives, and a font with a taller line (the CJK and Arabic ones) maps its em
+// to the same pixels instead of shrinking to fit that line.
+TEST(GlyphCacheTest, EveryFontIsDrawnAtTheDisplayFontsEm) {
+    GlyphCache cache;
+    cache.AddFontFile(DISPLAY_FONT);
+    cache.AddFontFile("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc");
+    cache.AddFontFile("/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf");
+    ASSERT_EQ(cache.Lookup(U'A').font, 0);
+    ASSERT_EQ(cache.Lookup(U'\u30EC').font, 1);  // katakana RE
+    ASSERT_EQ(cache.Lookup(U'\u0645').font, 2);  // arabic MEEM
+    // The display font's line is 881 units above the baseline and 234 below, of 1000 to
+    // the em: its scale is the one that fits that line into 44 px, and the others match it.
+    for (int font : {0, 1, 2}) EXPECT_NEAR(cache.FontScale(font), 44.0f / 1115.0f, 1e-6) << font;
+}
+
 }  // namespace
 }  // namespace engine
