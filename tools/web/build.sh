@@ -48,6 +48,8 @@ HOST_BAKED="$(cd "$HOST" && pwd)/baked"
 # picture is not compressed again, and a file is only rewritten when its bytes change (an
 # unchanged bundle is not linked again).
 command -v zopflipng >/dev/null || { echo "build.sh: zopflipng is missing: run ./tumble setup" >&2; exit 1; }
+[ -x tools/web/node_modules/.bin/google-closure-compiler ] \
+  || { echo "build.sh: the closure compiler is missing: run ./tumble setup" >&2; exit 1; }
 BAKED=build/web/baked
 PNGS=build/web/png-cache
 mkdir -p "$BAKED" "$PNGS"
