@@ -13,8 +13,10 @@ endif()
 add_library(tumble_deps INTERFACE)
 if(EMSCRIPTEN)
   # fmt without the C++ locale: the page formats no number by locale, and the locale would
-  # bring in every facet of the library (money, time, wide characters).
-  target_compile_definitions(tumble_deps INTERFACE FMT_HEADER_ONLY GLM_FORCE_SILENT_WARNINGS "FMT_STATIC_THOUSANDS_SEPARATOR=','")
+  # bring in every facet of the library (money, time, wide characters). No 128-bit integers
+  # either: nothing formats one, and WebAssembly has none (fmt emulates them in 64 bits).
+  target_compile_definitions(tumble_deps INTERFACE FMT_HEADER_ONLY GLM_FORCE_SILENT_WARNINGS "FMT_STATIC_THOUSANDS_SEPARATOR=','"
+    FMT_USE_INT128=0)
   if(TARGET tumble_web_headers)
     target_link_libraries(tumble_deps INTERFACE tumble_web_headers)
   endif()

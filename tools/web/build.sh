@@ -80,6 +80,13 @@ done
 done
 BAKED="$(cd "$BAKED" && pwd)"
 
+# The web build's npm packages (tools/web/package-lock.json): the closure compiler the link
+# runs on tumble.js, and HarfBuzz's own wasm build the page fetches for joined letters.
+if [ ! -f tools/web/node_modules/harfbuzzjs/dist/harfbuzz.wasm ] || [ ! -x tools/web/node_modules/.bin/google-closure-compiler ]; then
+  command -v npm >/dev/null || { echo "build.sh: npm is missing: run ./tumble setup" >&2; exit 1; }
+  quiet npm ci --prefix tools/web --no-audit --no-fund
+fi
+
 # The bundle names each file of the baked data, so it is configured after the data exists.
 WASM=build/web/wasm
 quiet cmake --preset web -DTUMBLE_BAKED_DIR="$BAKED"
@@ -101,10 +108,6 @@ cp "$HOST"/baked/fonts/* "$DIST/fonts/"
 # The shaper for joined letters (HarfBuzz's own wasm build, npm harfbuzzjs from the lock file):
 # fetched after the first frame, only for a language that needs it. Its licence beside it.
 HB=tools/web/node_modules/harfbuzzjs
-if [ ! -f "$HB/dist/harfbuzz.wasm" ]; then
-  command -v npm >/dev/null || { echo "build.sh: npm is missing: run ./tumble setup" >&2; exit 1; }
-  quiet npm ci --prefix tools/web --no-audit --no-fund
-fi
 cp "$HB/dist/harfbuzz.wasm" "$DIST/hb.wasm"
 cp tools/web/harfbuzz-licence.txt "$DIST/hb-licence.txt"
 

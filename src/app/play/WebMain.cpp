@@ -67,7 +67,7 @@ std::string BrowserHost(const std::string& url) {
     EM_ASM({
         try {
             var u = new URL(UTF8ToString($0));
-            if (u.username == "" && u.password == "") stringToUTF8(u.hostname, $1, $2);
+            if (u['username'] == "" && u['password'] == "") stringToUTF8(u['hostname'], $1, $2);
         } catch (e) {}
     }, url.c_str(), host, sizeof host);
     // clang-format on
@@ -180,7 +180,7 @@ EM_JS(void, FetchPicturesInto, (const char* folder), {
     var dir = UTF8ToString(folder);
     var names = ["sponges_atlas.png", "closed_atlas.png"];
     var tries = 0;
-    function offline() { if (window.tumble && window.tumble.keepOffline) window.tumble.keepOffline(); }
+    function offline() { var t = window['tumble']; if (t && t['keepOffline']) t['keepOffline'](); }
     function fetchAll() {
         Promise.all(names.map(function(name) {
             return fetch(name).then(function(r) {
@@ -189,7 +189,7 @@ EM_JS(void, FetchPicturesInto, (const char* folder), {
             });
         })).then(function(bodies) {
             bodies.forEach(function(body, i) { FS.writeFile(dir + "/" + names[i], new Uint8Array(body)); });
-            Module._tumble_pictures_arrived();
+            Module['_tumble_pictures_arrived']();
             offline();
         }).catch(function(e) {
             console.warn("tumbletile: the shop and gallery pictures could not be fetched (" + e + ")");
@@ -238,8 +238,8 @@ void FetchFontPacks(const std::string& language) {
                     .catch(function() { return null; })
                     .then(function(buffer) {
                         if (buffer) FS.writeFile('/fonts/' + names[i], new Uint8Array(buffer));
-                        if (buffer && window.tumble && window.tumble.keep) window.tumble.keep('fonts/' + names[i]);
-                        Module._tumble_font_pack(i, buffer ? 1 : 0);
+                        if (buffer && window['tumble'] && window['tumble']['keep']) window['tumble']['keep']('fonts/' + names[i]);
+                        Module['_tumble_font_pack'](i, buffer ? 1 : 0);
                         next(i + 1);
                     });
             };
@@ -257,7 +257,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
         if (!announced) {
             announced = true;
             EM_ASM({
-                if (window.tumble) window.tumble.markReady();
+                if (window['tumble']) window['tumble']['markReady']();
             });
             FetchPicturesInto(PICTURES_DIR);
             FetchFontPacks(app.Language());
@@ -298,7 +298,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     EM_ASM(
         {
             Module.tumbleWithLock(
-                function() { Module._tumble_run(); }, $0 ? function() { Module._tumble_trial(); } : null);
+                function() { Module['_tumble_run'](); }, $0 ? function() { Module['_tumble_trial'](); } : null);
         },
         gate->AnyPassed());
 }
@@ -334,17 +334,18 @@ int main() {
         // nothing, until the first is closed; then it starts over with the progress as saved.
         // A developer's page with start options plays on a trial copy instead of waiting.
         Module.tumbleWithLock = function(play, trial) {
-            if (!navigator.locks) { Module.tumbleMayCopy = true; play(); return; }
-            navigator.locks.request('tumbletile-progress', { ifAvailable: true }, function(lock) {
+            var locks = navigator['locks'];
+            if (!locks) { Module.tumbleMayCopy = true; play(); return; }
+            locks['request']('tumbletile-progress', { 'ifAvailable': true }, function(lock) {
                 if (!lock && trial) {
                     console.warn('tumbletile: the game is open in another tab; this page plays on a trial copy');
                     trial();
                     return;
                 }
                 if (!lock) {
-                    if (window.tumbleShowError) window.tumbleShowError('Tumbletile is open in another tab. Close it to play here.');
+                    if (window['tumbleShowError']) window['tumbleShowError']('Tumbletile is open in another tab. Close it to play here.');
                     console.warn('tumbletile: the game is open in another tab; this one waits and writes nothing');
-                    navigator.locks.request('tumbletile-progress', function() {
+                    locks['request']('tumbletile-progress', function() {
                         location.reload();
                         return new Promise(function() {});
                     });

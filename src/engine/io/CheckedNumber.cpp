@@ -1,8 +1,10 @@
 #include "engine/io/CheckedNumber.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,15 +29,15 @@ std::optional<double> NumberFromText(std::string_view text, double min, double m
         if (!allowed) return std::nullopt;
     }
     if (text[0] == '+' || text[0] == 'e' || text[0] == 'E') return std::nullopt;
+    // strtod, not std::stod: the page's build stops at a thrown exception instead of
+    // catching it, so "1e400" or "-" would end the game there.
     const std::string copy(text);
-    std::size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(copy, &used);
-    } catch (const std::exception&) {
+    char* stop = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &stop);
+    if (errno == ERANGE || stop != copy.c_str() + copy.size() || !std::isfinite(value) ||
+        !(value >= min && value <= max))
         return std::nullopt;
-    }
-    if (used != copy.size() || !std::isfinite(value) || !(value >= min && value <= max)) return std::nullopt;
     return value;
 }
 

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/FileStore.hpp"
 
 namespace engine {
+
+// A whole collection of the largest faces is some 20 MB; anything larger is not a font.
+constexpr std::uintmax_t MAX_FONT_FILE_BYTES = 32u << 20;
 
 struct GlyphCache::Font {
     std::string name;
@@ -177,12 +179,14 @@ bool GlyphCache::Ready(Font& f) {
     if (f.state != Font::State::Unread) return f.state == Font::State::Ready;
     f.state = Font::State::Broken;
     if (f.data.empty()) {
-        std::ifstream in(f.name, std::ios::binary);
-        if (!in) {
-            Log::Errorf("{}: cannot open the font; its characters draw as boxes", f.name);
+        // Through the file store, not a stream: a pipe never blocks the frame, and the page
+        // carries no stream library for this one read.
+        FileRead read = Files().Read(f.name, MAX_FONT_FILE_BYTES);
+        if (!read.text) {
+            Log::Errorf("{}: cannot read the font ({}); its characters draw as boxes", f.name, read.error);
             return false;
         }
-        f.data.assign(std::istreambuf_iterator<char>(in), {});
+        f.data.assign(read.text->begin(), read.text->end());
     }
     const int offset = stbtt_GetFontOffsetForIndex(f.data.data(), f.faceIndex);
     if (f.data.size() < 12 || offset < 0 || !stbtt_InitFont(&f.info, f.data.data(), offset)) {

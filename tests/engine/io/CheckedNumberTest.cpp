@@ -40,7 +40,8 @@ TEST(CheckedNumberTest, WholeNumbersFromTextAreAllDigitsAndInRange) {
 }
 
 TEST(CheckedNumberTest, NumbersFromTextAreFiniteAndPlain) {
-    for (const char* bad : {"nan", "NaN", "inf", "-inf", "1e400", " 1", "1 ", "0x1p3", "", "1,5", "--1"})
+    for (const char* bad :
+         {"nan", "NaN", "inf", "-inf", "1e400", "1e-400", " 1", "1 ", "0x1p3", "", "1,5", "--1", "-", ".", "e5"})
         EXPECT_EQ(NumberFromText(bad, -1e300, 1e300), std::nullopt) << bad;
     EXPECT_EQ(NumberFromText("2.5", 0, 10), 2.5);
     EXPECT_EQ(NumberFromText("-1e2", -1000, 0), -100.0);

@@ -1,4 +1,9 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <algorithm>
 
@@ -177,15 +182,23 @@ TEST(GlyphCacheTest, AFullAtlasLogsOnceAndRefusesTheRest) {
 
 TEST(GlyphCacheTest, UnreadableFontsAreNamedOnceAndSkipped) {
     LogCapture log;
+    // A pipe under a font's name is refused, not waited on (the first lookup would hang).
+    const std::filesystem::path pipe =
+        std::filesystem::temp_directory_path() / fmt::format("tumble-font-pipe-{}", ::getpid());
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     GlyphCache cache(Small(64));
     cache.AddFontFile("/nonexistent/font.ttf");
     EXPECT_FALSE(cache.AddFontData({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, "junk.ttf"));
+    cache.AddFontFile(pipe.string());
     cache.AddFontFile(DISPLAY_FONT);
-    EXPECT_EQ(cache.Lookup(U'Ж').font, 2);
-    EXPECT_EQ(cache.Lookup(U'Я').font, 2);
-    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_EQ(cache.Lookup(U'Ж').font, 3);
+    EXPECT_EQ(cache.Lookup(U'Я').font, 3);
+    std::filesystem::remove(pipe);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
     EXPECT_TRUE(log.Contains("/nonexistent/font.ttf"));
     EXPECT_TRUE(log.Contains("junk.ttf"));
+    EXPECT_TRUE(log.Contains(pipe.string()));
     // A request for a font that does not exist is refused, not a crash.
     EXPECT_TRUE(cache.Request(7, 3).refused);
     EXPECT_TRUE(cache.Request(0, 3).refused);

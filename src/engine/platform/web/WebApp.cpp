@@ -162,7 +162,7 @@ int RunApp(IApp& app, const WindowConfig&) {
     if (ctx <= 0) {
         Log::Error("this browser has no WebGL2");
         EM_ASM({
-            if (window.tumbleShowError) window.tumbleShowError('This browser has no WebGL2.');
+            if (window['tumbleShowError']) window['tumbleShowError']('This browser has no WebGL2.');
         });
         return 1;
     }

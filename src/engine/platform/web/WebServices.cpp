@@ -12,22 +12,22 @@ void PlayHaptic(HapticPattern pattern) {
     switch (pattern) {
         case HapticPattern::LightImpact:
             EM_ASM({
-                if (navigator.vibrate) navigator.vibrate(12);
+                if (navigator['vibrate']) navigator['vibrate'](12);
             });
             break;
         case HapticPattern::MediumImpact:
             EM_ASM({
-                if (navigator.vibrate) navigator.vibrate(25);
+                if (navigator['vibrate']) navigator['vibrate'](25);
             });
             break;
         case HapticPattern::Selection:
             EM_ASM({
-                if (navigator.vibrate) navigator.vibrate(6);
+                if (navigator['vibrate']) navigator['vibrate'](6);
             });
             break;
         case HapticPattern::Success:
             EM_ASM({
-                if (navigator.vibrate) navigator.vibrate([ 20, 60, 30 ]);
+                if (navigator['vibrate']) navigator['vibrate']([ 20, 60, 30 ]);
             });
             break;
     }
