@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/kit/KitRunner.hpp"
 #include "engine/gesture/SwipeRecognizer.hpp"
@@ -56,10 +57,17 @@ public:
     explicit PlayApp(PlayOptions options);
     ~PlayApp() override;
 
+    // The part of the start that needs no window: the kit, the settings, the interface atlas
+    // decoded, the levels and the content. OnInit does it when nothing did it before.
+    void Prepare();
+    // Prepare on a thread of its own, while the window opens; OnInit waits for it. Nothing else
+    // may touch the game meanwhile.
+    void PrepareAsync();
     bool OnInit(int width, int height, float pixelsPerDp) override;
     void OnPointer(const engine::platform::PointerEvent& event) override;
     void OnKey(engine::platform::Key key, bool down) override;
     bool OnFrame(const engine::platform::FrameInfo& frame) override;
+    void OnShown() override;
     void OnShutdown() override;
 
     // Runs after each frame is drawn (before it is shown); false stops the game.
@@ -92,6 +100,9 @@ private:
     void ShowPictureOnce();
 
     PlayOptions options_;
+    std::thread preparing_;
+    bool prepared_ = false;
+    bool atlasLoaded_ = false;
     std::unique_ptr<KitRunner> kit_;
     std::unique_ptr<game::KitOverlayView> kitView_;
     std::unique_ptr<engine::Engine> engine_;

@@ -14,6 +14,7 @@
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartMarks.hpp"
 #include "engine/io/Http.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
@@ -238,6 +239,7 @@ void FetchFontPacks(const std::string& language) {
 
 // The game itself, once the page may play on its store.
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
+    engine::StartMarks::Mark("run");
     startOptions.fontPacksArrive = true;
     running = new app::PlayApp(startOptions);  // lives as long as the page
     bool announced = false;
@@ -290,6 +292,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
 }
 
 int main() {
+    engine::StartMarks::Mark("main");
     setenv("TUMBLE_DATA_DIR", SAVE_DIR, 1);
     engine::platform::UsePlatformFileStore();
     // clang-format off
