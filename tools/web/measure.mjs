@@ -70,6 +70,7 @@ async function readyTimes(folder, browser) {
           if (/tumble\.(js|wasm|data)$/.test(r.name)) events.push([r.name.replace(/.*\//, ''), r.responseEnd]);
         const stats = window.tumble.stats && window.tumble.stats();
         for (const [name, at] of (stats && stats.startup) || []) events.push([name, at]);
+        for (const [name, at] of window.tumble.marks || []) events.push([name, at]);
         events.push(['ready', window.tumble.readyAt]);
         return { readyAt: window.tumble.readyAt, profile: events };
       });

@@ -80,7 +80,8 @@ void PlayApp::Prepare() {
     StartMarks::Mark("prepare");
     kit_ = std::make_unique<KitRunner>(options_.kit, options_.openLink);
     StartMarks::Mark("kit made");
-    kit_->Start();
+    kit_->Attach();
+    if (!options_.deferUntilShown) kit_->Init();
     StartMarks::Mark("kit started");
     // Decoded here, sent to the GPU once there is a context.
     atlasLoaded_ = atlas_.Load(options_.dataDirectory);
@@ -111,15 +112,11 @@ void PlayApp::Prepare() {
     // For trying the shop: a store that already holds a balance keeps it (a reload does not refill).
     if (options_.coins >= 0 && !engine_->GetPrefs().HasKey(game::PlayerManager::COINS_KEY))
         game::PlayerManager::SetCoins(options_.coins);
-    MainSceneOptions content = LoadGameContent(options_.dataDirectory, options_.picturesLater);
     picturesLoaded_ = !options_.picturesLater;
-    closedAtlas_ = content.closedAtlas;
-    spongesAtlas_ = content.spongesAtlas;
-    content.advanceDelay = -1.0f;  // the level-complete screen waits for the player
-    StartMarks::Mark("content");
+    if (!options_.deferUntilShown) Content();
     // The start-up scene shows the kit's progress, then loads "Main" itself.
     engine_->RegisterScene("Loading", [](Scene& scene) { BuildLoadingScene(scene); });
-    engine_->RegisterScene("Main", [content](Scene& scene) { BuildMainScene(scene, content); });
+    engine_->RegisterScene("Main", [this](Scene& scene) { BuildMainScene(scene, Content()); });
     StartMarks::Mark("prepared");
 }
 
@@ -155,7 +152,22 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     return true;
 }
 
+const MainSceneOptions& PlayApp::Content() {
+    if (!content_) {
+        content_ = std::make_unique<MainSceneOptions>(LoadGameContent(options_.dataDirectory, options_.picturesLater));
+        content_->advanceDelay = -1.0f;  // the level-complete screen waits for the player
+        closedAtlas_ = content_->closedAtlas;
+        spongesAtlas_ = content_->spongesAtlas;
+        // Pictures that came before the content was read are read into it now.
+        if (picturesArrived_ && !PicturesArrived())
+            Log::Error("the shop and gallery pictures cannot be read; they show plain cells");
+        StartMarks::Mark("content");
+    }
+    return *content_;
+}
+
 bool PlayApp::PicturesArrived() {
+    picturesArrived_ = true;
     const std::filesystem::path folder = std::filesystem::path(options_.dataDirectory) / "atlases";
     bool all = true;
     for (auto* atlas : {closedAtlas_.get(), spongesAtlas_.get()})
@@ -246,6 +258,10 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
     FrameBoard(engine_->GetScene(), screen, PlayAreaOf(engine_->GetScene(), screen));
     const bool first = frames_ == 0;
+    if (frames_ == 1 && options_.deferUntilShown) {
+        kit_->Init();
+        StartMarks::Mark("kit started");
+    }
     kit_->Update(frame.dt);
     if (first) StartMarks::Mark("kit update");
     WatchKit();

@@ -31,6 +31,8 @@ class OpenALOutput;
 
 namespace app {
 
+struct MainSceneOptions;
+
 struct PlayOptions {
     int level = 0;              // 0: the stored level
     int picture = 0;            // from 1: start on that picture of the picture flow instead
@@ -47,6 +49,11 @@ struct PlayOptions {
     bool picturesLater = false;
     // The font packs arrive later (FontPackArrived) instead of being read from the data folder.
     bool fontPacksArrive = false;
+    // What the first frame does not need waits until after it (a page, where nothing runs
+    // beside the start): the kit's configuration is read and its stages begin on the second
+    // frame, the levels and sounds are read when the "Main" scene is first built. Otherwise
+    // both are done while preparing.
+    bool deferUntilShown = false;
 };
 
 // The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
@@ -97,12 +104,16 @@ public:
 
 private:
     void WatchKit();
+    // The levels, sounds and picture atlases of the "Main" scene, read on first use.
+    const MainSceneOptions& Content();
     void ShowPictureOnce();
 
     PlayOptions options_;
     std::thread preparing_;
     bool prepared_ = false;
     bool atlasLoaded_ = false;
+    std::unique_ptr<MainSceneOptions> content_;
+    bool picturesArrived_ = false;
     std::unique_ptr<KitRunner> kit_;
     std::unique_ptr<game::KitOverlayView> kitView_;
     std::unique_ptr<engine::Engine> engine_;

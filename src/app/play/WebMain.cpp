@@ -242,6 +242,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
     engine::StartMarks::Mark("run");
     startOptions.fontPacksArrive = true;
     running = new app::PlayApp(startOptions);  // lives as long as the page
+    engine::StartMarks::Mark("app made");
     bool announced = false;
     running->afterFrame = [announced](app::PlayApp& app) mutable {
         if (!announced) {
@@ -274,6 +275,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     startOptions.dataDirectory = "/data";
     startOptions.soundOnFirstGesture = true;
     startOptions.picturesLater = true;
+    startOptions.deferUntilShown = true;
     startOptions.kit = KitFromPage();
     gate->ReportIgnored();
     // Every link the game opens passes the engine's record on its way to a new tab.

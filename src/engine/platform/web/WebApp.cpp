@@ -160,6 +160,7 @@ int RunApp(IApp& app, const WindowConfig&) {
     // The renderer uses WebGL2 itself and no extension; turning every one on costs the page
     // a round trip to its GPU process each at the start.
     attrs.enableExtensionsByDefault = EM_FALSE;
+    StartMarks::Mark("canvas");
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(CANVAS, &attrs);
     if (ctx <= 0) {
         Log::Error("this browser has no WebGL2");
