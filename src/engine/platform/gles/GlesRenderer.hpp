@@ -90,7 +90,7 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
     bool targetBound_ = false, targetFailed_ = false;
-    int targetFrames_ = 0;  // frames resolved from the target since it was made
+    int targetFrames_ = 0;                       // frames resolved from the target since it was made
     int mostSamples_ = 0, windowAlphaBits_ = 0;  // asked once, at Init
     long framesBegun_ = 0;
     int drawCalls_ = 0;
