@@ -39,7 +39,7 @@ std::size_t QuadsFrom(const SpriteBatch& batch, const Texture* texture) {
 // A fresh atlas is white and fully transparent to its last byte, whatever its size (it is
 // filled by doubling copies, so sizes off a power of two are the ones that could go wrong).
 TEST(GlyphCacheTest, AFreshAtlasIsClearEverywhere) {
-    for (const auto [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{37, 11}, std::pair{1024, 1024}}) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{37, 11}, std::pair{1024, 1024}}) {
         GlyphCache cache(GlyphCache::Options{w, h});
         const auto& rgba = cache.Image()->Pixels().rgba;
         ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w * h * 4));
