@@ -25,36 +25,68 @@ if (!env.DISPLAY && !env.WAYLAND_DISPLAY) {
   await new Promise((done) => setTimeout(done, 1000));
 }
 
-// Milliseconds from spawn to the line that says the first frame was shown.
+// Milliseconds from spawn to the line that says the first frame was shown, and the game's
+// own start-up profile (the "start-up:" line that follows it: each step's milliseconds).
 function firstFrame(program, programArgs) {
   return new Promise((done, reject) => {
     const started = performance.now();
     const child = spawn(program, programArgs, { env, stdio: ['ignore', 'ignore', 'pipe'] });
-    let text = '', seen = null;
+    let text = '', seen = null, profile = null, killed = false;
+    const stop = () => { if (!killed) { killed = true; child.kill('SIGTERM'); } };
     child.stderr.on('data', (chunk) => {
       text += chunk;
       if (seen === null && text.includes('first frame')) {
         seen = performance.now() - started;
-        child.kill('SIGTERM');
+        // The profile line comes right after; a program without one stops at once.
+        setTimeout(stop, 500);
+      }
+      const line = /start-up: ([^\n]*)\n/.exec(text);
+      if (seen !== null && profile === null && line) {
+        profile = line[1];
+        stop();
       }
     });
-    child.on('exit', () => (seen === null ? reject(new Error(`${program} showed no frame:\n${text}`)) : done(seen)));
+    child.on('exit', () => (seen === null ? reject(new Error(`${program} showed no frame:\n${text}`)) : done({ seen, profile })));
   });
 }
 
+const mid = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// "name +1.2, other +3.4; total 5.6 ms" of each start: the median of each step.
+function medianProfile(profiles) {
+  const steps = new Map();
+  for (const p of profiles) {
+    if (!p) continue;
+    for (const [, name, ms] of p.split(';')[0].matchAll(/([^,+]+?) \+([0-9.]+)/g)) {
+      if (!steps.has(name.trim())) steps.set(name.trim(), []);
+      steps.get(name.trim()).push(Number(ms));
+    }
+  }
+  return [...steps].map(([name, ms]) => `${name} ${mid(ms).toFixed(1)}`).join(', ');
+}
+
 async function median(program, programArgs) {
-  const times = [];
-  for (let i = 0; i < starts; ++i) times.push(await firstFrame(program, programArgs));
-  times.sort((a, b) => a - b);
-  return `median ${times[Math.floor(times.length / 2)].toFixed(0)} ms (${times[0].toFixed(0)}-${times[times.length - 1].toFixed(0)})`;
+  const runs = [];
+  for (let i = 0; i < starts; ++i) runs.push(await firstFrame(program, programArgs));
+  const times = runs.map((r) => r.seen).sort((a, b) => a - b);
+  const profile = medianProfile(runs.map((r) => r.profile));
+  return {
+    ms: times[Math.floor(times.length / 2)],
+    text: `median ${times[Math.floor(times.length / 2)].toFixed(0)} ms (${times[0].toFixed(0)}-${times[times.length - 1].toFixed(0)})`,
+    profile,
+  };
 }
 
 const data = mkdtempSync(join(tmpdir(), 'tumble-window-'));
 try {
   console.log(`exec to the first frame shown, ${starts} starts each:`);
   // A fresh data folder each time would count the first run's set-up; one folder for all.
-  console.log(`  the game                 ${await median(join(bin, 'tumble-play'), ['--data', data, '--ads=none'])}`);
-  console.log(`  the floor program        ${await median(join(bin, 'tumble-floor-window'), [])}`);
+  const game = await median(join(bin, 'tumble-play'), ['--data', data, '--ads=none']);
+  const floor = await median(join(bin, 'tumble-floor-window'), []);
+  console.log(`  the game                 ${game.text}`);
+  console.log(`  the floor program        ${floor.text}`);
+  console.log(`  ratio                    ${(game.ms / floor.ms).toFixed(2)}x`);
+  if (game.profile) console.log(`  the game's steps (ms from main, median): ${game.profile}`);
 } finally {
   rmSync(data, { recursive: true, force: true });
   if (xvfb) xvfb.kill();

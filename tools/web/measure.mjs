@@ -50,25 +50,59 @@ console.log('bundle file                    raw        gzip       brotli');
 for (const [name, s] of [...rows, ['total', total], ['first visit', first], ['after the first frame', later]])
   console.log(`${name.padEnd(26)} ${kb(s.raw).padStart(10)} ${kb(s.gzip).padStart(10)} ${kb(s.br).padStart(10)}`);
 
-// Each load in a fresh context: nothing cached, no service worker yet.
+// Each load in a fresh context: nothing cached, no service worker yet. With the game's own
+// profile: when each file had arrived (resource timing) and each step of its start
+// (window.tumble.stats().startup, marks on the page's clock).
 async function readyTimes(folder, browser) {
   const { url, server } = await startServer(folder);
   const page = folder === floor ? `${url}floor.html` : url;
   const times = [];
+  const profiles = [];
   try {
     for (let i = 0; i < loads; ++i) {
       const context = await phoneContext(browser, 390, 844, 1);
       const tab = await context.newPage();
       await tab.goto(page);
       await tab.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-      times.push(await tab.evaluate(() => window.tumble.readyAt));
+      const { readyAt, profile } = await tab.evaluate(() => {
+        const events = [];
+        const nav = performance.getEntriesByType('navigation')[0];
+        if (nav) events.push(['page', nav.responseEnd]);
+        for (const r of performance.getEntriesByType('resource'))
+          if (/tumble\.(js|wasm|data)$/.test(r.name)) events.push([r.name.replace(/.*\//, ''), r.responseEnd]);
+        const stats = window.tumble.stats && window.tumble.stats();
+        for (const [name, at] of (stats && stats.startup) || []) events.push([name, at]);
+        for (const [name, at] of window.tumble.marks || []) events.push([name, at]);
+        events.push(['ready', window.tumble.readyAt]);
+        return { readyAt: window.tumble.readyAt, profile: events };
+      });
+      times.push(readyAt);
+      profiles.push(profile);
       await context.close();
     }
   } finally {
     server.kill();
   }
   times.sort((a, b) => a - b);
-  return { median: times[Math.floor(times.length / 2)], min: times[0], max: times[times.length - 1] };
+  return { median: times[Math.floor(times.length / 2)], min: times[0], max: times[times.length - 1], profiles };
+}
+
+const mid = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The median of each event's time since navigation, in the order they came, and of each
+// step's time since the one before it (files download side by side: theirs is arrival only).
+function profileLines(profiles) {
+  const at = new Map(), step = new Map();
+  for (const events of profiles) {
+    const sorted = [...events].sort((a, b) => a[1] - b[1]);
+    sorted.forEach(([name, t], i) => {
+      if (!at.has(name)) { at.set(name, []); step.set(name, []); }
+      at.get(name).push(t);
+      step.get(name).push(i > 0 ? t - sorted[i - 1][1] : t);
+    });
+  }
+  return [...at].map(([name, ts]) => [name, mid(ts), mid(step.get(name))]).sort((a, b) => a[1] - b[1])
+    .map(([name, t, d]) => `    ${name.padEnd(16)} at ${t.toFixed(0).padStart(5)} ms  (+${d.toFixed(1)})`);
 }
 
 const browser = await launch(chromium);
@@ -79,6 +113,9 @@ try {
   console.log(`navigation to interactive, ${loads} fresh loads each:`);
   console.log(line('  the game', game));
   console.log(line('  the floor program', bare));
+  console.log(`  ratio                    ${(game.median / bare.median).toFixed(2)}x`);
+  console.log("  the game's start (median of each mark since navigation, and since the mark before it):");
+  for (const l of profileLines(game.profiles)) console.log(l);
 } finally {
   await browser.close();
 }

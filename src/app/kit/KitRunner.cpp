@@ -144,6 +144,14 @@ void KitRunner::Start() {
     game::PublisherKitApp::Start(host_);
 }
 
+void KitRunner::Attach() {
+    game::PublisherKitApp::Attach(host_);
+}
+
+void KitRunner::Init() {
+    game::PublisherKitApp::init();
+}
+
 void KitRunner::Update(double dt) {
     game::PublisherKitApp::Update(dt);
 }

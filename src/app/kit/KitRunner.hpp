@@ -59,7 +59,11 @@ public:
     explicit KitRunner(const KitOptions& options, std::function<bool(const std::string&)> openLink = {});
     ~KitRunner();
 
-    void Start();
+    void Start();  // Attach, then Init
+    // The kit's objects made (its overlays and network may be used from here on) ...
+    void Attach();
+    // ... and its start: the configuration read, the stages begun.
+    void Init();
     void Update(double dt);
     game::DemoAdNetwork& Network() { return *network_; }
     const game::KitHost& Host() const { return host_; }

@@ -31,6 +31,7 @@
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartMarks.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "game/progress/StoredKeys.hpp"
@@ -153,6 +154,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::StartMarks::Mark("main");
     engine::platform::UsePlatformFileStore();
     app::PlayOptions options;
     options.dataDirectory = TUMBLE_BAKED_DATA;
@@ -189,6 +191,9 @@ int main(int argc, char** argv) {
         }
     }
     app::PlayApp game(options);
+    engine::StartMarks::Mark("app made");
+    // The kit, the settings, the atlas and the levels are read while the window opens.
+    game.PrepareAsync();
     Autoplay autoplay(moves, screenshot, holdMs, options.kit.kitHang);
     StateFile state(stateFile);
     const bool autoplaying = !moves.empty() || !screenshot.empty();

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartMarks.hpp"
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Shaper.hpp"
@@ -69,19 +70,25 @@ PlayApp::~PlayApp() {
     audio_.reset();
 }
 
-bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
-    width_ = width;
-    height_ = height;
+void PlayApp::PrepareAsync() {
+    if (prepared_ || preparing_.joinable()) return;
+    preparing_ = std::thread([this] { Prepare(); });
+}
+
+void PlayApp::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     // The kit starts first and goes on in the background: its configuration fetch and its
     // stages are polled each frame, and the first board never waits for them.
+    StartMarks::Mark("prepare");
     kit_ = std::make_unique<KitRunner>(options_.kit, options_.openLink);
-    kit_->Start();
-    if (!renderer_.Init()) return false;
-    renderer_.SetSamples(4);
-    // Meshes built on demand start as empty stand-ins; a frame that draws one builds it.
-    for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
-    if (atlas_.Load(options_.dataDirectory))
-        renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+    StartMarks::Mark("kit made");
+    kit_->Attach();
+    if (!options_.deferUntilShown) kit_->Init();
+    StartMarks::Mark("kit started");
+    // Decoded here, sent to the GPU once there is a context.
+    atlasLoaded_ = atlas_.Load(options_.dataDirectory);
+    StartMarks::Mark("atlas");
     // The platform's shaper: linked in natively; on a page it takes fonts once it arrives.
     glyphCache_.SetShaper(platform::PlatformShaper());
     if (options_.fontPacksArrive)
@@ -89,13 +96,13 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     else
         AddFontPacks(glyphCache_, options_.dataDirectory + "/fonts", Language());
     atlas_.SetGlyphCache(&glyphCache_);
+    StartMarks::Mark("fonts");
     queue_.Reserve(2048);
     frontQueue_.Reserve(64);
     sprites_.Reserve(4096);
     canvases_.reserve(16);
     background_.Reserve(1);
 
-    Haptics::SetBackend(platform::PlayHaptic);
     // Sound output opens after the first frame (or, on a page, at the first gesture): nothing
     // sounds before it, and opening a device can take a while.
     audio_ = std::make_unique<platform::OpenALOutput>();
@@ -105,19 +112,37 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     engineOptions.prefsFile = options_.kit.dataDir.value_or(Files().DataDirectory()) / "prefs.json";
     engineOptions.seed = static_cast<std::uint64_t>(options_.kit.seed.value_or(1));
     engine_ = std::make_unique<Engine>(engineOptions);
+    StartMarks::Mark("settings");
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
     // For trying the shop: a store that already holds a balance keeps it (a reload does not refill).
     if (options_.coins >= 0 && !engine_->GetPrefs().HasKey(game::PlayerManager::COINS_KEY))
         game::PlayerManager::SetCoins(options_.coins);
-    MainSceneOptions content = LoadGameContent(options_.dataDirectory, options_.picturesLater);
     picturesLoaded_ = !options_.picturesLater;
-    closedAtlas_ = content.closedAtlas;
-    spongesAtlas_ = content.spongesAtlas;
-    content.advanceDelay = -1.0f;  // the level-complete screen waits for the player
+    if (!options_.deferUntilShown) Content();
     // The start-up scene shows the kit's progress, then loads "Main" itself.
     engine_->RegisterScene("Loading", [](Scene& scene) { BuildLoadingScene(scene); });
-    engine_->RegisterScene("Main", [content](Scene& scene) { BuildMainScene(scene, content); });
+    engine_->RegisterScene("Main", [this](Scene& scene) { BuildMainScene(scene, Content()); });
+    StartMarks::Mark("prepared");
+}
+
+bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
+    if (preparing_.joinable())
+        preparing_.join();
+    else
+        Prepare();
+    StartMarks::Mark("init");
+    width_ = width;
+    height_ = height;
+    if (!renderer_.Init()) return false;
+    renderer_.SetSamples(4);
+    StartMarks::Mark("shaders");
+    // Meshes built on demand start as empty stand-ins; a frame that draws one builds it.
+    for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
+    if (atlasLoaded_) renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+    StartMarks::Mark("uploads");
+    Haptics::SetBackend(platform::PlayHaptic);
     if (!engine_->LoadScene("Loading")) return false;
+    StartMarks::Mark("loading scene");
 
     uiEvents_ = std::make_unique<UiEventSystem>(engine_->GetScene());
     swipes_.SetPixelsPerDp(pixelsPerDp);
@@ -128,10 +153,26 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     // canvas kept across scene loads.
     kitView_ = std::make_unique<game::KitOverlayView>(game::KitOverlayView::CreateCanvas(engine_->GetScene()),
                                                       kit_->Network(), game::PublisherKit::consentDialog());
+    StartMarks::Mark("kit view");
     return true;
 }
 
+const MainSceneOptions& PlayApp::Content() {
+    if (!content_) {
+        content_ = std::make_unique<MainSceneOptions>(LoadGameContent(options_.dataDirectory, options_.picturesLater));
+        content_->advanceDelay = -1.0f;  // the level-complete screen waits for the player
+        closedAtlas_ = content_->closedAtlas;
+        spongesAtlas_ = content_->spongesAtlas;
+        // Pictures that came before the content was read are read into it now.
+        if (picturesArrived_ && !PicturesArrived())
+            Log::Error("the shop and gallery pictures cannot be read; they show plain cells");
+        StartMarks::Mark("content");
+    }
+    return *content_;
+}
+
 bool PlayApp::PicturesArrived() {
+    picturesArrived_ = true;
     const std::filesystem::path folder = std::filesystem::path(options_.dataDirectory) / "atlases";
     bool all = true;
     for (auto* atlas : {closedAtlas_.get(), spongesAtlas_.get()})
@@ -221,27 +262,37 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     // The board is framed between the interface's top and bottom rows, on every screen shape.
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
     FrameBoard(engine_->GetScene(), screen, PlayAreaOf(engine_->GetScene(), screen));
+    const bool first = frames_ == 0;
+    if (frames_ == 1 && options_.deferUntilShown) {
+        kit_->Init();
+        StartMarks::Mark("kit started");
+    }
     kit_->Update(frame.dt);
+    if (first) StartMarks::Mark("kit update");
     WatchKit();
     engine_->Step(frame.dt);
     ShowPictureOnce();
+    if (first) StartMarks::Mark("step");
 
     queue_.Clear();
     frontQueue_.Clear();
     drawList_.Collect(engine_->GetScene(), engine_->GetTime().time, queue_, frontQueue_);
     queue_.Finish();
     frontQueue_.Finish();
+    if (first) StartMarks::Mark("draw list");
     for (const RenderQueue* q : {&queue_, &frontQueue_})
         for (const DrawBatch& b : q->Batches())
             if (b.mesh >= 0 && !meshes_.IsBuilt(b.mesh)) {
                 const auto& entry = meshes_.Entries()[static_cast<std::size_t>(b.mesh)];
                 renderer_.ReplaceMesh(b.mesh, meshes_.Build(b.mesh), entry.blob);
             }
+    if (first) StartMarks::Mark("meshes built");
     renderer_.BeginFrame(width_, height_, SKY);
     background_.Clear();
     background_.AddGradient({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, atlas_.White().uv, SKY_TOP,
                             SKY_BOTTOM);
     renderer_.DrawSprites(background_, width_, height_);
+    if (first) StartMarks::Mark("collect");
     const glm::mat4 camera = CameraMatrix(engine_->GetScene(), aspect);
     renderer_.DrawQueue(queue_, camera, {});
     if (!frontQueue_.Instances().empty()) {
@@ -258,14 +309,15 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     }
     renderer_.DrawSprites(sprites_, width_, height_);
     renderer_.EndFrame();
+    if (first) StartMarks::Mark("draw");
     // Glyphs the texts just asked for are made after the frame, a few at a time; they draw
     // from the next frame on.
     glyphCache_.Pump(GLYPHS_PER_FRAME, GLYPH_MS_PER_FRAME);
     const double ended = NowMs();
     if (++frames_ == 1) {
-        firstFrameMs_ = ended - createdAt_;
-        Log::Infof("first frame {:.0f} ms after start", firstFrameMs_);
-        if (!options_.soundOnFirstGesture) audio_->Start();
+        StartMarks::Mark("drawn");
+    } else if (frames_ <= 3) {
+        StartMarks::Mark(frames_ == 2 ? "frame 2 drawn" : "frame 3 drawn");
     } else if (frames_ > 30) {
         ++steadyFrames_;
         cpuMsTotal_ += ended - started;
@@ -275,6 +327,22 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     return true;
 }
 
+void PlayApp::OnShown() {
+    if (frames_ == 1) {
+        StartMarks::Mark("shown");
+        firstFrameMs_ = NowMs() - createdAt_;
+        Log::Infof("first frame {:.0f} ms after start", firstFrameMs_);
+        Log::Infof("start-up: {}", StartMarks::Text(-1));
+        if (!options_.soundOnFirstGesture) audio_->Start();
+    } else if (frames_ == 3) {
+        // Multisampling starts on the second frame: what it costs shows here.
+        StartMarks::Mark("frame 3 shown");
+        Log::Infof("the first three frames: {}", StartMarks::Text(-1));
+    } else if (frames_ == 2) {
+        StartMarks::Mark("frame 2 shown");
+    }
+}
+
 std::string PlayApp::StatsJson() const {
     nlohmann::ordered_json s;
     s["frames"] = frames_;
@@ -282,6 +350,7 @@ std::string PlayApp::StatsJson() const {
     s["cpuMsAvg"] = steadyFrames_ ? cpuMsTotal_ / static_cast<double>(steadyFrames_) : 0.0;
     s["cpuMsMax"] = cpuMsMax_;
     s["samples"] = renderer_.SamplesInUse();
+    s["startup"] = nlohmann::ordered_json::parse(StartMarks::Json());
     return s.dump();
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/kit/KitRunner.hpp"
 #include "engine/gesture/SwipeRecognizer.hpp"
@@ -30,6 +31,8 @@ class OpenALOutput;
 
 namespace app {
 
+struct MainSceneOptions;
+
 struct PlayOptions {
     int level = 0;              // 0: the stored level
     int picture = 0;            // from 1: start on that picture of the picture flow instead
@@ -46,6 +49,11 @@ struct PlayOptions {
     bool picturesLater = false;
     // The font packs arrive later (FontPackArrived) instead of being read from the data folder.
     bool fontPacksArrive = false;
+    // What the first frame does not need waits until after it (a page, where nothing runs
+    // beside the start): the kit's configuration is read and its stages begin on the second
+    // frame, the levels and sounds are read when the "Main" scene is first built. Otherwise
+    // both are done while preparing.
+    bool deferUntilShown = false;
 };
 
 // The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
@@ -56,10 +64,17 @@ public:
     explicit PlayApp(PlayOptions options);
     ~PlayApp() override;
 
+    // The part of the start that needs no window: the kit, the settings, the interface atlas
+    // decoded, the levels and the content. OnInit does it when nothing did it before.
+    void Prepare();
+    // Prepare on a thread of its own, while the window opens; OnInit waits for it. Nothing else
+    // may touch the game meanwhile.
+    void PrepareAsync();
     bool OnInit(int width, int height, float pixelsPerDp) override;
     void OnPointer(const engine::platform::PointerEvent& event) override;
     void OnKey(engine::platform::Key key, bool down) override;
     bool OnFrame(const engine::platform::FrameInfo& frame) override;
+    void OnShown() override;
     void OnShutdown() override;
 
     // Runs after each frame is drawn (before it is shown); false stops the game.
@@ -92,9 +107,16 @@ public:
 
 private:
     void WatchKit();
+    // The levels, sounds and picture atlases of the "Main" scene, read on first use.
+    const MainSceneOptions& Content();
     void ShowPictureOnce();
 
     PlayOptions options_;
+    std::thread preparing_;
+    bool prepared_ = false;
+    bool atlasLoaded_ = false;
+    std::unique_ptr<MainSceneOptions> content_;
+    bool picturesArrived_ = false;
     std::unique_ptr<KitRunner> kit_;
     std::unique_ptr<game::KitOverlayView> kitView_;
     std::unique_ptr<engine::Engine> engine_;

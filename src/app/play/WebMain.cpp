@@ -14,6 +14,7 @@
 #include "app/play/PlayApp.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartMarks.hpp"
 #include "engine/io/Http.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
@@ -250,8 +251,10 @@ void FetchFontPacks(const std::string& language) {
 
 // The game itself, once the page may play on its store.
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
+    engine::StartMarks::Mark("run");
     startOptions.fontPacksArrive = true;
     running = new app::PlayApp(startOptions);  // lives as long as the page
+    engine::StartMarks::Mark("app made");
     bool announced = false;
     running->afterFrame = [announced](app::PlayApp& app) mutable {
         if (!announced) {
@@ -286,6 +289,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     startOptions.dataDirectory = "/data";
     startOptions.soundOnFirstGesture = true;
     startOptions.picturesLater = true;
+    startOptions.deferUntilShown = true;
     startOptions.kit = KitFromPage();
     gate->ReportIgnored();
     // Every link the game opens passes the engine's record on its way to a new tab.
@@ -304,6 +308,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
 }
 
 int main() {
+    engine::StartMarks::Mark("main");
     setenv("TUMBLE_DATA_DIR", SAVE_DIR, 1);
     engine::platform::UsePlatformFileStore();
     // clang-format off

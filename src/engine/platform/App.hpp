@@ -30,6 +30,8 @@ public:
     virtual void OnKey(Key key, bool down) = 0;
     // Steps and draws one frame. Return false to stop (the desktop window closes).
     virtual bool OnFrame(const FrameInfo& frame) = 0;
+    // The frame OnFrame drew has been handed to the window (swapped) or the page.
+    virtual void OnShown() {}
     virtual void OnShutdown() {}
 };
 

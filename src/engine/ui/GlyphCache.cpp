@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
@@ -138,7 +139,12 @@ GlyphCache::GlyphCache(Options options) : options_(options) {
     blank.width = options_.width;
     blank.height = options_.height;
     blank.rgba.resize(static_cast<std::size_t>(blank.width) * static_cast<std::size_t>(blank.height) * 4);
-    for (std::size_t i = 0; i < blank.rgba.size(); i += 4) blank.rgba[i] = blank.rgba[i + 1] = blank.rgba[i + 2] = 255;
+    // White, fully transparent: one pixel, then the filled part copied onto the rest, doubling
+    // (a pixel at a time took a page 80 ms for the 4 MB).
+    const std::uint8_t clear[4] = {255, 255, 255, 0};
+    std::memcpy(blank.rgba.data(), clear, sizeof clear);
+    for (std::size_t done = sizeof clear; done < blank.rgba.size(); done *= 2)
+        std::memcpy(blank.rgba.data() + done, blank.rgba.data(), std::min(done, blank.rgba.size() - done));
     image_ = Texture::Make(std::move(blank), TextureFilter::Linear);
     queue_.reserve(256);
 }

@@ -81,6 +81,10 @@ struct KitCore {
     RuntimeInfo facts;                  // as the kit uses them (identifiers filled in)
     InitState stage = InitState::None;
     bool firstCheckDone = false;
+    // A new identifier is written by the update after the first one (the game's first frame
+    // is shown by then): the write is the slowest part of the kit's start.
+    bool identifierUnsaved = false;
+    int updates = 0;
     double sinceCheck = 0;
     double deviceWait = 0;
     bool loggedDeviceWait = false;
@@ -113,7 +117,7 @@ void TakeDocument(KitCore& k) {
 RuntimeInfo CompleteDevice(KitCore& k, RuntimeInfo info) {
     if (k.storage.idfv.empty()) {
         k.storage.idfv = MakeIdentifier(k.random);
-        k.storage.save();
+        k.identifierUnsaved = true;
     }
     info.idfv = k.storage.idfv;
     info.idfa = k.host.settings.idfa;
@@ -223,6 +227,10 @@ void PublisherKit::update(double dt) {
     auto& s = State();
     if (!s.core) return;
     KitCore& k = *s.core;
+    if (k.identifierUnsaved && ++k.updates > 1) {
+        k.identifierUnsaved = false;
+        k.storage.save();
+    }
     if (k.stage != InitState::None && k.stage != InitState::Done) {
         k.sinceCheck += dt;
         if (!k.firstCheckDone || k.sinceCheck >= CHECK_PERIOD - 1e-9) {
@@ -358,6 +366,8 @@ const std::vector<std::string>& PublisherKit::trackedEvents() {
 }
 
 void PublisherKit::shutdown() {
+    auto& s = State();
+    if (s.core && s.core->identifierUnsaved) s.core->storage.save();
     ResetForTests();
 }
 

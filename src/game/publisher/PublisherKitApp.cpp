@@ -26,9 +26,13 @@ const KitSettings& PublisherKitApp::settings() {
 }
 
 void PublisherKitApp::Start(const KitHost& host) {
+    Attach(host);
+    init();
+}
+
+void PublisherKitApp::Attach(const KitHost& host) {
     Settings() = host.settings;
     PublisherKit::attach(host);
-    init();
 }
 
 void PublisherKitApp::Update(double dt) {

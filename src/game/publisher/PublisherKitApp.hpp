@@ -27,6 +27,9 @@ public:
 
     // Hands the host to the kit and runs init().
     static void Start(const KitHost& host);
+    // Start in two steps: the host handed over (the kit's objects exist, nothing is read but
+    // its storage), and init() later, e.g. once the first frame is out.
+    static void Attach(const KitHost& host);
     static void Update(double dt);
 
     // Makes the kit's configuration from the settings and starts the kit.

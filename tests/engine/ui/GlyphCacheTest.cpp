@@ -43,6 +43,19 @@ std::size_t QuadsFrom(const SpriteBatch& batch, const Texture* texture) {
     return n;
 }
 
+// A fresh atlas is white and fully transparent to its last byte, whatever its size (it is
+// filled by doubling copies, so sizes off a power of two are the ones that could go wrong).
+TEST(GlyphCacheTest, AFreshAtlasIsClearEverywhere) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{37, 11}, std::pair{1024, 1024}}) {
+        GlyphCache cache(GlyphCache::Options{w, h});
+        const auto& rgba = cache.Image()->Pixels().rgba;
+        ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w * h * 4));
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < rgba.size(); ++i) wrong += rgba[i] != (i % 4 == 3 ? 0 : 255);
+        EXPECT_EQ(wrong, 0u) << w << "x" << h;
+    }
+}
+
 TEST(GlyphCacheTest, MakesQueuedGlyphsWithinTheBudgetAndMarksOnlyTheirRows) {
     GlyphCache cache(Small(256));
     cache.AddFontFile(DISPLAY_FONT);

@@ -4,6 +4,7 @@
 
 #include "app/scene/Content.hpp"
 #include "engine/core/Log.hpp"
+#include "game/board/Chunk.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/LevelPack.hpp"
 #include "game/publisher/PublisherKit.hpp"

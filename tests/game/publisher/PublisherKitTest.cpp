@@ -195,6 +195,28 @@ TEST_F(PublisherKitTest, RatingPromptIsOfferedOnceInTheLifeOfTheInstallation) {
     EXPECT_FALSE(PublisherKit::showCustomRateAppPopup());
 }
 
+// A fresh installation's identifier is written once the game's first frame is out (the kit's
+// second update), and by a clean shutdown that comes sooner; the same one is read back.
+TEST_F(PublisherKitTest, AFreshIdentifierIsWrittenAfterTheFirstFrame) {
+    const auto file = dir / "data/publisher_storage.json";
+    for (const bool quitAtOnce : {false, true}) {
+        std::filesystem::remove(file);
+        Restart(Host());
+        const std::string idfv = PublisherKit::storage().idfv;
+        ASSERT_EQ(idfv.size(), 36u);
+        PublisherKit::update(0.016);  // the first frame
+        EXPECT_FALSE(std::filesystem::exists(file)) << quitAtOnce;
+        if (quitAtOnce)
+            PublisherKit::shutdown();
+        else
+            PublisherKit::update(0.016);
+        ASSERT_TRUE(std::filesystem::exists(file)) << quitAtOnce;
+        EXPECT_NE(ReadText(file).find(idfv), std::string::npos) << quitAtOnce;
+        Restart(Host());
+        EXPECT_EQ(PublisherKit::storage().idfv, idfv) << quitAtOnce;
+    }
+}
+
 TEST_F(PublisherKitTest, StorageKeepsIdentifierAndPacingCountersAcrossRestarts) {
     PublisherKitApp::Start(Host());
     Step(0.5);

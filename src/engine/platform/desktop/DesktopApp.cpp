@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/StartMarks.hpp"
 #include "engine/platform/App.hpp"
 
 namespace engine::platform {
@@ -64,6 +65,7 @@ int RunApp(IApp& app, const WindowConfig& config) {
         Log::Error("cannot open a window: no display");
         return 1;
     }
+    StartMarks::Mark("display");
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -81,8 +83,10 @@ int RunApp(IApp& app, const WindowConfig& config) {
         Log::Error("cannot create an OpenGL ES 3 window");
         return 1;
     }
+    StartMarks::Mark("window");
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    StartMarks::Mark("context");
 
     WindowState state{&app};
     glfwSetWindowUserPointer(window, &state);
@@ -125,6 +129,7 @@ int RunApp(IApp& app, const WindowConfig& config) {
             if (fw > 0 && fh > 0) {
                 if (!app.OnFrame({dt, fw, fh, PixelsPerDp(window)})) break;
                 glfwSwapBuffers(window);
+                app.OnShown();
             }
             // Swap intervals are not honoured everywhere (virtual displays): cap the rate.
             const auto spent = Clock::now() - now;

@@ -175,6 +175,9 @@ unsigned FinishProgram(const PendingProgram& p) {
     return ok ? p.program : 0;
 }
 
+// The multisampled target's frame on which it is checked: about half a second in.
+constexpr int TARGET_CHECK_FRAME = 30;
+
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -210,6 +213,10 @@ bool GlesRenderer::Init() {
     uMeshHalf_ = glGetUniformLocation(meshProgram_, "uMeshHalf");
     uScreen_ = glGetUniformLocation(spriteProgram_, "uScreen");
     uAtlas_ = glGetUniformLocation(spriteProgram_, "uAtlas");
+    // Asked here, where the programs' status has just waited for the GPU anyway; the
+    // default framebuffer is the one bound.
+    glGetIntegerv(GL_MAX_SAMPLES, &mostSamples_);
+    glGetIntegerv(GL_ALPHA_BITS, &windowAlphaBits_);
     glGenBuffers(1, &instanceBuffer_);
 
     glGenVertexArrays(1, &spriteVao_);
@@ -388,16 +395,15 @@ void GlesRenderer::FreeTarget() {
 bool GlesRenderer::EnsureTarget(int width, int height) {
     if (targetFbo_ && targetWidth_ == width && targetHeight_ == height) return true;
     FreeTarget();
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    const int samples = std::min(samples_, static_cast<int>(most));
+    const int samples = std::min(samples_, mostSamples_);
     if (samples < 2) return false;
+    // Checked a few frames later (EndFrame): these formats and sample counts are ones every
+    // OpenGL ES 3 GPU must take, so the check is for a broken driver, not a common case.
     glGenRenderbuffers(1, &targetColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
     // A resolve needs the window's own format: pages without alpha have RGB only.
-    GLint alphaBits = 0;
-    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, windowAlphaBits_ > 0 ? GL_RGBA8 : GL_RGB8, width,
+                                     height);
     glGenRenderbuffers(1, &targetDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
@@ -406,18 +412,11 @@ bool GlesRenderer::EnsureTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        Log::Warningf("no multisampled target of {}x{} with {} samples: drawing without", width, height, samples);
-        FreeTarget();
-        targetFailed_ = true;
-        return false;
-    }
     targetWidth_ = width;
     targetHeight_ = height;
     targetSamples_ = samples;
-    targetChecked_ = false;
+    targetFrames_ = 0;
     return true;
 }
 
@@ -528,18 +527,23 @@ void GlesRenderer::EndFrame() {
     targetBound_ = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // The first resolve into a new target is checked (a GL error query stalls a page's
-    // frame, so later ones are not).
-    const bool check = !targetChecked_;
-    targetChecked_ = true;
-    if (check)
+    // A new target is checked once it has been used for a while: a status or error query
+    // waits for the GPU to finish everything queued, which at the switch is the whole
+    // multisampled set-up (on a page, a stall of its main thread for a tenth of a second).
+    const bool check = ++targetFrames_ == TARGET_CHECK_FRAME;
+    GLenum error = GL_NO_ERROR;
+    if (check) {
+        if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            error = GL_INVALID_FRAMEBUFFER_OPERATION;
         while (glGetError() != GL_NO_ERROR) {
         }
+    }
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (const GLenum error = check ? glGetError() : GL_NO_ERROR; error != GL_NO_ERROR) {
-        // A GPU that cannot resolve into the window: draw straight into it from now on.
+    if (check && error == GL_NO_ERROR) error = glGetError();
+    if (error != GL_NO_ERROR) {
+        // A GPU that cannot draw into or resolve the target: draw straight into the window.
         Log::Warningf("cannot resolve the multisampled frame (GL error {:#x}): drawing without", error);
         FreeTarget();
         targetFailed_ = true;

@@ -89,7 +89,9 @@ private:
     int samples_ = 0, targetSamples_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
-    bool targetBound_ = false, targetFailed_ = false, targetChecked_ = false;
+    bool targetBound_ = false, targetFailed_ = false;
+    int targetFrames_ = 0;                       // frames resolved from the target since it was made
+    int mostSamples_ = 0, windowAlphaBits_ = 0;  // asked once, at Init
     long framesBegun_ = 0;
     int drawCalls_ = 0;
     int uViewProj_ = -1, uLightDir_ = -1, uSky_ = -1, uGround_ = -1, uDiffuse_ = -1, uBlob_ = -1;

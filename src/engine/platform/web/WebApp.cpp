@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/StartMarks.hpp"
 #include "engine/platform/App.hpp"
 
 namespace engine::platform {
@@ -137,6 +138,7 @@ void Frame(void*) {
     page.lastTime = now;
     ResizeCanvas();
     page.app->OnFrame({dt, page.width, page.height, page.dpr});
+    page.app->OnShown();  // the browser shows what the callback drew once it returns
 }
 
 }  // namespace
@@ -158,6 +160,7 @@ int RunApp(IApp& app, const WindowConfig&) {
     // The renderer uses WebGL2 itself and no extension; turning every one on costs the page
     // a round trip to its GPU process each at the start.
     attrs.enableExtensionsByDefault = EM_FALSE;
+    StartMarks::Mark("canvas");
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(CANVAS, &attrs);
     if (ctx <= 0) {
         Log::Error("this browser has no WebGL2");
@@ -167,6 +170,7 @@ int RunApp(IApp& app, const WindowConfig&) {
         return 1;
     }
     emscripten_webgl_make_context_current(ctx);
+    StartMarks::Mark("context");
     if (!app.OnInit(page.width, page.height, page.dpr)) return 1;
 
     // The canvas fills the page, so touches anywhere on it count. Listeners on the canvas
