@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -32,7 +32,11 @@ public:
     void U32(std::uint32_t v) {
         for (int shift = 0; shift < 32; shift += 8) U8(v >> shift);
     }
-    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+    void F32(float v) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &v, 4);  // the web build's library has no std::bit_cast
+        U32(u);
+    }
     std::string out;
 };
 
@@ -61,7 +65,7 @@ public:
     bool F32(float& v) {
         std::uint32_t u = 0;
         if (!U32(u)) return false;
-        v = std::bit_cast<float>(u);
+        std::memcpy(&v, &u, 4);
         return std::isfinite(v);
     }
     bool Text(std::size_t n, std::string& s) {
