@@ -30,9 +30,9 @@ namespace {
 constexpr int ATLAS = 1024;  // wide; only as tall as its contents
 // Text is laid out at FONT_PX (the run-time glyph cache makes its glyphs at that size too);
 // the baked glyphs are rasterised smaller, at RASTER_PX, and drawn over the same quads: a
-// distance field scales up cleanly, and the smaller one is a third of the bytes.
+// distance field scales up cleanly, and the smaller one is a fraction of the bytes.
 constexpr float FONT_PX = 44.0f;
-constexpr float RASTER_PX = 32.0f;
+constexpr float RASTER_PX = 28.0f;
 constexpr int SDF_PAD = 3;  // pixels of distance around each glyph, at RASTER_PX
 
 struct Bitmap {
