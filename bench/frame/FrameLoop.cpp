@@ -37,16 +37,19 @@ double NowMs() {
 // The interface atlas's layout without its pictures: a white sprite, a panel and the glyphs
 // the texts draw ("?" for the ones it lacks), so the bench needs no baked data.
 void LoadBenchAtlas(engine::UiAtlas& atlas) {
-    const char* json = R"({"width": 64, "height": 64,
-      "sprites": {"white": {"x": 0, "y": 0, "w": 4, "h": 4},
-                  "panel": {"x": 8, "y": 0, "w": 40, "h": 40, "border": 10}},
-      "font": {"size": 20, "ascent": 16, "descent": -4, "lineGap": 0,
-               "glyphs": [[65, 0, 0, 10, 10, 0, -10, 10], [63, 0, 0, 10, 10, 0, -10, 10],
-                          [32, 0, 0, 0, 0, 0, 0, 10]]}})";
+    engine::UiAtlasTable table;
+    table.width = table.height = 64;
+    table.size = 20;
+    table.ascent = 16;
+    table.descent = -4;
+    table.sprites = {{"white", 0, 0, 4, 4, 0}, {"panel", 8, 0, 40, 40, 10}};
+    table.glyphs = {{U'A', 0, 0, 10, 10, 10, 10, 0, -10, 10},
+                    {U'?', 0, 0, 10, 10, 10, 10, 0, -10, 10},
+                    {U' ', 0, 0, 0, 0, 0, 0, 0, 0, 10}};
     engine::Bitmap image;
     image.width = image.height = 64;
     image.rgba.assign(64 * 64 * 4, 255);
-    atlas.Load(json, image, "bench atlas");
+    atlas.Load(table, image, "bench atlas");
 }
 
 constexpr engine::SwipeDirection CYCLE[] = {engine::SwipeDirection::Right, engine::SwipeDirection::Left,

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/core/Log.hpp"
@@ -16,18 +15,22 @@ namespace {
 // A small font: printable ASCII, a few letters beyond it, one kerning pair.
 const engine::UiAtlas& Font() {
     static engine::UiAtlas atlas = [] {
-        nlohmann::json glyphs = nlohmann::json::array();
-        for (int c = 32; c < 127; ++c) glyphs.push_back({c, c % 16 * 4, c / 16 * 4, 3, 4, 0, -3, 3.5});
-        for (int c : {0xE9, 0x416, 0x4E2D, 0x1F600}) glyphs.push_back({c, 0, 60, 4, 4, 0, -3, 4});
-        const nlohmann::json doc = {{"width", 64},
-                                    {"height", 64},
-                                    {"font", {{"size", 4}, {"glyphs", glyphs}, {"kerning", {{65, 86, -0.5}}}}},
-                                    {"sprites", {{"white", {{"x", 60}, {"y", 60}, {"w", 4}, {"h", 4}}}}}};
+        engine::UiAtlasTable table;
+        table.width = table.height = 64;
+        table.size = 4;
+        table.ascent = 3.2f;
+        table.descent = -0.8f;
+        for (int c = 32; c < 127; ++c)
+            table.glyphs.push_back({static_cast<char32_t>(c), c % 16 * 4, c / 16 * 4, 3, 4, 3, 4, 0, -3, 3.5f});
+        for (char32_t c : {U'\u00E9', U'\u0416', U'\u4E2D', U'\U0001F600'})
+            table.glyphs.push_back({c, 0, 60, 4, 4, 4, 4, 0, -3, 4});
+        table.kerning = {{U'A', U'V', -0.5f}};
+        table.sprites = {{"white", 60, 60, 4, 4, 0}};
         engine::Bitmap image;
         image.width = image.height = 64;
         image.rgba.assign(64 * 64 * 4, 255);
         engine::UiAtlas a;
-        if (!a.Load(doc.dump(), image, "fuzz")) __builtin_trap();
+        if (!a.Load(table, image, "fuzz")) __builtin_trap();
         return a;
     }();
     return atlas;

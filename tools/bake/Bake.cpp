@@ -1,6 +1,6 @@
 // tumble-bake: makes the game's generated data at build time.
 //   tumble-bake OUTDIR [--font FILE.ttf]
-// writes OUTDIR/ui_atlas.png + ui_atlas.json (font glyphs as distance fields, interface
+// writes OUTDIR/ui_atlas.png + ui_atlas.table (font glyphs as distance fields, interface
 // sprites, packed together) and OUTDIR/sounds/*.wav (the sound effects, synthesised).
 
 #include <stb/stb_image_write.h>
@@ -15,22 +15,25 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/ui/UiAtlasTable.hpp"
 #include "game/sound/SoundSynth.hpp"
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
 
 namespace {
 
-constexpr int ATLAS = 1024;
+constexpr int ATLAS = 1024;  // wide; only as tall as its contents
+// Text is laid out at FONT_PX (the run-time glyph cache makes its glyphs at that size too);
+// the baked glyphs are rasterised smaller, at RASTER_PX, and drawn over the same quads: a
+// distance field scales up cleanly, and the smaller one is a fraction of the bytes.
 constexpr float FONT_PX = 44.0f;
-constexpr int SDF_PAD = 6;
+constexpr float RASTER_PX = 28.0f;
+constexpr int SDF_PAD = 3;  // pixels of distance around each glyph, at RASTER_PX
 
 struct Bitmap {
     std::string name;  // sprites only
@@ -221,12 +224,12 @@ std::vector<Bitmap> Sprites() {
     return s;
 }
 
+// Printable ASCII only: every English text (the built-in labels, the kit's dialogs and any
+// English text the configuration service sends later) draws on the first frame. Accents,
+// Cyrillic and the rest come from the font packs through the run-time glyph cache.
 std::vector<int> Codepoints() {
     std::vector<int> cps;
     for (int c = 32; c < 127; ++c) cps.push_back(c);
-    for (int c = 160; c < 256; ++c) cps.push_back(c);
-    for (int c = 0x400; c < 0x460; ++c) cps.push_back(c);  // Cyrillic, for the Russian texts
-    for (int c : {0x2019, 0x201C, 0x201D, 0x2026, 0x2022, 0x20AC}) cps.push_back(c);
     return cps;
 }
 
@@ -239,9 +242,10 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
         return false;
     }
     const float scale = stbtt_ScaleForPixelHeight(&font, FONT_PX);
+    const float rasterScale = stbtt_ScaleForPixelHeight(&font, RASTER_PX);
+    const float toLayout = scale / rasterScale;
     std::vector<Bitmap> items = Sprites();
-    const std::vector<int> cps = Codepoints();
-    for (int cp : cps) {
+    for (int cp : Codepoints()) {
         if (!stbtt_FindGlyphIndex(&font, cp) && cp != 32) continue;
         Bitmap b;
         b.codepoint = cp;
@@ -249,7 +253,7 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
         stbtt_GetCodepointHMetrics(&font, cp, &adv, &lsb);
         b.advance = static_cast<float>(adv) * scale;
         unsigned char* sdf =
-            stbtt_GetCodepointSDF(&font, scale, cp, SDF_PAD, 128, 128.0f / SDF_PAD, &b.w, &b.h, &b.xoff, &b.yoff);
+            stbtt_GetCodepointSDF(&font, rasterScale, cp, SDF_PAD, 128, 128.0f / SDF_PAD, &b.w, &b.h, &b.xoff, &b.yoff);
         if (sdf) {
             b.alpha.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
             stbtt_FreeSDF(sdf, nullptr);
@@ -269,10 +273,8 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
         std::fprintf(stderr, "tumble-bake: the interface atlas does not fit %dx%d\n", ATLAS, ATLAS);
         return false;
     }
-    int usedHeight = 0;
-    for (auto& r : rects) usedHeight = std::max(usedHeight, r.y + r.h);
-    int height = 64;
-    while (height < usedHeight) height *= 2;
+    int height = 1;
+    for (auto& r : rects) height = std::max(height, r.y + r.h);
 
     // One channel (coverage or distance); the game makes it white with that alpha.
     std::vector<std::uint8_t> image(static_cast<std::size_t>(ATLAS) * height, 0);
@@ -288,38 +290,42 @@ bool BakeAtlas(const fs::path& fontPath, const fs::path& out) {
     }
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
-    json glyphs = json::array(), sprites = json::object(), kerning = json::array();
+    engine::UiAtlasTable table;
+    table.width = ATLAS;
+    table.height = height;
+    table.size = FONT_PX;
+    table.ascent = static_cast<float>(ascent) * scale;
+    table.descent = static_cast<float>(descent) * scale;
+    table.lineGap = static_cast<float>(lineGap) * scale;
     for (const Bitmap& b : items) {
-        if (b.codepoint >= 0)
-            glyphs.push_back({b.codepoint, b.x, b.y, b.w, b.h, b.xoff, b.yoff, b.advance});
-        else
-            sprites[b.name] = {{"x", b.x + b.inset},
-                               {"y", b.y + b.inset},
-                               {"w", b.w - 2 * b.inset},
-                               {"h", b.h - 2 * b.inset},
-                               {"border", b.border}};
-    }
-    for (int a = 32; a < 127; ++a)
-        for (int c = 32; c < 127; ++c) {
-            const int k = stbtt_GetCodepointKernAdvance(&font, a, c);
-            if (k != 0) kerning.push_back({a, c, static_cast<float>(k) * scale});
+        if (b.codepoint >= 0) {
+            const auto layout = [&](int v) { return static_cast<float>(v) * toLayout; };
+            table.glyphs.push_back({static_cast<char32_t>(b.codepoint), b.x, b.y, b.w, b.h, layout(b.w), layout(b.h),
+                                    layout(b.xoff), layout(b.yoff), b.advance});
+        } else {
+            table.sprites.push_back(
+                {b.name, b.x + b.inset, b.y + b.inset, b.w - 2 * b.inset, b.h - 2 * b.inset, b.border});
         }
-    json doc = {{"width", ATLAS},
-                {"height", height},
-                {"sprites", sprites},
-                {"font",
-                 {{"size", FONT_PX},
-                  {"sdfPadding", SDF_PAD},
-                  {"ascent", static_cast<float>(ascent) * scale},
-                  {"descent", static_cast<float>(descent) * scale},
-                  {"lineGap", static_cast<float>(lineGap) * scale},
-                  {"glyphs", glyphs},
-                  {"kerning", kerning}}}};
+    }
+    const std::vector<int> cps = Codepoints();
+    for (int a : cps)
+        for (int c : cps) {
+            const int k = stbtt_GetCodepointKernAdvance(&font, a, c);
+            if (k != 0)
+                table.kerning.push_back(
+                    {static_cast<char32_t>(a), static_cast<char32_t>(c), static_cast<float>(k) * scale});
+        }
     if (!stbi_write_png((out / "ui_atlas.png").c_str(), ATLAS, height, 1, image.data(), ATLAS)) {
         std::fprintf(stderr, "%s: cannot write\n", (out / "ui_atlas.png").c_str());
         return false;
     }
-    std::ofstream(out / "ui_atlas.json") << doc.dump();
+    const std::string bytes = table.Encode();
+    std::ofstream tableFile(out / "ui_atlas.table", std::ios::binary);
+    tableFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!tableFile.flush()) {
+        std::fprintf(stderr, "%s: cannot write\n", (out / "ui_atlas.table").c_str());
+        return false;
+    }
     return true;
 }
 
@@ -372,6 +378,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot create the folder (%s)\n", out.c_str(), ec.message().c_str());
         return 1;
     }
+    fs::remove(out / "ui_atlas.json", ec);  // the table's earlier text form, left by older bakes
     if (!BakeAtlas(fontPath, out) || !BakeSounds(out)) return 1;
     return 0;
 }

@@ -43,23 +43,37 @@ fi
 quiet cmake --build "$HOST" --target tumble_baked tumble_atlases tumble_app_icons -j "$JOBS"
 HOST_BAKED="$(cd "$HOST" && pwd)/baked"
 
-# The bundle's pictures, recompressed without loss (zopflipng writes PNG files a third
-# smaller than the bake's encoder). Each is kept under its source's hash, so an unchanged
+# The bundle's pictures, recompressed (zopflipng, without loss, writes PNG files a third
+# smaller than the bake's encoder). The flat-coloured ones (the app icons and the interface
+# icons: a few colours and their edges) are first reduced to a palette by pngquant, which
+# looks the same and takes half again. Each is kept under its source's hash, so an unchanged
 # picture is not compressed again, and a file is only rewritten when its bytes change (an
 # unchanged bundle is not linked again).
 command -v zopflipng >/dev/null || { echo "build.sh: zopflipng is missing: run ./tumble setup" >&2; exit 1; }
+command -v pngquant >/dev/null || { echo "build.sh: pngquant is missing: run ./tumble setup" >&2; exit 1; }
 BAKED=build/web/baked
 PNGS=build/web/png-cache
 mkdir -p "$BAKED" "$PNGS"
+flat_png() {  # SOURCE.png: whether it is one of the flat-coloured pictures
+  case "$(basename "$1")" in icon-192.png | icon-512.png | ui_icons_atlas.png) return 0 ;; esac
+  return 1
+}
 small_png() {  # SOURCE.png: prints the path of its recompressed copy
-  local hash
+  local hash src="$1"
   hash="$(sha256sum "$1" | cut -c1-32)"
+  if flat_png "$1"; then hash="q$hash"; fi
   if [ ! -f "$PNGS/$hash.png" ]; then
-    zopflipng -y --iterations=3 "$1" "$PNGS/$hash.tmp.png" >/dev/null
+    # A picture pngquant cannot keep at that quality stays as it is.
+    if flat_png "$1" && pngquant --quality=80-100 --speed 1 --strip --force --output "$PNGS/$hash.q.png" "$1"; then
+      src="$PNGS/$hash.q.png"
+    fi
+    zopflipng -y --iterations=3 "$src" "$PNGS/$hash.tmp.png" >/dev/null
+    rm -f "$PNGS/$hash.q.png"
     mv "$PNGS/$hash.tmp.png" "$PNGS/$hash.png"
   fi
   echo "$PNGS/$hash.png"
 }
+export -f flat_png
 export -f small_png
 export PNGS
 pngs=("$HOST"/app-icons/icon-192.png "$HOST"/app-icons/icon-512.png)

@@ -2,7 +2,7 @@
 // the time from navigation to the first interactive frame (median of fresh loads, served
 // compressed by tools/web/serve.mjs) beside the floor program's, in the same run.
 //   node tools/web/measure.mjs DIST_DIR FLOOR_DIR [--loads N]
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launch, phoneContext, requireBundle, startServer } from '../../tests/e2e/harness.mjs';
@@ -24,7 +24,11 @@ const chromium = await requireBundle(dist);
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const rows = [];
 let total = { raw: 0, gzip: 0, br: 0 };
-for (const name of readdirSync(dist).sort()) {
+// Every player fetches the display font pack after the first frame (the other packs only for
+// their languages), so it counts in the first visit.
+const names = readdirSync(dist).sort();
+if (existsSync(join(dist, 'fonts', 'display.ttf'))) names.push('fonts/display.ttf');
+for (const name of names) {
   const file = join(dist, name);
   if (!statSync(file).isFile()) continue;
   const body = readFileSync(file);
@@ -49,6 +53,20 @@ const later = sum((name) => LATER.has(name));
 console.log('bundle file                    raw        gzip       brotli');
 for (const [name, s] of [...rows, ['total', total], ['first visit', first], ['after the first frame', later]])
   console.log(`${name.padEnd(26)} ${kb(s.raw).padStart(10)} ${kb(s.gzip).padStart(10)} ${kb(s.br).padStart(10)}`);
+
+// What the data package holds, file by file (each compressed alone, so the parts add up to a
+// little more than the package does), read from the package's own file list in tumble.js.
+const script = readFileSync(join(dist, 'tumble.js'), 'latin1');
+const data = readFileSync(join(dist, 'tumble.data'));
+const packed = [...script.matchAll(/\{"?filename"?:"([^"]+)","?start"?:(\d+),"?end"?:(\d+)\}/g)]
+  .map(([, name, start, end]) => [name, data.subarray(Number(start), Number(end))])
+  .filter(([, body]) => body.length > 0);
+if (packed.length > 0) {
+  console.log('in tumble.data, largest first (gzip):');
+  for (const [name, body] of packed.sort((a, b) => b[1].length - a[1].length).slice(0, 12))
+    console.log(`  ${name.padEnd(46)} ${kb(body.length).padStart(10)} ${kb(gzipSync(body, { level: 9 }).length).padStart(10)}`);
+  if (packed.length > 12) console.log(`  and ${packed.length - 12} smaller files`);
+}
 
 // Each load in a fresh context: nothing cached, no service worker yet. With the game's own
 // profile: when each file had arrived (resource timing) and each step of its start

@@ -10,6 +10,8 @@
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
 #include "engine/render/ImageFile.hpp"
+#include "engine/ui/FontPacks.hpp"
+#include "engine/ui/GlyphCache.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiCanvas.hpp"
 #include "game/publisher/ConsentDialog.hpp"
@@ -35,6 +37,9 @@ public:
         if (!renderer_.Init()) return false;
         if (atlas_.Load(TUMBLE_BAKED_DIR))
             renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+        // Characters beyond the baked ones (accents, other scripts) from the font packs, as in play.
+        engine::AddFontPacks(glyphs_, std::string(TUMBLE_BAKED_DIR) + "/fonts", language_);
+        atlas_.SetGlyphCache(&glyphs_);
         LoadTexts();
         network_.initialise(&listener_);
         canvasObject_ = &game::KitOverlayView::CreateCanvas(engine_.GetScene());
@@ -60,6 +65,11 @@ public:
         view_->Refresh();
         auto* canvas = canvasObject_->GetComponent<engine::UiCanvas>();
         canvas->SetScreenSize({static_cast<float>(frame.width), static_cast<float>(frame.height)});
+        // A first layout asks for the run-time glyphs; all are made before the drawn one.
+        batch_.Clear();
+        canvas->Draw(atlas_, batch_);
+        while (glyphs_.Pump(1000, 1e9) > 0) {
+        }
         renderer_.BeginFrame(frame.width, frame.height, {0.55f, 0.78f, 0.93f, 1});
         batch_.Clear();
         canvas->Draw(atlas_, batch_);
@@ -89,6 +99,7 @@ private:
 
     std::string scene_, file_, language_;
     engine::platform::GlesRenderer renderer_;
+    engine::GlyphCache glyphs_;
     engine::UiAtlas atlas_;
     engine::SpriteBatch batch_;
     engine::Engine engine_;

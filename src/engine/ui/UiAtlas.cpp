@@ -1,6 +1,6 @@
 #include "engine/ui/UiAtlas.hpp"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
@@ -14,72 +14,61 @@ std::uint64_t PairKey(char32_t a, char32_t b) {
 }  // namespace
 
 bool UiAtlas::Load(const std::string& folder) {
-    const std::string jsonPath = folder + "/ui_atlas.json";
+    const std::string tablePath = folder + "/ui_atlas.table";
     const std::string pngPath = folder + "/ui_atlas.png";
     std::string error;
-    const auto text = Files().ReadFile(jsonPath, &error);
-    if (!text) {
-        Log::Errorf("{}: cannot open the interface atlas ({})", jsonPath, error);
+    const auto bytes = Files().ReadFile(tablePath, &error);
+    if (!bytes) {
+        Log::Errorf("{}: cannot open the interface atlas ({})", tablePath, error);
+        return false;
+    }
+    const std::optional<UiAtlasTable> table = UiAtlasTable::Decode(*bytes, error);
+    if (!table) {
+        Log::Errorf("{}: not a usable interface atlas table ({})", tablePath, error);
         return false;
     }
     // The image has one channel: decoded as it is, then made the atlas's pixels in one pass.
     int width = 0, height = 0;
     const DecodedPixels coverage = ReadPngChannel(pngPath, width, height);
     if (!coverage) return false;
-    return Load(*text, width, height, coverage.get(), 1, jsonPath);
+    return Load(*table, width, height, coverage.get(), 1, tablePath);
 }
 
-bool UiAtlas::Load(std::string_view text, const Bitmap& image, const std::string& name) {
+bool UiAtlas::Load(const UiAtlasTable& table, const Bitmap& image, const std::string& name) {
     if (image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         Log::Errorf("{}: the atlas image holds fewer pixels than its size", name);
         return false;
     }
-    return Load(text, image.width, image.height, image.rgba.data(), 4, name);
+    return Load(table, image.width, image.height, image.rgba.data(), 4, name);
 }
 
-bool UiAtlas::Load(std::string_view text, int width, int height, const std::uint8_t* coverage, std::size_t step,
+bool UiAtlas::Load(const UiAtlasTable& table, int width, int height, const std::uint8_t* coverage, std::size_t step,
                    const std::string& name) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("font") || !doc.contains("sprites")) {
-        Log::Errorf("{}: not an interface atlas description", name);
+    if (table.width != width || table.height != height || width <= 0 || height <= 0) {
+        Log::Errorf("{}: the atlas image is {}x{}, the table says {}x{}", name, width, height, table.width,
+                    table.height);
         return false;
     }
-    const float w = doc.value("width", 0.0f), h = doc.value("height", 0.0f);
-    if (w != static_cast<float>(width) || h != static_cast<float>(height)) {
-        Log::Errorf("{}: the atlas image is {}x{}, the description says {}x{}", name, width, height, w, h);
-        return false;
-    }
-    auto uv = [&](float x, float y, float gw, float gh) { return Rect{x / w, y / h, gw / w, gh / h}; };
-    const auto& font = doc["font"];
-    fontSize_ = font.value("size", 44.0f);
-    ascent_ = font.value("ascent", fontSize_ * 0.8f);
-    descent_ = font.value("descent", -fontSize_ * 0.2f);
-    lineGap_ = font.value("lineGap", 0.0f);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    auto uv = [&](int x, int y, int gw, int gh) {
+        return Rect{static_cast<float>(x) / w, static_cast<float>(y) / h, static_cast<float>(gw) / w,
+                    static_cast<float>(gh) / h};
+    };
+    fontSize_ = table.size;
+    ascent_ = table.ascent;
+    descent_ = table.descent;
+    lineGap_ = table.lineGap;
     glyphs_.clear();
     kerning_.clear();
     sprites_.clear();
-    for (const auto& g : font.value("glyphs", nlohmann::json::array())) {
-        if (!g.is_array() || g.size() != 8) continue;
-        Glyph glyph;
-        glyph.w = g[3].get<float>();
-        glyph.h = g[4].get<float>();
-        glyph.uv = uv(g[1].get<float>(), g[2].get<float>(), glyph.w, glyph.h);
-        glyph.xoff = g[5].get<float>();
-        glyph.yoff = g[6].get<float>();
-        glyph.advance = g[7].get<float>();
-        glyphs_[g[0].get<char32_t>()] = glyph;
-    }
-    for (const auto& k : font.value("kerning", nlohmann::json::array()))
-        if (k.is_array() && k.size() == 3)
-            kerning_[PairKey(k[0].get<char32_t>(), k[1].get<char32_t>())] = k[2].get<float>();
-    for (const auto& [key, s] : doc["sprites"].items()) {
-        SpriteFrame f;
-        f.w = s.value("w", 0.0f);
-        f.h = s.value("h", 0.0f);
-        f.border = s.value("border", 0.0f);
-        f.uv = uv(s.value("x", 0.0f), s.value("y", 0.0f), f.w, f.h);
-        sprites_[key] = f;
-    }
+    glyphs_.reserve(table.glyphs.size());
+    for (const UiAtlasTable::Glyph& g : table.glyphs)
+        glyphs_[g.codepoint] = Glyph{uv(g.x, g.y, g.pixelsW, g.pixelsH), g.w, g.h, g.xoff, g.yoff, g.advance};
+    kerning_.reserve(table.kerning.size());
+    for (const UiAtlasTable::Kerning& k : table.kerning) kerning_[PairKey(k.first, k.second)] = k.amount;
+    for (const UiAtlasTable::Sprite& s : table.sprites)
+        sprites_[s.name] = SpriteFrame{uv(s.x, s.y, s.w, s.h), static_cast<float>(s.w), static_cast<float>(s.h),
+                                       static_cast<float>(s.border)};
     if (auto it = sprites_.find("white"); it != sprites_.end()) {
         // Sample the middle of the white frame so filtering never reaches its edge.
         white_ = it->second;

@@ -7,6 +7,7 @@
 
 #include "engine/render/ImageFile.hpp"
 #include "engine/render/SpriteBatch.hpp"
+#include "engine/ui/UiAtlasTable.hpp"
 
 namespace engine {
 
@@ -26,14 +27,15 @@ struct SpriteFrame {
 };
 
 // The interface atlas made at build time: font glyphs (distance fields) and sprites.
+// Characters it lacks come from the run-time glyph cache.
 class UiAtlas {
 public:
-    // Reads ui_atlas.json and ui_atlas.png from the folder. On a missing or broken file
-    // it logs one line naming the file and returns false; the atlas then stays empty
-    // and text and sprites draw as plain quads.
+    // Reads ui_atlas.table and ui_atlas.png from the folder. On a missing or broken file
+    // it logs one line naming the file and returns false; the atlas then stays empty,
+    // sprites draw as plain quads and every character comes from the glyph cache.
     bool Load(const std::string& folder);
-    // Parses the description; `image` is the one-channel atlas read as RGBA.
-    bool Load(std::string_view json, const Bitmap& image, const std::string& name);
+    // Takes the table; `image` is the one-channel atlas read as RGBA.
+    bool Load(const UiAtlasTable& table, const Bitmap& image, const std::string& name);
 
     const Glyph* FindGlyph(char32_t cp) const;
     float Kerning(char32_t a, char32_t b) const;
@@ -54,7 +56,7 @@ public:
 
 private:
     // `coverage` holds width * height values, `step` bytes apart.
-    bool Load(std::string_view json, int width, int height, const std::uint8_t* coverage, std::size_t step,
+    bool Load(const UiAtlasTable& table, int width, int height, const std::uint8_t* coverage, std::size_t step,
               const std::string& name);
 
     std::unordered_map<char32_t, Glyph> glyphs_;

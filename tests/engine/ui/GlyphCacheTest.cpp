@@ -18,14 +18,18 @@ const char* const DISPLAY_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-
 
 // "A" baked (10 px wide, advance 10, line height 20); everything else must come from a cache.
 UiAtlas BakedA() {
-    const char* json = R"({"width": 8, "height": 8, "sprites": {"white": {"x": 0, "y": 0, "w": 8, "h": 8}},
-      "font": {"size": 20, "ascent": 16, "descent": -4, "lineGap": 0,
-               "glyphs": [[65, 0, 0, 10, 10, 0, -10, 10], [63, 0, 0, 10, 10, 0, -10, 10]]}})";
+    UiAtlasTable table;
+    table.width = table.height = 8;
+    table.size = 20;
+    table.ascent = 16;
+    table.descent = -4;
+    table.sprites = {{"white", 0, 0, 8, 8, 0}};
+    table.glyphs = {{U'A', 0, 0, 8, 8, 10, 10, 0, -10, 10}, {U'?', 0, 0, 8, 8, 10, 10, 0, -10, 10}};
     Bitmap image;
     image.width = image.height = 8;
     image.rgba.assign(8 * 8 * 4, 255);
     UiAtlas atlas;
-    EXPECT_TRUE(atlas.Load(json, image, "baked"));
+    EXPECT_TRUE(atlas.Load(table, image, "baked"));
     return atlas;
 }
 

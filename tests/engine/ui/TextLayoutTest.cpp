@@ -8,16 +8,23 @@ namespace {
 
 // A tiny atlas: "A", "V" and "?" 10 px wide, advance 10, line height 20; "AV" kerns by -4.
 UiAtlas TinyAtlas() {
-    const char* json = R"({"width": 4, "height": 4, "sprites": {"white": {"x": 0, "y": 0, "w": 4, "h": 4}},
-      "font": {"size": 20, "ascent": 16, "descent": -4, "lineGap": 0,
-               "glyphs": [[65, 0, 0, 10, 10, 0, -10, 10], [86, 0, 0, 10, 10, 0, -10, 10],
-                          [63, 0, 0, 10, 10, 0, -10, 10], [32, 0, 0, 0, 0, 0, 0, 10]],
-               "kerning": [[65, 86, -4]]}})";
+    UiAtlasTable table;
+    table.width = table.height = 4;
+    table.size = 20;
+    table.ascent = 16;
+    table.descent = -4;
+    table.sprites = {{"white", 0, 0, 4, 4, 0}};
+    // Pixels 4 x 4, drawn 10 x 10: the quad is the table's, not the pixels'.
+    table.glyphs = {{U'A', 0, 0, 4, 4, 10, 10, 0, -10, 10},
+                    {U'V', 0, 0, 4, 4, 10, 10, 0, -10, 10},
+                    {U'?', 0, 0, 4, 4, 10, 10, 0, -10, 10},
+                    {U' ', 0, 0, 0, 0, 0, 0, 0, 0, 10}};
+    table.kerning = {{U'A', U'V', -4}};
     Bitmap image;
     image.width = image.height = 4;
     image.rgba.assign(64, 255);
     UiAtlas atlas;
-    EXPECT_TRUE(atlas.Load(json, image, "tiny"));
+    EXPECT_TRUE(atlas.Load(table, image, "tiny"));
     return atlas;
 }
 
@@ -98,16 +105,6 @@ TEST(TextLayoutTest, AlignsLinesInTheRect) {
         EXPECT_FLOAT_EQ(batch.Vertices()[0].position.y, c.firstY);
         EXPECT_EQ(batch.Vertices()[0].distanceField, 1.0f);
     }
-}
-
-TEST(TextLayoutTest, BrokenAtlasDescriptionIsRefused) {
-    Bitmap image;
-    image.width = image.height = 4;
-    image.rgba.assign(64, 0);
-    UiAtlas atlas;
-    EXPECT_FALSE(atlas.Load("{not json", image, "bad.json"));
-    EXPECT_FALSE(atlas.Load(R"({"width": 8, "height": 8, "font": {}, "sprites": {}})", image, "size.json"));
-    EXPECT_EQ(atlas.FindGlyph(U'A'), nullptr);
 }
 
 }  // namespace

@@ -18,17 +18,19 @@ namespace engine::testing {
 // A tiny interface atlas: a white frame, a 40 px "panel" with a 10 px nine-slice border,
 // an "icon", and "A" / "?" glyphs 10 px wide on a 20 px line.
 inline bool LoadTinyAtlas(UiAtlas& atlas) {
-    const char* json = R"({"width": 64, "height": 64,
-      "sprites": {"white": {"x": 0, "y": 0, "w": 4, "h": 4},
-                  "panel": {"x": 8, "y": 0, "w": 40, "h": 40, "border": 10},
-                  "icon": {"x": 0, "y": 48, "w": 16, "h": 16}},
-      "font": {"size": 20, "ascent": 16, "descent": -4, "lineGap": 0,
-               "glyphs": [[65, 0, 0, 10, 10, 0, -10, 10], [63, 0, 0, 10, 10, 0, -10, 10],
-                          [32, 0, 0, 0, 0, 0, 0, 10]]}})";
+    UiAtlasTable table;
+    table.width = table.height = 64;
+    table.size = 20;
+    table.ascent = 16;
+    table.descent = -4;
+    table.sprites = {{"white", 0, 0, 4, 4, 0}, {"panel", 8, 0, 40, 40, 10}, {"icon", 0, 48, 16, 16, 0}};
+    table.glyphs = {{U'A', 0, 0, 10, 10, 10, 10, 0, -10, 10},
+                    {U'?', 0, 0, 10, 10, 10, 10, 0, -10, 10},
+                    {U' ', 0, 0, 0, 0, 0, 0, 0, 0, 10}};
     Bitmap image;
     image.width = image.height = 64;
     image.rgba.assign(64 * 64 * 4, 255);
-    return atlas.Load(json, image, "tiny");
+    return atlas.Load(table, image, "tiny");
 }
 
 // An interface as the game has it, about 150 elements: a main screen with its buttons and

@@ -15,6 +15,7 @@
 
 #include "app/scene/Content.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/ui/GlyphCache.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/TextLayout.hpp"
@@ -165,6 +166,12 @@ TEST_F(LabelTextsTest, EveryLabelFitsItsElementInEveryLanguage) {
     engine::UiAtlas atlas;
     ASSERT_TRUE(atlas.Load((fs::path(TUMBLE_TEST_BIN_DIR) / ".." / "baked").string()))
         << "the baked interface atlas (target tumble_baked)";
+    // The characters the atlas lacks (accents, Cyrillic) come from the display font, as in play.
+    engine::GlyphCache::Options cacheSize;
+    cacheSize.pixelHeight = atlas.FontSize();
+    engine::GlyphCache displayFont(cacheSize);
+    displayFont.AddFontFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
+    atlas.SetGlyphCache(&displayFont);
     const auto skins = app::LoadSkins(app::AssetsDirectory() / "skins" / "skins.json").skins;
 
     for (std::string_view language : TEXT_LANGUAGES) {
