@@ -48,7 +48,7 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const name = request.mode === 'navigate' ? 'index.html' : url.pathname.slice(scope.pathname.length) || 'index.html';
   // A later file is fetched only by a player who needs it, then kept like the rest (the
-  // display pack, which every player fetches, is in FILES).
+  // accents pack, which every Latin-script player fetches, is in FILES).
   if (LATER.test(name)) {
     event.respondWith(caches.open(CACHE).then((cache) => cache.match(name).then((hit) => hit ||
       fetch(request).then((answer) => {

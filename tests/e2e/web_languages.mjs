@@ -4,7 +4,7 @@
 // configuration's translation of its key in that language (read from the configuration
 // file, placeholders filled), no character is drawn as a box, and a screenshot is taken once
 // every glyph has been drawn; only the font packs the language needs are fetched (a Latin
-// player just the small display pack). Then a configuration served from this machine with a
+// player just the small accents pack). Then a configuration served from this machine with a
 // new Japanese level label shows it.
 //   node tests/e2e/web_languages.mjs DIST_DIR OUT_DIR
 // The languages run as pages of one browser, a few at a time (LANGUAGE_JOBS, 3); LANGS=ja,ar
@@ -179,7 +179,8 @@ async function language(lang) {
       return fail(`${lang}: no level-complete screen after ${solution}`);
     shots.push(await look(game, lang, 'level complete', 'CongratScreen/claimButton'));
 
-    const expected = ['display.ttf', ...(PACKS[lang] ?? [])].sort();
+    const latin = ['en', 'de', 'fr', 'es', 'it', 'pt'].includes(lang);
+    const expected = (latin ? ['latin.ttf'] : ['display.ttf', ...(PACKS[lang] ?? [])]).sort();
     if (JSON.stringify([...new Set(fonts)].sort()) !== JSON.stringify(expected))
       fail(`${lang}: fetched the font packs ${JSON.stringify(fonts)}, expected ${JSON.stringify(expected)}`);
     if (game.errors.length) fail(`${lang}: page errors ${game.errors.join(' | ')}`);

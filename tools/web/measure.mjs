@@ -24,10 +24,10 @@ const chromium = await requireBundle(dist);
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const rows = [];
 let total = { raw: 0, gzip: 0, br: 0 };
-// Every player fetches the display font pack after the first frame (the other packs only for
-// their languages), so it counts in the first visit.
+// A Latin-script player fetches the accents pack after the first frame (the other packs only
+// for their languages), so it counts in the first visit.
 const names = readdirSync(dist).sort();
-if (existsSync(join(dist, 'fonts', 'display.ttf'))) names.push('fonts/display.ttf');
+if (existsSync(join(dist, 'fonts', 'latin.ttf'))) names.push('fonts/latin.ttf');
 for (const name of names) {
   const file = join(dist, name);
   if (!statSync(file).isFile()) continue;

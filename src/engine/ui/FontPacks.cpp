@@ -17,7 +17,16 @@ void AddFontPacks(GlyphCache& cache, const std::string& folder, std::string_view
     }
 }
 
+bool WritesInLatinScript(std::string_view language) {
+    for (std::string_view latin : {"en", "de", "fr", "es", "it", "pt"})
+        if (language == latin) return true;
+    return false;
+}
+
 std::vector<std::string> FontPacksFor(std::string_view language) {
+    // A Latin-script player needs only the accents; the others the display font's Cyrillic
+    // and punctuation too, and the pack of their own script.
+    if (WritesInLatinScript(language)) return {"latin.ttf"};
     std::vector<std::string> packs{"display.ttf"};
     if (language == "ar") packs.emplace_back("arabic.ttf");
     if (language == "ja" || language == "zh" || language == "ko")

@@ -13,8 +13,12 @@ class GlyphCache;
 // three. Files are read when a character first needs them; absent ones are skipped.
 void AddFontPacks(GlyphCache& cache, const std::string& fontsFolder, std::string_view language);
 
-// The packs a player of the language needs, in the order the cache tries them: the display
-// pack (Cyrillic, and Latin beyond the baked glyphs), then the language's own script.
+// The languages written in Latin script: the baked glyphs and the accents pack cover them.
+bool WritesInLatinScript(std::string_view language);
+
+// The packs a player of the language needs, in the order the cache tries them: for a
+// Latin-script language the accents alone (latin.ttf); for the others the display pack
+// (Cyrillic, and Latin beyond the baked glyphs), then the language's own script.
 std::vector<std::string> FontPacksFor(std::string_view language);
 
 }  // namespace engine

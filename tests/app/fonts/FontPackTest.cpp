@@ -187,5 +187,46 @@ TEST(FontPackTest, CjkFieldsFollowTheirOutlines) {
     }
 }
 
+// Every character of the Latin-script texts below `j` beyond printable ASCII is in `font`.
+void CheckLatinTexts(const nlohmann::json& j, const stbtt_fontinfo& font, std::size_t& checked) {
+    if (j.is_array()) {
+        for (const auto& v : j) CheckLatinTexts(v, font, checked);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (const auto& [key, value] : j.items()) {
+        if (!value.is_string() || key.rfind("text_", 0) != 0 || !WritesInLatinScript(key.substr(5))) {
+            CheckLatinTexts(value, font, checked);
+            continue;
+        }
+        ++checked;
+        const std::string text = value.get<std::string>();
+        for (char32_t cp : Decode(text)) {
+            if ((cp >= U' ' && cp <= U'~') || cp == U'\n') continue;  // baked, or a line break
+            EXPECT_GT(stbtt_FindGlyphIndex(&font, static_cast<int>(cp)), 0)
+                << key << " text \"" << text << "\" has U+" << std::hex << static_cast<unsigned>(cp)
+                << ", in no font a Latin-script player fetches";
+        }
+    }
+}
+
+// A Latin-script player fetches the accents pack alone: every character of those languages'
+// built-in texts is baked (printable ASCII) or in that pack, or it would draw as a box.
+TEST(FontPackTest, TheAccentsPackCoversEveryLatinScriptText) {
+    const std::vector<std::string> packs = FontPacksFor("fr");
+    ASSERT_EQ(packs, std::vector<std::string>{"latin.ttf"});
+    std::ifstream font(FONTS + "/latin.ttf", std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(font), {}};
+    stbtt_fontinfo info;
+    ASSERT_TRUE(!bytes.empty() && stbtt_InitFont(&info, bytes.data(), 0));
+    std::ifstream in(TUMBLE_CONFIG_FILE);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::size_t checked = 0;
+    CheckLatinTexts(nlohmann::json::parse(text.str()), info, checked);
+    EXPECT_GT(checked, 200u);  // six languages of some forty texts
+    for (const char* other : {"ru", "ar", "ja"}) EXPECT_EQ(FontPacksFor(other).front(), "display.ttf") << other;
+}
+
 }  // namespace
 }  // namespace engine
