@@ -239,7 +239,8 @@ void FetchFontPacks(const std::string& language) {
                     .catch(function() { return null; })
                     .then(function(buffer) {
                         if (buffer) FS.writeFile('/fonts/' + names[i], new Uint8Array(buffer));
-                        if (buffer && window['tumble'] && window['tumble']['keep']) window['tumble']['keep']('fonts/' + names[i]);
+                        if (buffer && window['tumble'] && window['tumble']['keep'])
+                            window['tumble']['keep']('fonts/' + names[i]);
                         Module['_tumble_font_pack'](i, buffer ? 1 : 0);
                         next(i + 1);
                     });

@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Log.hpp"
 #include "engine/ui/GlyphCache.hpp"
