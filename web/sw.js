@@ -47,8 +47,8 @@ self.addEventListener('fetch', (event) => {
   // Configuration services and anything outside the game's folder go to the network.
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const name = request.mode === 'navigate' ? 'index.html' : url.pathname.slice(scope.pathname.length) || 'index.html';
-  // A later file is fetched only by a player who needs it, then kept like the rest (the
-  // accents pack, which every Latin-script player fetches, is in FILES).
+  // A later file (a font pack, the shaper) is fetched only by a player who needs it, then
+  // kept like the rest.
   if (LATER.test(name)) {
     event.respondWith(caches.open(CACHE).then((cache) => cache.match(name).then((hit) => hit ||
       fetch(request).then((answer) => {

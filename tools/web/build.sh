@@ -135,8 +135,6 @@ for f in "$DIST"/*; do
   # shaper only by players whose language needs it (kept offline once fetched).
   case "$name" in sw.js | icon-512.png | hb.wasm) ;; *) files+=("$name") ;; esac
 done
-# Every Latin-script player fetches the small accents pack, so it is kept with the bundle from the start.
-files+=(fonts/latin.ttf)
 version="$(cd "$DIST" && sha256sum "${files[@]}" fonts/*.?tf hb.wasm | sha256sum | cut -c1-16)"
 list="$(printf '"%s",' "${files[@]}")"
 sed -i -e "s/__BUNDLE_VERSION__/$version/" -e "s|\[/\*__BUNDLE_FILES__\*/\]|[${list%,}]|" "$DIST/sw.js"

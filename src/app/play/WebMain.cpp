@@ -163,7 +163,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_state_json() {
 // with the shaping library's own. The text is the page's Module.tumbleShapedText.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_shaped_json() {
     char text[4096] = {};
-    EM_ASM({ stringToUTF8(String(Module.tumbleShapedText || ""), $0, $1); }, text, sizeof text);
+    EM_ASM({ stringToUTF8(String(Module["tumbleShapedText"] || ""), $0, $1); }, text, sizeof text);
     replyJson = running ? running->ShapedRunsJson(text) : std::string("{}");
     return replyJson.c_str();
 }

@@ -7,14 +7,16 @@
 #include "engine/platform/Shaper.hpp"
 
 // clang-format off
+// The page's script goes through the closure compiler: names hb.wasm and the page define
+// are quoted, so they are never renamed.
 EM_JS(void, tumble_shaper_load, (), {
     if (Module.tumbleShaper) return;
     var hb = Module.tumbleShaper = { exports: null, fonts: [], scratch: 0, scratchSize: 0, buffer: 0 };
     var memory = null;
     // hb.wasm was linked by emscripten: these are all it asks of its host.
     var imports = {
-        env: {
-            emscripten_resize_heap: function(size) {
+        'env': {
+            'emscripten_resize_heap': function(size) {
                 try {
                     memory.grow(Math.ceil(((size >>> 0) - memory.buffer.byteLength) / 65536));
                     return 1;
@@ -22,11 +24,11 @@ EM_JS(void, tumble_shaper_load, (), {
                     return 0;
                 }
             },
-            _abort_js: function() { throw new Error('hb.wasm aborted'); },
-            _emscripten_runtime_keepalive_clear: function() {},
-            _setitimer_js: function() { return 0; }
+            '_abort_js': function() { throw new Error('hb.wasm aborted'); },
+            '_emscripten_runtime_keepalive_clear': function() {},
+            '_setitimer_js': function() { return 0; }
         },
-        wasi_snapshot_preview1: { proc_exit: function(code) { throw new Error('hb.wasm exited with ' + code); } }
+        'wasi_snapshot_preview1': { 'proc_exit': function(code) { throw new Error('hb.wasm exited with ' + code); } }
     };
     fetch('hb.wasm')
         .then(function(r) {
@@ -35,11 +37,11 @@ EM_JS(void, tumble_shaper_load, (), {
         })
         .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })
         .then(function(made) {
-            var e = made.instance.exports;
+            var e = made['instance']['exports'];
             memory = e['memory'];
             e['__wasm_call_ctors']();
             hb.exports = e;
-            if (window.tumble && window.tumble.keep) window.tumble.keep('hb.wasm');
+            if (window['tumble'] && window['tumble']['keep']) window['tumble']['keep']('hb.wasm');
         })
         .catch(function(e) {
             hb.failed = true;
