@@ -220,6 +220,12 @@ GlyphCache::Face GlyphCache::Lookup(char32_t cp) {
     return face;
 }
 
+bool GlyphCache::HasGlyph(int font, char32_t cp) {
+    if (font < 0 || font >= FontCount()) return false;
+    Font& f = *fonts_[static_cast<std::size_t>(font)];
+    return Ready(f) && stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp)) > 0;
+}
+
 float GlyphCache::FontScale(int font) const {
     if (font < 0 || font >= FontCount() || fonts_[static_cast<std::size_t>(font)]->state != Font::State::Ready)
         return 0.0f;

@@ -64,6 +64,8 @@ public:
     // The glyph `glyph` of font `font` (indices as a shaper gives them). Asking queues it
     // for Pump the first time; the answer stays at the same address for the cache's life.
     const CachedGlyph& Request(int font, int glyph);
+    // Whether font `font` has a glyph for the character (false for an unknown font).
+    bool HasGlyph(int font, char32_t cp);
     // The font's scale from its units to the cache's pixels (0 for an unknown font).
     float FontScale(int font) const;
 

@@ -102,8 +102,10 @@ float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, s
     struct Run {
         std::size_t begin, end;
         bool rtl;
+        int font = -1;  // a right-to-left run's font for the shaper; -1: drawn unshaped
     };
     static std::vector<Run> runs;
+    static std::vector<Run> pieces;
     static std::vector<GlyphCache::ShapedGlyph> shaped;
     cps.clear();
     rtl.clear();
@@ -146,20 +148,42 @@ float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, s
         runs.push_back({k, e, rtl[k] != 0});
         k = e;
     }
-    if (lineRtl) std::reverse(runs.begin(), runs.end());
     GlyphCache* cache = atlas.Glyphs();
+    // A right-to-left run is shaped in the font of its first letter; characters that font
+    // lacks (the "+" of "+50" beside Arabic) go in pieces of their own, drawn unshaped from
+    // the fonts that have them. The pieces of a run keep its right-to-left order.
+    if (cache) {
+        pieces.clear();
+        for (const Run& run : runs) {
+            int font = -1;
+            for (std::size_t k = run.begin; k < run.end && font < 0 && run.rtl; ++k)
+                if (RightToLeft(cps[k])) font = cache->Lookup(cps[k]).font;
+            if (font < 0) {
+                pieces.push_back(run);
+                continue;
+            }
+            const std::size_t first = pieces.size();
+            for (std::size_t k = run.begin; k < run.end;) {
+                const bool has = cache->HasGlyph(font, cps[k]);
+                std::size_t e = k + 1;
+                while (e < run.end && cache->HasGlyph(font, cps[e]) == has) ++e;
+                pieces.push_back({k, e, true, has ? font : -1});
+                k = e;
+            }
+            if (!lineRtl) std::reverse(pieces.begin() + static_cast<std::ptrdiff_t>(first), pieces.end());
+        }
+        runs.swap(pieces);
+    }
+    if (lineRtl) std::reverse(runs.begin(), runs.end());
     float width = 0;
     for (const Run& run : runs) {
-        if (run.rtl && cache) {
+        if (run.rtl && run.font >= 0) {
             // The run in the font of its first letter, shaped: joined, right to left.
-            int font = -1;
-            for (std::size_t k = run.begin; k < run.end && font < 0; ++k)
-                if (RightToLeft(cps[k])) font = cache->Lookup(cps[k]).font;
+            const int font = run.font;
             const int count = static_cast<int>(run.end - run.begin);
             shaped.resize(static_cast<std::size_t>(count) * 2 + 8);
-            const int made = font >= 0 ? cache->Shape(font, &cps[run.begin], count, true, shaped.data(),
-                                                      static_cast<int>(shaped.size()))
-                                       : -1;
+            const int made =
+                cache->Shape(font, &cps[run.begin], count, true, shaped.data(), static_cast<int>(shaped.size()));
             if (made >= 0) {
                 if (report) {
                     ShapedRun& r = report->emplace_back();

@@ -143,6 +143,15 @@ TEST(FontPackTest, NumbersInsideArabicKeepTheirOrderLeftOfTheWord) {
         lastX = batch.Vertices()[q].position.x;
     }
     EXPECT_EQ(MissingGlyphs(), 0);
+    // The Arabic font has no "+": beside an Arabic word it comes from the display font, not
+    // a box (أعجبني +50).
+    const std::string like = "\xD8\xA3\xD8\xB9\xD8\xAC\xD8\xA8\xD9\x86\xD9\x8A +50";
+    for (int frame = 0; frame < 2; ++frame) {
+        SpriteBatch warm;
+        DrawText(atlas, like, {0, 0, 800, 100}, style, warm);
+        cache.Pump(100, 1e9);
+    }
+    EXPECT_EQ(MissingGlyphs(), 0);
 }
 
 // CJK outlines are cubic curves: each field's inside must be the glyph's own coverage.
