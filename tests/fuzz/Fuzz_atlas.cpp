@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (g.x + g.pixelsW > table->width || g.y + g.pixelsH > table->height) __builtin_trap();
     for (const auto& s : table->sprites)
         if (s.x + s.w > table->width || s.y + s.h > table->height) __builtin_trap();
+    // What was read is written again to the same table.
+    const auto again = engine::UiAtlasTable::Decode(table->Encode(), error);
+    if (!again || !(*again == *table)) __builtin_trap();
     if (table->width > 0 && table->height > 0 && table->width * table->height <= 1 << 16) {
         engine::Bitmap image;
         image.width = table->width;

@@ -22,7 +22,7 @@ engine::Camera* MainCamera(engine::Scene& scene) {
     return object ? object->GetComponent<engine::Camera>() : nullptr;
 }
 
-nlohmann::ordered_json RectJson(const engine::Rect& r, float unit) {
+nlohmann::json RectJson(const engine::Rect& r, float unit) {
     const float k = unit > 0 ? 1.0f / unit : 1.0f;
     return {r.x * k, r.y * k, r.w * k, r.h * k};
 }
@@ -96,7 +96,7 @@ engine::Rect ProjectedBox(engine::Scene& scene, engine::Vec2 screen, const engin
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-nlohmann::ordered_json CameraState(engine::Scene& scene, float pixelsPerUnit) {
+nlohmann::json CameraState(engine::Scene& scene, float pixelsPerUnit) {
     engine::Rect board, block, area;
     engine::Vec2 screen{0.0f};
     if (engine::GameObject* object = scene.FindRoot("MainCamera"))
@@ -126,7 +126,7 @@ nlohmann::ordered_json CameraState(engine::Scene& scene, float pixelsPerUnit) {
             block = ProjectedBox(scene, screen, lo, hi);
         }
     }
-    nlohmann::ordered_json state;
+    nlohmann::json state;
     state["boardRect"] = RectJson(board, pixelsPerUnit);
     state["blockRect"] = RectJson(block, pixelsPerUnit);
     state["playRect"] = RectJson(area, pixelsPerUnit);

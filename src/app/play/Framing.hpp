@@ -32,7 +32,7 @@ void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& p
 // and tools: {"boardRect": [x, y, w, h], "blockRect": [...], "playRect": [...]}, in screen
 // pixels divided by `pixelsPerUnit` (CSS pixels on a page); the board's rect spans its four
 // floor corners, the block's its eight corners. Rects are [0, 0, 0, 0] when there is none.
-nlohmann::ordered_json CameraState(engine::Scene& scene, float pixelsPerUnit);
+nlohmann::json CameraState(engine::Scene& scene, float pixelsPerUnit);
 
 // The rect of a world box's eight corners on the screen (pixels).
 engine::Rect ProjectedBox(engine::Scene& scene, engine::Vec2 screen, const engine::Vec3& min, const engine::Vec3& max);

@@ -344,13 +344,13 @@ void PlayApp::OnShown() {
 }
 
 std::string PlayApp::StatsJson() const {
-    nlohmann::ordered_json s;
+    nlohmann::json s;
     s["frames"] = frames_;
     s["firstFrameMs"] = firstFrameMs_;
     s["cpuMsAvg"] = steadyFrames_ ? cpuMsTotal_ / static_cast<double>(steadyFrames_) : 0.0;
     s["cpuMsMax"] = cpuMsMax_;
     s["samples"] = renderer_.SamplesInUse();
-    s["startup"] = nlohmann::ordered_json::parse(StartMarks::Json());
+    s["startup"] = nlohmann::json::parse(StartMarks::Json());
     return s.dump();
 }
 
@@ -382,14 +382,14 @@ std::string PlayApp::StateJson() const {
 }
 
 std::string PlayApp::ShapedRunsJson(std::string_view text) const {
-    nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+    nlohmann::json runs = nlohmann::json::array();
     for (const ShapedRun& run : ShapedRuns(atlas_, text)) {
         std::string utf8;
         for (char32_t cp : run.text) AppendUtf8(utf8, cp);
         runs.push_back({{"text", utf8}, {"glyphs", run.glyphs}});
     }
-    return nlohmann::ordered_json{{"shaping", platform::ShaperLoaded()}, {"runs", runs}}.dump(
-        -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return nlohmann::json{{"shaping", platform::ShaperLoaded()}, {"runs", runs}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 Bitmap PlayApp::ReadFrame() const {

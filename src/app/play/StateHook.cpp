@@ -62,23 +62,23 @@ bool ConfettiRains() {
 }
 
 // The reward chest in front of the board and the clip it plays.
-nlohmann::ordered_json ChestState() {
-    nlohmann::ordered_json chest;
+nlohmann::json ChestState() {
+    nlohmann::json chest;
     engine::GameObject* camera = engine::Engine::Get().GetScene().FindRoot("MainCamera");
     engine::GameObject* object = camera ? camera->FindChild("Chest") : nullptr;
     const auto* controller = object ? object->GetComponent<game::ChestController>() : nullptr;
     const std::string_view clip = controller ? controller->Clip() : std::string_view();
     chest["active"] = object && object->ActiveInHierarchy();
-    chest["clip"] = clip.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(std::string(clip));
+    chest["clip"] = clip.empty() ? nlohmann::json(nullptr) : nlohmann::json(std::string(clip));
     return chest;
 }
 
 }  // namespace
 
-nlohmann::ordered_json ProgressState() {
+nlohmann::json ProgressState() {
     auto* players = game::PlayerManager::Instance();
     auto* unlocks = game::UnlocksManager::Instance();
-    nlohmann::ordered_json p;
+    nlohmann::json p;
     p["coins"] = game::PlayerManager::Coins();
     p["level"] = game::ChunkManager::CurrentPlayerLevel();
     // The managers' lists while "Main" runs (what the game plays with), the store's otherwise.
@@ -106,7 +106,7 @@ Popup* FindPopup() {
 }
 
 // Shop and gallery cells add whether they are selected and locked.
-void AddCellFacts(nlohmann::ordered_json& widget, const std::string& path) {
+void AddCellFacts(nlohmann::json& widget, const std::string& path) {
     static const std::string shopCells = "ShopPopup/cell/", galleryCells = "CollectionPopup/cell/";
     if (path.rfind(shopCells, 0) == 0) {
         if (auto* shop = FindPopup<game::ShopPopup>())
@@ -125,12 +125,12 @@ void AddCellFacts(nlohmann::ordered_json& widget, const std::string& path) {
     }
 }
 
-nlohmann::ordered_json WidgetsState(engine::Scene& scene, const StateHookFacts& facts) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+nlohmann::json WidgetsState(engine::Scene& scene, const StateHookFacts& facts) {
+    nlohmann::json list = nlohmann::json::array();
     const float k = facts.pixelsPerPoint > 0.0f ? 1.0f / facts.pixelsPerPoint : 1.0f;
     auto add = [&](const std::string& path, const engine::Rect& r, const std::string& text, const std::string& sprite,
-                   bool interactable) -> nlohmann::ordered_json& {
-        nlohmann::ordered_json w;
+                   bool interactable) -> nlohmann::json& {
+        nlohmann::json w;
         w["path"] = path;
         w["rect"] = {r.x * k, r.y * k, r.w * k, r.h * k};
         w["text"] = text;
@@ -157,7 +157,7 @@ nlohmann::ordered_json WidgetsState(engine::Scene& scene, const StateHookFacts& 
 
 std::string StateHookJson(const StateHookFacts& facts) {
     if (!engine::Engine::TryGet()) return "{}";
-    nlohmann::ordered_json state = nlohmann::ordered_json::object();
+    nlohmann::json state = nlohmann::json::object();
     auto* flow = game::ChunkManager::Instance();
     if (flow && flow->CurrentChunk()) state = BoardState(*flow->CurrentChunk());
     state["level"] = game::ChunkManager::CurrentPlayerLevel();
@@ -176,7 +176,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["progress"] = ProgressState();
     state["chest"] = ChestState();
     const auto& url = engine::Links::LastOpenedUrl();
-    state["lastOpenedUrl"] = url ? nlohmann::ordered_json(*url) : nlohmann::ordered_json(nullptr);
+    state["lastOpenedUrl"] = url ? nlohmann::json(*url) : nlohmann::json(nullptr);
     engine::Scene& scene = engine::Engine::Get().GetScene();
     state["ui"] = InterfaceState(scene);
     const auto* shop = FindPopup<game::ShopPopup>();
@@ -189,7 +189,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["ui"]["fontsPending"] = facts.fontsPending;
     state["widgets"] = WidgetsState(scene, facts);
     // A stored text is not trusted to be UTF-8.
-    return state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace app

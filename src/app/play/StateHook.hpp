@@ -28,7 +28,7 @@ struct StateHookFacts {
 // The player's stored progress as the game sees it: coins, level, owned skins, the skin on
 // the sponge, won pictures, chests opened, the sound and vibration switches and the
 // gallery's new-picture flag. Needs a running engine.
-nlohmann::ordered_json ProgressState();
+nlohmann::json ProgressState();
 
 // The whole state as one JSON text: the board (as `tumble sim` prints it, while a board
 // exists) with "level", "kitDoneMs", "picturesLoaded", "consentShown", "settled" (a new swipe would be taken and

@@ -766,20 +766,20 @@ void BuildLoadingScene(engine::Scene& scene) {
     root.AddComponent<game::LoadingScreen>().loading = &fill;
 }
 
-nlohmann::ordered_json InterfaceState(const engine::Scene& scene) {
-    nlohmann::ordered_json ui;
+nlohmann::json InterfaceState(const engine::Scene& scene) {
+    nlohmann::json ui;
     ui["scene"] = scene.Name();
     auto* screens = game::GUIScreenManager::Instance();
     ui["screen"] = screens ? game::ScreenIdName(game::GUIScreenManager::CurrentScreenId) : "None";
     ui["inTransition"] = screens && screens->IsInTransition();
-    auto screenQueue = nlohmann::ordered_json::array();
+    auto screenQueue = nlohmann::json::array();
     if (screens)
         for (game::ScreenId id : screens->ScreensQueue()) screenQueue.push_back(game::ScreenIdName(id));
     ui["screenQueue"] = screenQueue;
     auto* popups = game::GUIPopupManager::Instance();
     game::GUIPopup* current = popups ? popups->CurrentPopup() : nullptr;
-    ui["popup"] = current ? nlohmann::ordered_json(game::PopupIdName(current->Id())) : nlohmann::ordered_json();
-    auto popupQueue = nlohmann::ordered_json::array();
+    ui["popup"] = current ? nlohmann::json(game::PopupIdName(current->Id())) : nlohmann::json();
+    auto popupQueue = nlohmann::json::array();
     if (popups)
         for (const auto& entry : popups->PopupsQueue()) popupQueue.push_back(game::PopupIdName(entry.popupId));
     ui["popupQueue"] = popupQueue;

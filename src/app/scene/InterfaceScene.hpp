@@ -36,6 +36,6 @@ void BuildLoadingScene(engine::Scene& scene);
 // What tools and tests read of the interface: {"scene","screen","inTransition",
 // "screenQueue","popup","popupQueue","allowMove","fadeActive","popupInTransition",
 // "coinCopies"}; screen "None" and popup null when there is none.
-nlohmann::ordered_json InterfaceState(const engine::Scene& scene);
+nlohmann::json InterfaceState(const engine::Scene& scene);
 
 }  // namespace app

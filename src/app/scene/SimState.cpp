@@ -4,14 +4,14 @@
 
 namespace app {
 
-nlohmann::ordered_json BoardState(const game::Chunk& board) {
-    nlohmann::ordered_json state;
-    auto footprint = nlohmann::ordered_json::array();
+nlohmann::json BoardState(const game::Chunk& board) {
+    nlohmann::json state;
+    auto footprint = nlohmann::json::array();
     for (const auto& t : board.currentTiles) footprint.push_back({t.x, t.y});
     state["footprint"] = footprint;
     const auto& e = board.CurrentStartTiles();
     state["extents"] = {e[0], e[1], e[2]};
-    auto painted = nlohmann::ordered_json::array();
+    auto painted = nlohmann::json::array();
     for (int r = 0; r < board.Rows(); ++r) {
         std::string row;
         for (int c = 0; c < board.Columns(); ++c) {

@@ -10,6 +10,6 @@ namespace app {
 // The board as the headless replay reports it: footprint (in the board's own order),
 // extents, one painted string per row ('#' painted floor, 'o' unpainted floor,
 // '.' empty), completion and the coins the level pays.
-nlohmann::ordered_json BoardState(const game::Chunk& board);
+nlohmann::json BoardState(const game::Chunk& board);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,15 +12,20 @@ namespace engine {
 // u32 sprite, glyph and kerning counts, then the records:
 //   sprite  u8 name length, the name, u16 x, y, w, h, border
 //   glyph   u32 codepoint, u16 x, y, pixel width, pixel height, f32 w, h, xoff, yoff, advance
-//   kerning u32 first, u32 second, f32 amount
-// Every number little-endian.
+//   kerning varint count of distinct amounts, each f32, then the pairs ordered by first and
+//           second character, in runs of one first character (each run's above the last's):
+//           varint first, varint run length, and per pair varint (second - the previous
+//           second of the run, from 0) and the amount's index (u8; a varint with more than
+//           256 amounts). Printable ASCII takes a byte a character.
+// Every number little-endian; a varint takes 7 bits a byte, low bits first, the top bit set
+// on every byte but the last.
 namespace {
 
 constexpr char MAGIC[4] = {'T', 'T', 'A', 'T'};
 constexpr std::size_t HEADER_BYTES = 4 + 4 + 2 + 2 + 4 * 4 + 3 * 4;
 constexpr std::size_t MIN_SPRITE_BYTES = 1 + 5 * 2;
 constexpr std::size_t GLYPH_BYTES = 4 + 4 * 2 + 5 * 4;
-constexpr std::size_t KERNING_BYTES = 4 + 4 + 4;
+constexpr std::size_t MIN_KERNING_BYTES = 2;  // a second character and an index
 
 class Writer {
 public:
@@ -36,6 +42,10 @@ public:
         std::uint32_t u = 0;
         std::memcpy(&u, &v, 4);  // the web build's library has no std::bit_cast
         U32(u);
+    }
+    void Varint(std::uint32_t v) {
+        for (; v >= 0x80u; v >>= 7) U8(0x80u | (v & 0x7Fu));
+        U8(v);
     }
     std::string out;
 };
@@ -67,6 +77,18 @@ public:
         if (!U32(u)) return false;
         std::memcpy(&v, &u, 4);
         return std::isfinite(v);
+    }
+    // At most five bytes; false when cut short or past 32 bits.
+    bool Varint(std::uint32_t& v) {
+        v = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            unsigned byte = 0;
+            if (!U8(byte)) return false;
+            if (shift == 28 && byte > 0x0Fu) return false;
+            v |= static_cast<std::uint32_t>(byte & 0x7Fu) << shift;
+            if (!(byte & 0x80u)) return true;
+        }
+        return false;
     }
     bool Text(std::size_t n, std::string& s) {
         if (Left() < n) return false;
@@ -107,10 +129,33 @@ std::string UiAtlasTable::Encode() const {
         for (int v : {g.x, g.y, g.pixelsW, g.pixelsH}) w.U16(v);
         for (float v : {g.w, g.h, g.xoff, g.yoff, g.advance}) w.F32(v);
     }
-    for (const Kerning& k : kerning) {
-        w.U32(k.first);
-        w.U32(k.second);
-        w.F32(k.amount);
+    // The order of the pairs means nothing (a later duplicate still wins: the sort is stable).
+    std::vector<Kerning> pairs = kerning;
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Kerning& a, const Kerning& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    std::vector<float> amounts;
+    for (const Kerning& k : pairs)
+        if (std::find(amounts.begin(), amounts.end(), k.amount) == amounts.end()) amounts.push_back(k.amount);
+    std::sort(amounts.begin(), amounts.end());
+    w.Varint(static_cast<std::uint32_t>(amounts.size()));
+    for (float a : amounts) w.F32(a);
+    const bool wide = amounts.size() > 256;
+    for (std::size_t i = 0; i < pairs.size();) {
+        std::size_t end = i;
+        while (end < pairs.size() && pairs[end].first == pairs[i].first) ++end;
+        w.Varint(pairs[i].first);
+        w.Varint(static_cast<std::uint32_t>(end - i));
+        char32_t previous = 0;
+        for (; i < end; ++i) {
+            w.Varint(pairs[i].second - previous);
+            previous = pairs[i].second;
+            const auto index = std::lower_bound(amounts.begin(), amounts.end(), pairs[i].amount) - amounts.begin();
+            if (wide)
+                w.Varint(static_cast<std::uint32_t>(index));
+            else
+                w.U8(static_cast<unsigned>(index));
+        }
     }
     return w.out;
 }
@@ -139,7 +184,7 @@ std::optional<UiAtlasTable> UiAtlasTable::Decode(std::string_view bytes, std::st
     r.U32(kerningCount);
     // Counts checked against the bytes left before anything is reserved for them.
     const std::uint64_t least = std::uint64_t{spriteCount} * MIN_SPRITE_BYTES +
-                                std::uint64_t{glyphCount} * GLYPH_BYTES + std::uint64_t{kerningCount} * KERNING_BYTES;
+                                std::uint64_t{glyphCount} * GLYPH_BYTES + std::uint64_t{kerningCount} * MIN_KERNING_BYTES;
     if (least > r.Left()) {
         error = fmt::format("{} sprites, {} glyphs and {} kerning pairs do not fit in {} bytes", spriteCount,
                             glyphCount, kerningCount, bytes.size());
@@ -172,15 +217,45 @@ std::optional<UiAtlasTable> UiAtlasTable::Decode(std::string_view bytes, std::st
             return std::nullopt;
         }
     }
-    t.kerning.resize(kerningCount);
-    for (Kerning& k : t.kerning) {
-        std::uint32_t a = 0, b = 0;
-        if (!r.U32(a) || !r.U32(b) || !r.F32(k.amount)) {
-            error = "cut short or a number not finite in the kerning";
+    std::uint32_t amountCount = 0;
+    if (!r.Varint(amountCount) || std::uint64_t{amountCount} * 4 > r.Left()) {
+        error = "cut short in the kerning amounts";
+        return std::nullopt;
+    }
+    std::vector<float> amounts(static_cast<std::size_t>(amountCount));
+    for (float& a : amounts)
+        if (!r.F32(a)) {
+            error = "a kerning amount is not finite";
             return std::nullopt;
         }
-        k.first = static_cast<char32_t>(a);
-        k.second = static_cast<char32_t>(b);
+    const bool wide = amounts.size() > 256;
+    t.kerning.resize(kerningCount);
+    for (std::size_t i = 0; i < t.kerning.size();) {
+        std::uint32_t first = 0, run = 0;
+        if (!r.Varint(first) || !r.Varint(run) || run == 0 || run > t.kerning.size() - i) {
+            error = "cut short or a run out of range in the kerning";
+            return std::nullopt;
+        }
+        if (i > 0 && first <= t.kerning[i - 1].first) {
+            error = "kerning runs out of order";
+            return std::nullopt;
+        }
+        std::uint32_t second = 0;
+        for (const std::size_t end = i + run; i < end; ++i) {
+            std::uint32_t step = 0;
+            std::uint32_t index = 0;
+            unsigned narrow = 0;
+            const bool read = r.Varint(step) && (wide ? r.Varint(index) : r.U8(narrow));
+            if (!wide) index = narrow;
+            second += step;
+            if (!read || step > 0x10FFFFu || second > 0x10FFFFu || first > 0x10FFFFu ||
+                index >= amounts.size()) {
+                error = "cut short, a character past Unicode or an amount out of range in the kerning";
+                return std::nullopt;
+            }
+            t.kerning[i] = {static_cast<char32_t>(first), static_cast<char32_t>(second),
+                            amounts[index]};
+        }
     }
     if (r.Left() != 0) {
         error = fmt::format("{} bytes after the table", r.Left());

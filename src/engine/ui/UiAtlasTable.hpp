@@ -11,7 +11,7 @@ namespace engine {
 // kerning. Stored as a small binary file beside the image (little-endian, versioned) so
 // the game reads it without parsing text; the bake tool writes it with Encode.
 struct UiAtlasTable {
-    static constexpr std::uint32_t VERSION = 1;
+    static constexpr std::uint32_t VERSION = 2;
 
     struct Sprite {
         std::string name;
@@ -38,7 +38,7 @@ struct UiAtlasTable {
     float size = 44, ascent = 36, descent = -10, lineGap = 0;
     std::vector<Sprite> sprites;
     std::vector<Glyph> glyphs;
-    std::vector<Kerning> kerning;
+    std::vector<Kerning> kerning;  // read back ordered by first, then second character
 
     std::string Encode() const;
     // The table in `bytes`; on a fault (wrong kind or version, cut short, a count or a

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
+#include "engine/io/JsonFields.hpp"
 #include "game/publisher/KitClock.hpp"
 
 namespace game {
@@ -19,23 +20,25 @@ void KitAnalytics::setContext(std::string appKey, RuntimeInfo device) {
 
 void KitAnalytics::trackEvent(const std::string& name, std::vector<AnalyticsValue> values) {
     if (!knowsDevice_) return;
-    nlohmann::ordered_json line;
-    line["time"] = clock_.currentTimestamp();
-    line["event"] = name;
-    auto& out = line["values"] = nlohmann::ordered_json::array();
+    auto out = nlohmann::json::array();
     for (auto& v : values) std::visit([&](auto& x) { out.push_back(x); }, v);
-    line["appKey"] = appKey_;
-    line["idfa"] = device_.idfa;
-    line["idfv"] = device_.idfv;
-    line["os"] = device_.deviceOs;
-    line["model"] = device_.deviceModel;
-    line["version"] = device_.version;
-    line["segment"] = segment_;
-    line["level"] = level_;
-    line["currency1"] = 0;
-    line["currency2"] = 0;
+    const std::string line = engine::OrderedJsonObject({
+        {"time", clock_.currentTimestamp()},
+        {"event", name},
+        {"values", std::move(out)},
+        {"appKey", appKey_},
+        {"idfa", device_.idfa},
+        {"idfv", device_.idfv},
+        {"os", device_.deviceOs},
+        {"model", device_.deviceModel},
+        {"version", device_.version},
+        {"segment", segment_},
+        {"level", level_},
+        {"currency1", 0},
+        {"currency2", 0},
+    });
     sent_.push_back(name);
-    if (!file_.empty()) Append(line.dump());
+    if (!file_.empty()) Append(line);
 }
 
 void KitAnalytics::Append(const std::string& line) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/io/CheckedNumber.hpp"
 #include "engine/io/FileStore.hpp"
+#include "engine/io/JsonFields.hpp"
 
 namespace game {
 
@@ -77,14 +78,14 @@ Storage Storage::Load(const std::filesystem::path& file) {
 
 void Storage::save() const {
     if (path_.empty() || detached_) return;
-    const nlohmann::ordered_json doc = {
+    const std::string doc = engine::OrderedJsonObject({
         {"idfv", idfv},
         {"consetWasGranted", consetWasGranted},
         {"rateAppPopupWasShowed", rateAppPopupWasShowed},
         {"adsGroupPeriodEnds", adsGroupPeriodEnds},
         {"adsGroupPeriodImpressions", adsGroupPeriodImpressions},
-    };
-    if (!engine::Files().WriteFileAtomic(path_, doc.dump(2)))
+    });
+    if (!engine::Files().WriteFileAtomic(path_, doc))
         engine::Log::Warningf("{}: could not save the kit storage", path_.string());
 }
 

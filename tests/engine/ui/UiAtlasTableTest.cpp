@@ -60,6 +60,9 @@ TEST(UiAtlasTableTest, RefusesEveryCutAndEveryFault) {
     }
     const std::size_t counts = 4 + 4 + 2 + 2 + 16;  // sprites, glyphs, kerning
     const std::size_t firstGlyph = counts + 12 + (1 + 5 + 10) + (1 + 5 + 10);
+    // The kerning: one amount (a count and an f32), then 'A', a run of 1, 'V', amount 0.
+    const std::size_t kerning = firstGlyph + 2 * 32;
+    ASSERT_EQ(good.size(), kerning + 5 + 4);
     struct Case {
         const char* what;
         std::function<void(std::string&)> spoil;
@@ -67,7 +70,7 @@ TEST(UiAtlasTableTest, RefusesEveryCutAndEveryFault) {
     };
     const Case cases[] = {
         {"another kind of file", [](std::string& b) { b[0] = '{'; }, "not an interface atlas table"},
-        {"a later version", [](std::string& b) { PutU32(b, 4, 2); }, "version 2"},
+        {"a later version", [](std::string& b) { PutU32(b, 4, 3); }, "version 3"},
         {"a glyph count far past the end", [&](std::string& b) { PutU32(b, counts + 4, 0xFFFFFFF0u); }, "do not fit"},
         {"a sprite outside the image", [&](std::string& b) { b[counts + 12 + 1 + 5] = 13; }, "\"white\" lies outside"},
         {"a glyph outside the image", [&](std::string& b) { b[firstGlyph + 4] = 14; }, "glyph 65"},
@@ -78,6 +81,19 @@ TEST(UiAtlasTableTest, RefusesEveryCutAndEveryFault) {
          },
          "not finite"},
         {"a zero font size", [](std::string& b) { PutU32(b, 12, 0); }, "font measure"},
+        {"a kerning amount past the list", [&](std::string& b) { b[kerning + 8] = 1; }, "amount out of range"},
+        {"an empty kerning run", [&](std::string& b) { b[kerning + 6] = 0; }, "run out of range"},
+        {"a kerning run past the count", [&](std::string& b) { b[kerning + 6] = 2; }, "run out of range"},
+        {"a kerning character past Unicode", [&](std::string& b) { b.replace(kerning + 7, 1, "\x80\x80\x44"); },
+         "past Unicode"},
+        {"a kerning character past 32 bits",
+         [&](std::string& b) { b.replace(kerning + 5, 1, "\xFF\xFF\xFF\xFF\x7F"); }, "kerning"},
+        {"a kerning amount that is not a number",
+         [&](std::string& b) {
+             const auto nan = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN());
+             for (int i = 0; i < 4; ++i) b[kerning + 1 + i] = static_cast<char>((nan >> (8 * i)) & 0xFFu);
+         },
+         "not finite"},
         {"bytes after the end", [](std::string& b) { b += "xx"; }, "2 bytes after"},
     };
     for (const Case& c : cases) {
@@ -87,6 +103,45 @@ TEST(UiAtlasTableTest, RefusesEveryCutAndEveryFault) {
         EXPECT_FALSE(UiAtlasTable::Decode(bytes, error)) << c.what;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
     }
+}
+
+// Pairs come back ordered by their characters whatever order they went in (a later duplicate
+// still last, so it still wins in the atlas), beyond ASCII and beyond 256 distinct amounts.
+TEST(UiAtlasTableTest, KerningReadsBackOrderedAndExact) {
+    UiAtlasTable t = Small();
+    t.kerning = {{U'V', U'A', -2.0f}, {U'A', U'V', -1.5f}, {U'A', U'T', -1.25f}, {U'A', U'V', 0.5f},
+                 {U'Ж', U'A', 0.1f},  {U'A', 0x1F600, -3.0f}};
+    std::string error;
+    auto back = UiAtlasTable::Decode(t.Encode(), error);
+    ASSERT_TRUE(back) << error;
+    const std::vector<UiAtlasTable::Kerning> ordered = {{U'A', U'T', -1.25f}, {U'A', U'V', -1.5f},
+                                                        {U'A', U'V', 0.5f},   {U'A', 0x1F600, -3.0f},
+                                                        {U'V', U'A', -2.0f},  {U'Ж', U'A', 0.1f}};
+    EXPECT_EQ(back->kerning, ordered);
+    // Written any other way (two runs of 'V' here: 'V' 1 'A' 0 'V' 1 'A' 0) it is refused.
+    t.kerning = {{U'A', U'V', -1.5f}, {U'V', U'A', -1.5f}};
+    std::string twoRuns = t.Encode();
+    twoRuns[twoRuns.size() - 8] = 'V';
+    EXPECT_FALSE(UiAtlasTable::Decode(twoRuns, error));
+    EXPECT_NE(error.find("out of order"), std::string::npos) << error;
+
+    t.kerning.clear();
+    for (int i = 0; i < 300; ++i)
+        t.kerning.push_back({static_cast<char32_t>(0x400 + i / 7), static_cast<char32_t>(0x20 + i),
+                             static_cast<float>(i) * 0.01f - 2});
+    back = UiAtlasTable::Decode(t.Encode(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->kerning, t.kerning);
+}
+
+// Printable ASCII pairs sharing a first character take a byte for the character and one for
+// the amount, most of the shipped table.
+TEST(UiAtlasTableTest, AsciiKerningTakesTwoBytesAPair) {
+    UiAtlasTable t = Small();
+    t.kerning.clear();
+    const std::size_t none = t.Encode().size();
+    for (char32_t c = U'a'; c <= U'z'; ++c) t.kerning.push_back({U'T', c, c % 2 ? -1.0f : -0.5f});
+    EXPECT_EQ(t.Encode().size() - none, 2 * 4 + 2 + 26 * 2);  // two amounts, 'T' and its run, the pairs
 }
 
 class UiAtlasFolderTest : public ::testing::Test {

@@ -80,10 +80,11 @@ TEST_F(InterfaceSceneTest, ToolsReadTheInterfaceState) {
     Run(0.5f);
     ASSERT_TRUE(Tap("MainScreen/settingsButton"));
     GUIPopupManager::Instance()->ShowPopupWithId(PopupId::ShopPopup);
-    EXPECT_EQ(
-        app::InterfaceState(Scene()).dump(),
-        R"({"scene":"Main","screen":"Main","inTransition":false,"screenQueue":[],"popup":"SettingsPopup",)"
-        R"("popupQueue":["ShopPopup"],"allowMove":false,"fadeActive":true,"popupInTransition":true,"coinCopies":0})");
+    EXPECT_EQ(app::InterfaceState(Scene()),
+              nlohmann::json::parse(
+                  R"({"scene":"Main","screen":"Main","inTransition":false,"screenQueue":[],"popup":"SettingsPopup",)"
+                  R"("popupQueue":["ShopPopup"],"allowMove":false,"fadeActive":true,"popupInTransition":true,)"
+                  R"("coinCopies":0})"));
     GUIPopupManager::Instance()->HideAllPopups();
     const auto idle = app::InterfaceState(Scene());
     EXPECT_TRUE(idle["popup"].is_null());
