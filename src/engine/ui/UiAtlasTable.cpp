@@ -184,7 +184,8 @@ std::optional<UiAtlasTable> UiAtlasTable::Decode(std::string_view bytes, std::st
     r.U32(kerningCount);
     // Counts checked against the bytes left before anything is reserved for them.
     const std::uint64_t least = std::uint64_t{spriteCount} * MIN_SPRITE_BYTES +
-                                std::uint64_t{glyphCount} * GLYPH_BYTES + std::uint64_t{kerningCount} * MIN_KERNING_BYTES;
+                                std::uint64_t{glyphCount} * GLYPH_BYTES +
+                                std::uint64_t{kerningCount} * MIN_KERNING_BYTES;
     if (least > r.Left()) {
         error = fmt::format("{} sprites, {} glyphs and {} kerning pairs do not fit in {} bytes", spriteCount,
                             glyphCount, kerningCount, bytes.size());
@@ -248,13 +249,11 @@ std::optional<UiAtlasTable> UiAtlasTable::Decode(std::string_view bytes, std::st
             const bool read = r.Varint(step) && (wide ? r.Varint(index) : r.U8(narrow));
             if (!wide) index = narrow;
             second += step;
-            if (!read || step > 0x10FFFFu || second > 0x10FFFFu || first > 0x10FFFFu ||
-                index >= amounts.size()) {
+            if (!read || step > 0x10FFFFu || second > 0x10FFFFu || first > 0x10FFFFu || index >= amounts.size()) {
                 error = "cut short, a character past Unicode or an amount out of range in the kerning";
                 return std::nullopt;
             }
-            t.kerning[i] = {static_cast<char32_t>(first), static_cast<char32_t>(second),
-                            amounts[index]};
+            t.kerning[i] = {static_cast<char32_t>(first), static_cast<char32_t>(second), amounts[index]};
         }
     }
     if (r.Left() != 0) {

@@ -86,8 +86,8 @@ TEST(UiAtlasTableTest, RefusesEveryCutAndEveryFault) {
         {"a kerning run past the count", [&](std::string& b) { b[kerning + 6] = 2; }, "run out of range"},
         {"a kerning character past Unicode", [&](std::string& b) { b.replace(kerning + 7, 1, "\x80\x80\x44"); },
          "past Unicode"},
-        {"a kerning character past 32 bits",
-         [&](std::string& b) { b.replace(kerning + 5, 1, "\xFF\xFF\xFF\xFF\x7F"); }, "kerning"},
+        {"a kerning character past 32 bits", [&](std::string& b) { b.replace(kerning + 5, 1, "\xFF\xFF\xFF\xFF\x7F"); },
+         "kerning"},
         {"a kerning amount that is not a number",
          [&](std::string& b) {
              const auto nan = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN());
@@ -109,8 +109,8 @@ TEST(UiAtlasTableTest, RefusesEveryCutAndEveryFault) {
 // still last, so it still wins in the atlas), beyond ASCII and beyond 256 distinct amounts.
 TEST(UiAtlasTableTest, KerningReadsBackOrderedAndExact) {
     UiAtlasTable t = Small();
-    t.kerning = {{U'V', U'A', -2.0f}, {U'A', U'V', -1.5f}, {U'A', U'T', -1.25f}, {U'A', U'V', 0.5f},
-                 {U'Ж', U'A', 0.1f},  {U'A', 0x1F600, -3.0f}};
+    t.kerning = {{U'V', U'A', -2.0f}, {U'A', U'V', -1.5f}, {U'A', U'T', -1.25f},
+                 {U'A', U'V', 0.5f},  {U'Ж', U'A', 0.1f},  {U'A', 0x1F600, -3.0f}};
     std::string error;
     auto back = UiAtlasTable::Decode(t.Encode(), error);
     ASSERT_TRUE(back) << error;
@@ -127,8 +127,8 @@ TEST(UiAtlasTableTest, KerningReadsBackOrderedAndExact) {
 
     t.kerning.clear();
     for (int i = 0; i < 300; ++i)
-        t.kerning.push_back({static_cast<char32_t>(0x400 + i / 7), static_cast<char32_t>(0x20 + i),
-                             static_cast<float>(i) * 0.01f - 2});
+        t.kerning.push_back(
+            {static_cast<char32_t>(0x400 + i / 7), static_cast<char32_t>(0x20 + i), static_cast<float>(i) * 0.01f - 2});
     back = UiAtlasTable::Decode(t.Encode(), error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->kerning, t.kerning);
