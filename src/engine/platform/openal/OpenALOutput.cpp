@@ -1,4 +1,5 @@
-#include "engine/platform/openal/OpenALOutput.hpp"
+// The desktop's sound output: OpenAL Soft, one AL source per voice.
+#include "engine/platform/AudioOutput.hpp"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -10,7 +11,7 @@
 
 namespace engine::platform {
 
-struct OpenALOutput::State {
+struct AudioOutput::State {
     bool started = false;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -18,9 +19,9 @@ struct OpenALOutput::State {
     std::unordered_map<ObjectId, ALuint> voices;
 };
 
-OpenALOutput::OpenALOutput() : state_(std::make_unique<State>()) {}
+AudioOutput::AudioOutput() : state_(std::make_unique<State>()) {}
 
-bool OpenALOutput::Start() {
+bool AudioOutput::Start() {
     if (state_->started) return Ok();
     state_->started = true;
     state_->device = alcOpenDevice(nullptr);
@@ -41,7 +42,7 @@ bool OpenALOutput::Start() {
     return true;
 }
 
-OpenALOutput::~OpenALOutput() {
+AudioOutput::~AudioOutput() {
     AudioSource::SetOutput(nullptr);
     if (!state_->context) return;
     for (auto& [id, voice] : state_->voices) alDeleteSources(1, &voice);
@@ -51,11 +52,11 @@ OpenALOutput::~OpenALOutput() {
     alcCloseDevice(state_->device);
 }
 
-bool OpenALOutput::Ok() const {
+bool AudioOutput::Ok() const {
     return state_->context != nullptr;
 }
 
-void OpenALOutput::Install() {
+void AudioOutput::Install() {
     State* s = state_.get();
     AudioSource::SetOutput([s](const AudioSource& source, const AudioClip& clip) {
         // Clips live as long as the sound table that holds them: the game's lifetime.
