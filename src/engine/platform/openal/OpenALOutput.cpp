@@ -1,6 +1,4 @@
 // The desktop's sound output: OpenAL Soft, one AL source per voice.
-#include "engine/platform/AudioOutput.hpp"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -8,6 +6,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/AudioOutput.hpp"
 
 namespace engine::platform {
 
