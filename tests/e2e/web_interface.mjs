@@ -146,15 +146,37 @@ async function popups() {
 }
 
 // The two switches flip the stored switches and their sprites and survive a reload; the
-// privacy row shows only where consent applies, and its dialog closes without consent.
+// privacy row shows only where consent applies, and its dialog closes without consent. The
+// first tap's click sounds through a running audio context; with the sound off, taps are silent.
 async function settings() {
   const context = await phoneContext(browser, 390, 844, 1);
+  // Counts the clips the page starts, with the loudest sample of the last, and keeps its
+  // audio context.
+  await context.addInitScript(() => {
+    window.clipsStarted = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      ++window.clipsStarted;
+      window.clipPeak = Math.max(...this.buffer.getChannelData(0).map(Math.abs));
+      return start.apply(this, args);
+    };
+    const Base = window.AudioContext;
+    window.AudioContext = class extends Base {
+      constructor(...args) { super(...args); window.audioContext = this; }
+    };
+  });
   const game = await openGame(context, `${url}?level=1`);
+  const sound = () => game.page.evaluate(() => ({ started: window.clipsStarted, peak: window.clipPeak, state: window.audioContext?.state }));
   await game.until(onMain, null, 10000)
   await game.page.waitForTimeout(LAND_MS);
   await game.tap('MainScreen/settingsButton');
   await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; })
   await game.page.waitForTimeout(LAND_MS);
+  const clicked = await sound();
+  if (clicked.started !== 1 || clicked.state !== 'running')
+    fail(`the first tap's click: ${clicked.started} clips started, audio context ${clicked.state}; expected 1, running`);
+  // The clip's samples arrive as heard: not silent, within full scale.
+  if (!(clicked.peak > 0.01 && clicked.peak <= 1)) fail(`the click's loudest sample is ${clicked.peak}`);
   if (await game.widget('SettingsPopup/privacyButton')) fail('the privacy row shows where consent does not apply');
   const s0 = await game.state();
   for (const [toggle, key] of [['soundToggle', 'sound'], ['vibroToggle', 'vibro']]) {
@@ -166,6 +188,7 @@ async function settings() {
     if (s.progress[key] === s0.progress[key]) fail(`${toggle} did not flip progress.${key}`);
     if (before !== 'UiTogglerOn' || after !== 'UiTogglerOff') fail(`${toggle} sprite went ${before} -> ${after}`);
   }
+  if ((await sound()).started !== clicked.started) fail('a tap with the sound off started a clip');
   await game.page.waitForTimeout(2500);  // the page copies the settings to the browser's storage
   await game.page.reload();
   await game.page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });

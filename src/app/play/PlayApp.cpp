@@ -15,9 +15,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
 #include "engine/io/FileStore.hpp"
+#include "engine/platform/AudioOutput.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Shaper.hpp"
-#include "engine/platform/openal/OpenALOutput.hpp"
 #include "engine/ui/FontPacks.hpp"
 #include "engine/ui/TextLayout.hpp"
 #include "engine/ui/UiCanvas.hpp"
@@ -105,7 +105,7 @@ void PlayApp::Prepare() {
 
     // Sound output opens after the first frame (or, on a page, at the first gesture): nothing
     // sounds before it, and opening a device can take a while.
-    audio_ = std::make_unique<platform::OpenALOutput>();
+    audio_ = std::make_unique<platform::AudioOutput>();
 
     Engine::Options engineOptions;
     // --data moves the whole data folder: the player's progress beside the kit's files.

@@ -25,7 +25,7 @@ class KitOverlayView;
 namespace engine {
 class Engine;
 namespace platform {
-class OpenALOutput;
+class AudioOutput;
 }
 }  // namespace engine
 
@@ -120,7 +120,7 @@ private:
     std::unique_ptr<KitRunner> kit_;
     std::unique_ptr<game::KitOverlayView> kitView_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::platform::OpenALOutput> audio_;
+    std::unique_ptr<engine::platform::AudioOutput> audio_;
     engine::platform::GlesRenderer renderer_;
     engine::MeshLibrary meshes_ = engine::MeshLibrary::Standard();
     engine::SceneDrawList drawList_{meshes_};

@@ -16,7 +16,7 @@ public:
     void Play();
     int PlayCount() const { return playCount_; }
 
-    // The platform's sound output (OpenAL); without one, plays are only counted.
+    // The platform's sound output (engine/platform/AudioOutput.hpp); without one, plays are only counted.
     using Output = std::function<void(const AudioSource& source, const AudioClip& clip)>;
     static void SetOutput(Output output);
 

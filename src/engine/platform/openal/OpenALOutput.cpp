@@ -1,5 +1,4 @@
-#include "engine/platform/openal/OpenALOutput.hpp"
-
+// The desktop's sound output: OpenAL Soft, one AL source per voice.
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -7,10 +6,11 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/AudioOutput.hpp"
 
 namespace engine::platform {
 
-struct OpenALOutput::State {
+struct AudioOutput::State {
     bool started = false;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
@@ -18,9 +18,9 @@ struct OpenALOutput::State {
     std::unordered_map<ObjectId, ALuint> voices;
 };
 
-OpenALOutput::OpenALOutput() : state_(std::make_unique<State>()) {}
+AudioOutput::AudioOutput() : state_(std::make_unique<State>()) {}
 
-bool OpenALOutput::Start() {
+bool AudioOutput::Start() {
     if (state_->started) return Ok();
     state_->started = true;
     state_->device = alcOpenDevice(nullptr);
@@ -41,7 +41,7 @@ bool OpenALOutput::Start() {
     return true;
 }
 
-OpenALOutput::~OpenALOutput() {
+AudioOutput::~AudioOutput() {
     AudioSource::SetOutput(nullptr);
     if (!state_->context) return;
     for (auto& [id, voice] : state_->voices) alDeleteSources(1, &voice);
@@ -51,11 +51,11 @@ OpenALOutput::~OpenALOutput() {
     alcCloseDevice(state_->device);
 }
 
-bool OpenALOutput::Ok() const {
+bool AudioOutput::Ok() const {
     return state_->context != nullptr;
 }
 
-void OpenALOutput::Install() {
+void AudioOutput::Install() {
     State* s = state_.get();
     AudioSource::SetOutput([s](const AudioSource& source, const AudioClip& clip) {
         // Clips live as long as the sound table that holds them: the game's lifetime.

@@ -30,21 +30,18 @@ struct PageState {
 PageState page;
 
 // Browsers keep audio suspended until the first touch, click or key of the player. The
-// game opens its sound output at the first gesture too, so this goes on until one exists.
+// game opens its sound output (WebAudioOutput.cpp) at the first gesture too, which a browser
+// may still leave suspended (a touch start is no gesture to it): this goes on until the
+// context runs.
 void ResumeAudioOnGesture() {
     if (page.audioResumed) return;
     // clang-format off
     page.audioResumed = EM_ASM_INT({
-        var found = 0;
-        if (typeof AL != 'undefined' && AL.contexts) {
-            for (var id in AL.contexts) {
-                var c = AL.contexts[id];
-                if (!c || !c.audioCtx) continue;
-                found = 1;
-                if (c.audioCtx.state != 'running') c.audioCtx.resume();
-            }
-        }
-        return found;
+        var a = Module.tumbleAudio;
+        if (!a) return 0;
+        if (a.ctx.state == 'running') return 1;
+        a.ctx.resume();
+        return 0;
     }) != 0;
     // clang-format on
 }
