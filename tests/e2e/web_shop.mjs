@@ -52,6 +52,30 @@ async function dragUp(game, from, distance) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+// How much of a button's icon square (84 of its reference width's units, 28 in from its
+// right end) differs from the button's face: a missing icon leaves the face colour alone.
+async function iconCover(game, path, referenceWidth) {
+  const w = await game.widget(path);
+  if (!w) fail(`no ${path}`);
+  return game.page.evaluate(([rect, referenceWidth]) => {
+    const c = document.getElementById('canvas');
+    const k = c.width / c.clientWidth, unit = (rect[2] / referenceWidth) * k;
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const midY = Math.round((rect[1] + rect[3] / 2) * k);
+    const face = g.getImageData(Math.round((rect[0] + rect[2] * 0.025) * k), midY, 1, 1).data;
+    const side = Math.round(84 * unit), x0 = Math.round((rect[0] + rect[2]) * k - 112 * unit);
+    const d = g.getImageData(x0, midY - Math.round(side / 2), side, side).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4)
+      if (Math.abs(d[i] - face[0]) + Math.abs(d[i + 1] - face[1]) + Math.abs(d[i + 2] - face[2]) > 60) ++n;
+    return n / (d.length / 4);
+  }, [w.rect, referenceWidth]);
+}
+
 // Behaviour checks run at one device pixel per CSS pixel: software rendering keeps its pace.
 async function shop() {
   const context = await phoneContext(browser, 390, 844, 1);
@@ -62,6 +86,12 @@ async function shop() {
   if (s.progress.coins !== 1000) fail(`?coins=1000 started with ${s.progress.coins} coins`);
   if (!(await game.widget('MainScreen/shopBadge'))) fail('no shop badge with coins for a skin');
   await open(game, 'shopButton', 'ShopPopup');
+  // The buttons carry their coin and video pictures from the interface's icon atlas.
+  for (const [button, width] of [['unlockButton', 720], ['videoButton', 560]]) {
+    const cover = await iconCover(game, `ShopPopup/${button}`, width);
+    console.log(`${button}: its icon covers ${(cover * 100).toFixed(0)}% of its square`);
+    if (cover < 0.2) fail(`${button} draws no icon (${(cover * 100).toFixed(1)}% of its square differs from the face)`);
+  }
 
   // The current skin's cell is selected; the first rows show unscrolled.
   let seen = await cells(game, 'ShopPopup/cell/');

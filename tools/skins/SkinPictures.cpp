@@ -17,6 +17,7 @@
 #include "Icons.hpp"
 #include "MeshPicture.hpp"
 #include "engine/core/HexColor.hpp"
+#include "engine/platform/FileStore.hpp"
 #include "engine/render/SkinMeshes.hpp"
 
 namespace fs = std::filesystem;
@@ -92,6 +93,7 @@ int Montage(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    engine::platform::UsePlatformFileStore();
     if (argc > 1 && std::string(argv[1]) == "--montage") return Montage(argc, argv);
     fs::path out, assets = "assets", sheet;
     bool appIcons = false;

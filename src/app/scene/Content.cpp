@@ -292,9 +292,9 @@ std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path
         // The pictures drawn in the interface (shop cells, locked gallery pictures) come
         // from the atlas image; without it they draw as plain quads.
         // The image is read when a screen first draws from it (the shop, the gallery).
-        const fs::path image = file.parent_path() / atlas->Image();
         if (atlas->Load(*text, file.string()) && !atlas->Image().empty() && !pictureLater) {
-            if (engine::Files().Exists(image))
+            const fs::path image = file.parent_path() / atlas->Image();
+            if (engine::Files().FileSize(image))
                 atlas->texture = engine::Texture::FromPng(image.string(), engine::TextureFilter::Linear);
             else
                 engine::Log::Errorf("{}: no such image; the {} atlas has no pictures", image.string(), name);

@@ -4,8 +4,12 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/io/FileStore.hpp"
 
 namespace engine {
 
@@ -22,13 +26,33 @@ bool WritePng(const std::string& path, const Bitmap& image) {
     return true;
 }
 
+namespace {
+
+// The file's bytes through the file store: a regular file of at most MAX_IMAGE_FILE_BYTES
+// (a folder, a pipe or a larger file is named in one log line and gives nothing).
+std::optional<std::string> ReadImageFile(const std::string& path) {
+    FileRead read = Files().Read(path, MAX_IMAGE_FILE_BYTES);
+    if (!read.text) Log::Errorf("{}: cannot read the image ({})", path, read.error);
+    return std::move(read.text);
+}
+
+unsigned char* Decode(const std::string& path, const std::string& bytes, int& w, int& h, int channels) {
+    int n = 0;
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()), &w, &h, &n, channels);
+    if (!pixels) Log::Errorf("{}: not a readable PNG file ({})", path, stbi_failure_reason());
+    return pixels;
+}
+
+}  // namespace
+
 bool ReadPng(const std::string& path, Bitmap& image) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!pixels) {
-        Log::Errorf("{}: not a readable PNG file ({})", path, stbi_failure_reason());
-        return false;
-    }
+    const auto bytes = ReadImageFile(path);
+    if (!bytes) return false;
+    int w = 0, h = 0;
+    unsigned char* pixels = Decode(path, *bytes, w, h, 4);
+    if (!pixels) return false;
     image.width = w;
     image.height = h;
     image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
@@ -37,12 +61,12 @@ bool ReadPng(const std::string& path, Bitmap& image) {
 }
 
 DecodedPixels ReadPngChannel(const std::string& path, int& width, int& height) {
-    int w = 0, h = 0, n = 0;
-    DecodedPixels pixels(stbi_load(path.c_str(), &w, &h, &n, 1), &stbi_image_free);
-    if (!pixels) {
-        Log::Errorf("{}: not a readable PNG file ({})", path, stbi_failure_reason());
-        return pixels;
-    }
+    DecodedPixels none(nullptr, &stbi_image_free);
+    const auto bytes = ReadImageFile(path);
+    if (!bytes) return none;
+    int w = 0, h = 0;
+    DecodedPixels pixels(Decode(path, *bytes, w, h, 1), &stbi_image_free);
+    if (!pixels) return pixels;
     width = w;
     height = h;
     return pixels;

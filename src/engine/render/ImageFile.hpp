@@ -11,9 +11,13 @@ struct Bitmap {
     std::vector<std::uint8_t> rgba;  // top row first
 };
 
+// The largest image file read: a bigger one is refused rather than decoded.
+inline constexpr std::uintmax_t MAX_IMAGE_FILE_BYTES = 16u << 20;
+
 // Writes an RGBA image as PNG; false (and a log line naming the file) when it cannot.
 bool WritePng(const std::string& path, const Bitmap& image);
-// Reads a PNG as RGBA; false (and a log line naming the file) when it cannot.
+// Reads a PNG as RGBA through the file store (a regular file of at most
+// MAX_IMAGE_FILE_BYTES); false (and a log line naming the file) when it cannot.
 bool ReadPng(const std::string& path, Bitmap& image);
 // Pixels as the decoder made them (no copy), freed by it.
 using DecodedPixels = std::unique_ptr<std::uint8_t[], void (*)(void*)>;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -33,6 +35,29 @@ TEST(TextureTest, APngTextureIsReadWhenFirstAskedAndABadFileIsNamedOnceAndDrawsB
     EXPECT_TRUE(broken->Pixels().rgba.empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);  // asked twice, named once
     EXPECT_TRUE(log.Contains("missing.png"));
+    fs::remove_all(dir);
+}
+
+// A folder, a pipe (which would block a plain open) and a file that is no PNG are each
+// named in one line and give no pixels.
+TEST(TextureTest, OnlyARegularPngFileIsDecoded) {
+    const fs::path dir = fs::temp_directory_path() / ("tumble-png-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "folder.png");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    {
+        std::FILE* f = std::fopen((dir / "text.png").c_str(), "wb");
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
+    for (const char* name : {"folder.png", "pipe.png", "text.png"}) {
+        engine::LogCapture log;
+        engine::Bitmap pixels;
+        EXPECT_FALSE(engine::ReadPng((dir / name).string(), pixels)) << name;
+        int w = -1, h = -1;
+        EXPECT_FALSE(engine::ReadPngChannel((dir / name).string(), w, h)) << name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << name;
+        EXPECT_TRUE(log.Contains(name));
+    }
     fs::remove_all(dir);
 }
 

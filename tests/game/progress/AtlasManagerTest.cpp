@@ -73,6 +73,12 @@ TEST(AtlasManagerTest, TheBakedAtlasesHoldEveryPictureTheGameAsksFor) {
     for (const char* icon : {"UiStar", "UiStarEmpty", "UiTogglerOn", "UiTogglerOff", "UiCoin", "UiGear", "UiShop",
                              "UiGallery", "UiVideo", "UiClose", "UiChest"})
         EXPECT_TRUE(options.uiAtlas->Find(icon).has_value()) << icon;
+    // Each atlas's image is there to be drawn from (read when first asked for).
+    for (const auto& atlas : {options.uiAtlas, options.closedAtlas, options.spongesAtlas}) {
+        ASSERT_TRUE(atlas->texture) << atlas->Name();
+        EXPECT_GT(atlas->texture->Width(), 0) << atlas->Name();
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     ASSERT_FALSE(options.picture.empty());
     for (const auto& level : options.picture)
         EXPECT_TRUE(options.closedAtlas->Find(level.name + "_close").has_value()) << level.name;
@@ -104,6 +110,7 @@ TEST(AtlasManagerTest, PicturesThatComeLaterAreAddedToTheAtlasesInUse) {
     app::MainSceneOptions options = app::LoadGameContent(baked, true);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
     ASSERT_TRUE(options.uiAtlas->texture);  // the first screen's icons never wait
+    EXPECT_GT(options.uiAtlas->texture->Width(), 0);
     for (const auto& atlas : {options.closedAtlas, options.spongesAtlas}) {
         EXPECT_FALSE(atlas->texture) << atlas->Name();
         EXPECT_TRUE(atlas->Find(options.skins.defaultSponge).has_value() ||
