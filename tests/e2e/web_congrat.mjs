@@ -176,9 +176,10 @@ async function fiveFold(mode, factor, screenshot) {
   // The kit loads its first video before the win.
   await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
   // No banner is shown in the first 10 s of play, and one asked for sooner waits for the next
-  // screen that asks: the screenshot's win comes after them (game time runs no faster than
-  // the wall clock, so 15 s of it leave room for slow frames).
-  if (screenshot) await game.page.waitForTimeout(15000);
+  // screen that asks: the screenshot's win comes after them (counted in game time, which a
+  // slowly drawn page makes longer on the wall clock).
+  if (screenshot && !(await game.until(() => window.tumble.state().playSeconds >= 11, null, 120000)))
+    fail(`the game's clock reached only ${(await game.state()).playSeconds} s of play in two minutes`);
   if (!(await win(game, solution('ordinary', 3)))) return done(run, mode);
   const shown = Number(await text(game, 'CongratScreen/levelCoinsCount'));
   const caption = await text(game, 'CongratScreen/claimBtnText');

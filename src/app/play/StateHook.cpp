@@ -19,6 +19,7 @@
 #include "game/progress/UnlocksManager.hpp"
 #include "game/progression/ChestController.hpp"
 #include "game/progression/ChunkManager.hpp"
+#include "game/publisher/AdsManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
@@ -162,6 +163,9 @@ std::string StateHookJson(const StateHookFacts& facts) {
     if (flow && flow->CurrentChunk()) state = BoardState(*flow->CurrentChunk());
     state["level"] = game::ChunkManager::CurrentPlayerLevel();
     state["kitDoneMs"] = facts.kitDoneMs;
+    // Whole seconds of play as the kit's pacing counts them (game time: slow frames count
+    // less); whole, so the desktop's state file is not rewritten for it every frame.
+    state["playSeconds"] = static_cast<long long>(game::PublisherKit::adsManager().playTime());
     state["picturesLoaded"] = facts.picturesLoaded;
     state["consentShown"] = game::PublisherKit::consentDialog().active();
     state["settled"] = Settled();
