@@ -333,9 +333,6 @@ void PlayApp::OnShown() {
         firstFrameMs_ = NowMs() - createdAt_;
         Log::Infof("first frame {:.0f} ms after start", firstFrameMs_);
         Log::Infof("start-up: {}", StartMarks::Text(-1));
-        // The start-up screen is all sprites: the mesh shader is made now, before "Main".
-        renderer_.PrepareMeshes();
-        StartMarks::Mark("mesh shader");
         if (!options_.soundOnFirstGesture) audio_->Start();
     } else if (frames_ == 3) {
         // Multisampling starts on the second frame: what it costs shows here.

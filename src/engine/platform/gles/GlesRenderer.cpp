@@ -198,19 +198,19 @@ GlesRenderer::~GlesRenderer() {
 }
 
 bool GlesRenderer::Init() {
-#ifdef __EMSCRIPTEN__
-    // In a page both programs compile side by side in the GPU process while neither is
-    // asked about, so the mesh program costs the first frame little: both are made here.
-    // Elsewhere a compile runs in the call itself and the mesh program waits for
-    // PrepareMeshes, after the first frame.
     const PendingProgram mesh = StartProgram(MESH_VS, MESH_FS);
-#endif
     const PendingProgram sprite = StartProgram(SPRITE_VS, SPRITE_FS);
-#ifdef __EMSCRIPTEN__
-    if (!TakeMeshProgram(FinishProgram(mesh))) return false;
-#endif
+    meshProgram_ = FinishProgram(mesh);
     spriteProgram_ = FinishProgram(sprite);
-    if (!spriteProgram_) return false;
+    if (!meshProgram_ || !spriteProgram_) return false;
+    uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
+    uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
+    uSky_ = glGetUniformLocation(meshProgram_, "uSky");
+    uGround_ = glGetUniformLocation(meshProgram_, "uGround");
+    uDiffuse_ = glGetUniformLocation(meshProgram_, "uDiffuse");
+    uBlob_ = glGetUniformLocation(meshProgram_, "uBlob");
+    uMeshCentre_ = glGetUniformLocation(meshProgram_, "uMeshCentre");
+    uMeshHalf_ = glGetUniformLocation(meshProgram_, "uMeshHalf");
     uScreen_ = glGetUniformLocation(spriteProgram_, "uScreen");
     uAtlas_ = glGetUniformLocation(spriteProgram_, "uAtlas");
     // Asked here, where the programs' status has just waited for the GPU anyway; the
@@ -239,29 +239,6 @@ bool GlesRenderer::Init() {
     // A 1x1 white atlas until a real one arrives, so plain quads draw.
     const std::uint8_t white[4] = {255, 255, 255, 255};
     UploadAtlas(white, 1, 1);
-    return true;
-}
-
-bool GlesRenderer::PrepareMeshes() {
-    if (meshProgram_ || meshProgramFailed_) return meshProgram_ != 0;
-    return TakeMeshProgram(FinishProgram(StartProgram(MESH_VS, MESH_FS)));
-}
-
-bool GlesRenderer::TakeMeshProgram(unsigned program) {
-    meshProgram_ = program;
-    if (!meshProgram_) {
-        meshProgramFailed_ = true;
-        Log::Error("the mesh shader cannot be made: the board and blocks are not drawn");
-        return false;
-    }
-    uViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
-    uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
-    uSky_ = glGetUniformLocation(meshProgram_, "uSky");
-    uGround_ = glGetUniformLocation(meshProgram_, "uGround");
-    uDiffuse_ = glGetUniformLocation(meshProgram_, "uDiffuse");
-    uBlob_ = glGetUniformLocation(meshProgram_, "uBlob");
-    uMeshCentre_ = glGetUniformLocation(meshProgram_, "uMeshCentre");
-    uMeshHalf_ = glGetUniformLocation(meshProgram_, "uMeshHalf");
     return true;
 }
 
@@ -458,7 +435,7 @@ void GlesRenderer::BeginFrame(int width, int height, const glm::vec4& clear) {
 
 void GlesRenderer::DrawQueue(const RenderQueue& queue, const glm::mat4& viewProjection, const FrameLighting& light) {
     const auto& instances = queue.Instances();
-    if (instances.empty() || !PrepareMeshes()) return;
+    if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t bytes = instances.size() * sizeof(MeshInstance);
     if (bytes > instanceCapacity_) {

@@ -30,13 +30,7 @@ public:
     GlesRenderer& operator=(const GlesRenderer&) = delete;
     ~GlesRenderer();
 
-    // Makes the sprite program and buffers: enough for a frame of sprites only (the
-    // start-up screen), so the window's first frame does not wait for the mesh program.
     bool Init();
-    // Compiles the mesh program if it is not there yet (the first DrawQueue with something
-    // to draw does it too); call once the first frame is shown. False when it cannot be
-    // made (logged once): meshes are then not drawn.
-    bool PrepareMeshes();
     // Returns the mesh id used in the render queue. `blob` meshes fade out radially
     // (soft contact shadows).
     int UploadMesh(const MeshData& mesh, bool blob = false);
@@ -73,9 +67,7 @@ private:
     std::vector<GpuMesh> meshes_;
     static GpuMesh MakeGpuMesh(const MeshData& mesh, bool blob);
     static void FreeGpuMesh(GpuMesh& m);
-    bool TakeMeshProgram(unsigned program);  // the mesh program and its uniforms; false for 0
     unsigned meshProgram_ = 0, spriteProgram_ = 0;
-    bool meshProgramFailed_ = false;
     unsigned instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     unsigned spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
