@@ -12,12 +12,16 @@ add_library(tumble_files STATIC
 target_link_libraries(tumble_files PUBLIC tumble_engine)
 
 add_library(tumble_http STATIC ${CMAKE_CURRENT_LIST_DIR}/desktop/HttpCurl.cpp)
-target_link_libraries(tumble_http PUBLIC tumble_engine PRIVATE CURL::libcurl Threads::Threads)
+# libcurl is loaded when the first request is made (HttpCurl.cpp): only its headers at build time.
+target_include_directories(tumble_http PRIVATE ${CURL_INCLUDE_DIRS})
+target_link_libraries(tumble_http PUBLIC tumble_engine PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
 
 add_library(tumble_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/desktop/DesktopApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop/DesktopServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gles/GlesRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/openal/OpenALOutput.cpp)
+# OpenAL is loaded when sound starts (OpenALOutput.cpp): only its headers at build time.
+target_include_directories(tumble_platform PRIVATE ${TUMBLE_OPENAL_INCLUDE_DIRS})
 target_link_libraries(tumble_platform PUBLIC tumble_files tumble_http
-  PkgConfig::TUMBLE_GLFW PkgConfig::TUMBLE_GLES PkgConfig::TUMBLE_OPENAL)
+  PkgConfig::TUMBLE_GLFW PkgConfig::TUMBLE_GLES PRIVATE ${CMAKE_DL_LIBS})
