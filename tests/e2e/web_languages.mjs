@@ -145,7 +145,12 @@ async function language(lang) {
   const started = Date.now();
   const context = await phoneContext(browser, 390, 844, DPR);
   const fonts = [];
-  context.on('request', (r) => { const m = /\/fonts\/([^/?]+)$/.exec(r.url()); if (m) fonts.push(m[1]); });
+  let shaper = false;
+  context.on('request', (r) => {
+    const m = /\/fonts\/([^/?]+)$/.exec(r.url());
+    if (m) fonts.push(m[1]);
+    if (/\/hb\.wasm$/.test(r.url())) shaper = true;
+  });
   try {
     const game = await openGame(context, `${url}?lang=${lang}&gdpr=apply&seed=1`);
     game.page.on('crash', () => fail(`${lang}: the page crashed`));
@@ -179,10 +184,16 @@ async function language(lang) {
       return fail(`${lang}: no level-complete screen after ${solution}`);
     shots.push(await look(game, lang, 'level complete', 'CongratScreen/claimButton'));
 
-    const latin = ['en', 'de', 'fr', 'es', 'it', 'pt'].includes(lang);
-    const expected = (latin ? ['latin.ttf'] : ['display.ttf', ...(PACKS[lang] ?? [])]).sort();
+    // The page says which packs its language needs; it fetches those and no others.
+    const expected = [...(await game.page.evaluate(() => window.tumble.state().ui.fontPacks))].sort();
     if (JSON.stringify([...new Set(fonts)].sort()) !== JSON.stringify(expected))
       fail(`${lang}: fetched the font packs ${JSON.stringify(fonts)}, expected ${JSON.stringify(expected)}`);
+    // A Latin-script page needs only the accents; every other one its script's own pack.
+    if (lang === 'en' && JSON.stringify(expected) !== '["latin.ttf"]')
+      fail(`en: the page asks for the font packs ${JSON.stringify(expected)}, not only latin.ttf`);
+    for (const pack of PACKS[lang] ?? [])
+      if (!expected.includes(pack)) fail(`${lang}: the page's font packs ${JSON.stringify(expected)} lack ${pack}`);
+    if (shaper && lang !== 'ar') fail(`${lang}: the page fetched the shaper (hb.wasm), which only Arabic needs`);
     if (game.errors.length) fail(`${lang}: page errors ${game.errors.join(' | ')}`);
     console.log(`${lang}: ${Date.now() - started} ms`);
     return shots;

@@ -94,12 +94,8 @@ done
 done
 BAKED="$(cd "$BAKED" && pwd)"
 
-# The web build's npm packages (tools/web/package-lock.json): the closure compiler the link
-# runs on tumble.js, and HarfBuzz's own wasm build the page fetches for joined letters.
-if [ ! -f tools/web/node_modules/harfbuzzjs/dist/harfbuzz.wasm ] || [ ! -x tools/web/node_modules/.bin/google-closure-compiler ]; then
-  command -v npm >/dev/null || { echo "build.sh: npm is missing: run ./tumble setup" >&2; exit 1; }
-  quiet npm ci --prefix tools/web --no-audit --no-fund
-fi
+# The web build's npm packages, installed when one is missing (the script knows which).
+bash tools/web/npm-packages.sh
 
 # The bundle names each file of the baked data, so it is configured after the data exists.
 WASM=build/web/wasm

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/FontPacks.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextLayout.hpp"
@@ -187,7 +188,9 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["ui"]["shopRolling"] = shop && shop->Rolling();
     const auto* gallery = FindPopup<game::CollectionPopup>();
     state["ui"]["zoomScale"] = gallery ? gallery->ZoomScale() : 0.0f;
-    state["ui"]["language"] = game::PublisherKit::textLanguage();
+    const std::string language = game::PublisherKit::textLanguage();
+    state["ui"]["language"] = language;
+    state["ui"]["fontPacks"] = engine::FontPacksFor(language);
     state["ui"]["missingGlyphs"] = engine::MissingGlyphs();
     state["ui"]["glyphsPending"] = facts.glyphsPending;
     state["ui"]["fontsPending"] = facts.fontsPending;

@@ -3,6 +3,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +28,11 @@ struct GlyphCache::Font {
 };
 
 namespace {
+std::uint64_t NextGeneration() {
+    static std::atomic<std::uint64_t> generations{0};
+    return ++generations;
+}
+
 std::uint64_t GlyphKey(int font, int glyph) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(font)) << 32) | static_cast<std::uint32_t>(glyph);
 }
@@ -132,7 +138,7 @@ unsigned char* CubicSdf(const stbtt_fontinfo& font, float scale, int glyph, int 
 }
 }  // namespace
 
-GlyphCache::GlyphCache(Options options) : options_(options) {
+GlyphCache::GlyphCache(Options options) : options_(options), generation_(NextGeneration()) {
     options_.width = std::max(options_.width, 1);
     options_.height = std::max(options_.height, 1);
     Bitmap blank;
@@ -160,6 +166,18 @@ void GlyphCache::SetShaper(TextShaper* shaper) {
         f->shaped = 0;
     }
     shaper_ = shaper;
+    generation_ = NextGeneration();
+}
+
+void GlyphCache::SetWaitingForFonts(bool waiting) {
+    if (waiting != waiting_) generation_ = NextGeneration();
+    waiting_ = waiting;
+}
+
+bool GlyphCache::WaitingForShaper(int font) const {
+    if (!shaper_ || font < 0 || font >= FontCount()) return false;
+    const Font& f = *fonts_[static_cast<std::size_t>(font)];
+    return f.state == Font::State::Ready && f.shaped == 0;
 }
 
 void GlyphCache::AddFontFile(std::string path, int faceIndex) {
@@ -168,6 +186,7 @@ void GlyphCache::AddFontFile(std::string path, int faceIndex) {
     f->faceIndex = faceIndex;
     fonts_.push_back(std::move(f));
     std::erase_if(faces_, [](const auto& entry) { return entry.second.font < 0; });  // the new font may have them
+    generation_ = NextGeneration();
 }
 
 bool GlyphCache::AddFontData(std::vector<unsigned char> data, std::string name, int faceIndex) {
@@ -178,6 +197,7 @@ bool GlyphCache::AddFontData(std::vector<unsigned char> data, std::string name, 
     f->state = Font::State::Unread;
     fonts_.push_back(std::move(f));
     std::erase_if(faces_, [](const auto& entry) { return entry.second.font < 0; });
+    generation_ = NextGeneration();
     return Ready(*fonts_.back());
 }
 
@@ -283,6 +303,7 @@ void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
     if (!Place(w, h, x, y)) {
         std::free(sdf);
         g.refused = true;
+        generation_ = NextGeneration();  // text holding it is laid out again, with a box in its place
         if (!fullLogged_) {
             fullLogged_ = true;
             Log::Errorf("glyph atlas full ({}x{}, {} glyphs): {} and later glyphs draw as boxes", options_.width,

@@ -52,7 +52,7 @@ public:
     int FontCount() const { return static_cast<int>(fonts_.size()); }
     // While fonts are still on their way (a page fetching its packs), characters no font has
     // yet are left blank rather than drawn as boxes, and are not counted as missing.
-    void SetWaitingForFonts(bool waiting) { waiting_ = waiting; }
+    void SetWaitingForFonts(bool waiting);
     bool WaitingForFonts() const { return waiting_; }
 
     struct Face {
@@ -83,6 +83,14 @@ public:
     // The shaper used: the native one by default; a page sets its own. Null: none.
     void SetShaper(TextShaper* shaper);
     TextShaper* Shaper() const { return shaper_; }
+    // Whether the shaper has not taken the font yet but may (the page's, still loading): a
+    // run drawn unshaped now is shaped once it has.
+    bool WaitingForShaper(int font) const;
+
+    // Changes whenever text laid out before may lay out differently now: a font was added,
+    // the wait for fonts ended, the shaper changed, or a glyph was refused. No other cache
+    // ever had the same number, so one made where an old one was is never taken for it.
+    std::uint64_t Generation() const { return generation_; }
 
     // Makes queued glyphs in request order until `maxGlyphs` are made or `maxMs` have passed
     // (at least one when any waits). Returns how many were made.
@@ -110,6 +118,7 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     bool fullLogged_ = false;
     bool waiting_ = false;
+    std::uint64_t generation_;
     TextShaper* shaper_ = NativeShaper();
     std::vector<TextShaper::Glyph> shaped_;
 };

@@ -22,6 +22,8 @@ public:
     Color color{1.0f};
     // Texts take no taps unless asked to.
     bool raycastTarget = false;
+    // Its right-to-left text as last split and shaped, for the next frame.
+    TextLayoutCache layout;
 };
 
 }  // namespace engine

@@ -28,31 +28,49 @@ Boxed& BoxedCharacters() {
 }
 
 // How one character draws: a baked glyph, a run-time one (perhaps not made yet), or a box.
-struct Resolved {
-    const Glyph* glyph = nullptr;      // null: nothing to draw yet (or a box)
-    const Texture* texture = nullptr;  // null: the interface atlas
-    float advance = 0;
-    bool box = false;
-};
+using Resolved = TextLayoutCache::Piece;
 
 float BoxAdvance(const UiAtlas& atlas) {
     return atlas.FontSize() * 0.6f;
 }
 
+Resolved BoxPiece(const UiAtlas& atlas) {
+    Resolved r;
+    r.advance = BoxAdvance(atlas);
+    r.box = true;
+    return r;
+}
+
+// A run-time glyph: its advance is known at once, its image once the cache has made it.
+Resolved FromCache(const CachedGlyph& c, float advance) {
+    Resolved r;
+    r.cached = &c;
+    r.advance = advance;
+    return r;
+}
+
 Resolved Resolve(const UiAtlas& atlas, char32_t cp) {
-    if (const Glyph* g = atlas.FindGlyph(cp)) return {g, nullptr, g->advance, false};
+    if (const Glyph* g = atlas.FindGlyph(cp)) {
+        Resolved r;
+        r.glyph = g;
+        r.advance = g->advance;
+        return r;
+    }
     if (GlyphCache* cache = atlas.Glyphs()) {
         const GlyphCache::Face face = cache->Lookup(cp);
         if (face.font >= 0) {
             const CachedGlyph& c = cache->Request(face.font, face.glyph);
-            if (!c.refused) return {c.ready ? &c.glyph : nullptr, cache->Image(), c.glyph.advance, false};
-            return {nullptr, nullptr, BoxAdvance(atlas), true};  // the atlas is full: a box, not counted as missing
+            if (!c.refused) return FromCache(c, c.glyph.advance);
+            return BoxPiece(atlas);  // the atlas is full: a box, not counted as missing
         }
-        if (cache->WaitingForFonts())
-            return {nullptr, nullptr, BoxAdvance(atlas), false};  // blank until the packs come
+        if (cache->WaitingForFonts()) {
+            Resolved blank;  // blank until the packs come
+            blank.advance = BoxAdvance(atlas);
+            return blank;
+        }
     }
     BoxedCharacters().Note(cp);
-    return {nullptr, nullptr, BoxAdvance(atlas), true};
+    return BoxPiece(atlas);
 }
 
 float LineHeight(const UiAtlas& atlas) {
@@ -84,19 +102,15 @@ bool HasRightToLeft(std::string_view s) {
     return false;
 }
 
-// A glyph of a line laid out in drawing order, left to right, at the baked size.
-struct Placed {
-    Resolved r;
-    float dx = 0, dy = 0;  // the shaper's nudge (marks over letters)
-};
-
 // The line starting at `i` in drawing order: split into runs of one direction (neutrals
 // join the runs around them when both agree, else the line's own direction, set by its
 // first letter); right-to-left runs are shaped and mirrored, and in a right-to-left line
 // the runs go right to left while each left-to-right run (numbers, Latin) keeps its order.
-// Returns the line's width. The scratch vectors keep their room from line to line.
-float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, std::vector<Placed>& out,
-                      std::vector<ShapedRun>* report = nullptr) {
+// Appends its glyphs to `out` and returns the line's width; `provisional` is set when a run
+// was drawn unshaped because the shaper is still loading. The scratch vectors keep their
+// room from line to line.
+float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, std::vector<Resolved>& out,
+                      bool& provisional, std::vector<ShapedRun>* report) {
     static std::vector<char32_t> cps;
     static std::vector<unsigned char> rtl;
     struct Run {
@@ -110,7 +124,6 @@ float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, s
     cps.clear();
     rtl.clear();
     runs.clear();
-    out.clear();
     while (i < s.size()) {
         const char32_t cp = NextCodepoint(s, i);
         if (cp == U'\n') break;
@@ -184,6 +197,7 @@ float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, s
             shaped.resize(static_cast<std::size_t>(count) * 2 + 8);
             const int made =
                 cache->Shape(font, &cps[run.begin], count, true, shaped.data(), static_cast<int>(shaped.size()));
+            if (made < 0 && cache->WaitingForShaper(font)) provisional = true;
             if (made >= 0) {
                 if (report) {
                     ShapedRun& r = report->emplace_back();
@@ -192,18 +206,16 @@ float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, s
                 }
                 for (int g = 0; g < made; ++g) {
                     const GlyphCache::ShapedGlyph& sg = shaped[static_cast<std::size_t>(g)];
-                    Placed p;
+                    Resolved p;
                     if (sg.glyph == 0) {
-                        p.r = Resolve(atlas, 0xFFFF);  // the font lacks it: a box, counted
+                        p = Resolve(atlas, 0xFFFF);  // the font lacks it: a box, counted
                     } else {
                         const CachedGlyph& c = cache->Request(font, sg.glyph);
-                        p.r = c.refused ? Resolved{nullptr, nullptr, BoxAdvance(atlas), true}
-                                        : Resolved{c.ready ? &c.glyph : nullptr, cache->Image(), sg.advance, false};
-                        if (!c.refused) p.r.advance = sg.advance;
+                        p = c.refused ? BoxPiece(atlas) : FromCache(c, sg.advance);
                     }
                     p.dx = sg.xoff;
                     p.dy = sg.yoff;
-                    width += p.r.advance;
+                    width += p.advance;
                     out.push_back(p);
                 }
                 continue;
@@ -213,29 +225,22 @@ float LayOutMixedLine(const UiAtlas& atlas, std::string_view s, std::size_t i, s
         char32_t previous = 0;
         for (std::size_t k = 0; k < run.end - run.begin; ++k) {
             const char32_t cp = run.rtl ? cps[run.end - 1 - k] : cps[run.begin + k];
-            Placed p;
-            p.r = Resolve(atlas, cp);
+            const Resolved p = Resolve(atlas, cp);
             if (previous && !out.empty()) {
                 const float kern = atlas.Kerning(previous, cp);
-                out.back().r.advance += kern;
+                out.back().advance += kern;
                 width += kern;
             }
             previous = cp;
-            width += p.r.advance;
+            width += p.advance;
             out.push_back(p);
         }
     }
     return width;
 }
 
-std::vector<Placed>& MixedScratch() {
-    static std::vector<Placed> placed;
-    return placed;
-}
-
 // Width of the line starting at `i` (up to "\n" or the end), at the baked size.
-float LineWidth(const UiAtlas& atlas, std::string_view s, std::size_t i, bool mixed) {
-    if (mixed) return LayOutMixedLine(atlas, s, i, MixedScratch());
+float LineWidth(const UiAtlas& atlas, std::string_view s, std::size_t i) {
     float width = 0;
     char32_t previous = 0;
     while (i < s.size()) {
@@ -274,41 +279,96 @@ float LineStart(const Rect& rect, float w, TextAlign align) {
 
 }  // namespace
 
+// Lays right-to-left text out into a label's cache, or finds it laid out already.
+struct TextLayoutWork {
+    static bool Current(const TextLayoutCache& c, const UiAtlas& atlas, std::string_view s) {
+        const GlyphCache* glyphs = atlas.Glyphs();
+        return c.valid_ && c.atlas_ == &atlas && c.atlasSerial_ == atlas.LoadSerial() && c.glyphs_ == glyphs &&
+               (!glyphs || c.fonts_ == glyphs->Generation()) && c.text_ == s;
+    }
+
+    static void LayOut(TextLayoutCache& c, const UiAtlas& atlas, std::string_view s,
+                       std::vector<ShapedRun>* report = nullptr) {
+        c.text_.assign(s);
+        c.atlas_ = &atlas;
+        c.atlasSerial_ = atlas.LoadSerial();
+        c.glyphs_ = atlas.Glyphs();
+        c.pieces_.clear();
+        c.lines_.clear();
+        c.provisional_ = false;
+        for (std::size_t i = 0;;) {
+            TextLayoutCache::Line& line = c.lines_.emplace_back();
+            line.begin = c.pieces_.size();
+            line.width = LayOutMixedLine(atlas, s, i, c.pieces_, c.provisional_, report);
+            line.end = c.pieces_.size();
+            while (i < s.size() && NextCodepoint(s, i) != U'\n') {
+            }
+            if (i >= s.size()) break;
+        }
+        // Read after laying out: reading a font on the way is no change to what it drew.
+        c.fonts_ = c.glyphs_ ? c.glyphs_->Generation() : 0;
+        c.valid_ = true;
+        ++c.layouts_;
+    }
+
+    // The label's lines, laid out anew only when something they depend on changed.
+    static const TextLayoutCache& Lines(TextLayoutCache& c, const UiAtlas& atlas, std::string_view s) {
+        if (!Current(c, atlas, s)) LayOut(c, atlas, s);
+        return c;
+    }
+
+    static const std::vector<TextLayoutCache::Line>& LinesOf(const TextLayoutCache& c) { return c.lines_; }
+    static const std::vector<TextLayoutCache::Piece>& PiecesOf(const TextLayoutCache& c) { return c.pieces_; }
+
+    // The layout a call works with: the caller's, or for a caller that keeps none a scratch
+    // one laid out again. A layout made while the shaper was loading is made again once a
+    // call, so the shaper is asked again.
+    static TextLayoutCache& Begin(TextLayoutCache* layout) {
+        static TextLayoutCache scratch;
+        TextLayoutCache& c = layout ? *layout : scratch;
+        if (!layout || c.provisional_) c.valid_ = false;
+        return c;
+    }
+};
+
 std::vector<ShapedRun> ShapedRuns(const UiAtlas& atlas, std::string_view s) {
     std::vector<ShapedRun> runs;
     if (!HasRightToLeft(s)) return runs;
-    std::vector<Placed> line;
-    for (std::size_t i = 0;;) {
-        LayOutMixedLine(atlas, s, i, line, &runs);
-        while (i < s.size() && NextCodepoint(s, i) != U'\n') {
-        }
-        if (i >= s.size()) return runs;
-    }
+    TextLayoutCache layout;
+    TextLayoutWork::LayOut(layout, atlas, s, &runs);
+    return runs;
 }
 
 int MissingGlyphs() {
     return BoxedCharacters().count;
 }
 
-glm::vec2 MeasureText(const UiAtlas& atlas, std::string_view s, float size) {
+namespace {
+
+glm::vec2 Measure(const UiAtlas& atlas, std::string_view s, float size, TextLayoutCache& layout) {
     const float k = size / LineHeight(atlas);
-    float widest = 0;
+    if (HasRightToLeft(s)) {
+        const auto& lines = TextLayoutWork::LinesOf(TextLayoutWork::Lines(layout, atlas, s));
+        float widest = 0;
+        for (const TextLayoutCache::Line& line : lines) widest = std::max(widest, line.width);
+        return {widest * k, static_cast<float>(lines.size()) * size};
+    }
     int lines = 1;
     std::size_t i = 0;
-    const bool mixed = HasRightToLeft(s);
-    widest = LineWidth(atlas, s, 0, mixed);
+    float widest = LineWidth(atlas, s, 0);
     while (i < s.size()) {
         if (NextCodepoint(s, i) == U'\n') {
             ++lines;
-            widest = std::max(widest, LineWidth(atlas, s, i, mixed));
+            widest = std::max(widest, LineWidth(atlas, s, i));
         }
     }
     return {widest * k, static_cast<float>(lines) * size};
 }
 
-float FittedTextSize(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style) {
+float Fitted(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style,
+             TextLayoutCache& layout) {
     if (!style.shrinkToFit) return style.size;
-    const glm::vec2 m = MeasureText(atlas, s, style.size);
+    const glm::vec2 m = Measure(atlas, s, style.size, layout);
     float size = style.size;
     if (m.x > rect.w && m.x > 0) size = std::min(size, style.size * rect.w / m.x);
     if (m.y > rect.h && m.y > 0) size = std::min(size, style.size * rect.h / m.y);
@@ -316,10 +376,23 @@ float FittedTextSize(const UiAtlas& atlas, std::string_view s, const Rect& rect,
     return std::max(size, std::min(style.minSize, style.size));
 }
 
-void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style, SpriteBatch& batch) {
-    const float size = FittedTextSize(atlas, s, rect, style);
+}  // namespace
+
+glm::vec2 MeasureText(const UiAtlas& atlas, std::string_view s, float size, TextLayoutCache* layout) {
+    return Measure(atlas, s, size, TextLayoutWork::Begin(layout));
+}
+
+float FittedTextSize(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style,
+                     TextLayoutCache* layout) {
+    return Fitted(atlas, s, rect, style, TextLayoutWork::Begin(layout));
+}
+
+void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const TextStyle& style, SpriteBatch& batch,
+              TextLayoutCache* layout) {
+    TextLayoutCache& cache = TextLayoutWork::Begin(layout);
+    const float size = Fitted(atlas, s, rect, style, cache);
     const float k = size / LineHeight(atlas);
-    const glm::vec2 m = MeasureText(atlas, s, size);
+    const glm::vec2 m = Measure(atlas, s, size, cache);
     float top = rect.y;
     if (style.valign == TextVAlign::Middle)
         top = rect.y + (rect.h - m.y) * 0.5f;
@@ -331,35 +404,36 @@ void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const 
     float pen = 0;
     char32_t previous = 0;
     const Texture* before = batch.CurrentTexture();
-    const bool mixed = HasRightToLeft(s);
-    auto place = [&](const Resolved& r, float dx, float dy) {
-        if (r.box) {
+    const Texture* runTime = atlas.Glyphs() ? atlas.Glyphs()->Image() : nullptr;
+    auto place = [&](const Resolved& r) {
+        // A run-time glyph draws once the cache has made it; one refused since it was laid
+        // out is a box until the text is laid out again.
+        const Glyph* g = r.cached ? (r.cached->ready ? &r.cached->glyph : nullptr) : r.glyph;
+        if (r.box || (r.cached && r.cached->refused)) {
             DrawBox(atlas, pen, baseline, k, style.color, batch);
-        } else if (r.glyph && r.glyph->w > 0 && r.glyph->h > 0) {
-            batch.SetTexture(r.texture ? r.texture : before);
-            const Glyph* g = r.glyph;
-            batch.AddQuad({pen + (g->xoff + dx) * k, baseline + (g->yoff + dy) * k, g->w * k, g->h * k}, g->uv,
+        } else if (g && g->w > 0 && g->h > 0) {
+            batch.SetTexture(r.cached ? runTime : before);
+            batch.AddQuad({pen + (g->xoff + r.dx) * k, baseline + (g->yoff + r.dy) * k, g->w * k, g->h * k}, g->uv,
                           style.color, true);
         }
         pen += r.advance * k;
     };
-    while (mixed && i <= s.size()) {
-        // Lines holding right-to-left text go through the run splitter and the shaper.
-        std::vector<Placed>& line = MixedScratch();
-        const float w = LayOutMixedLine(atlas, s, i, line) * k;
-        pen = LineStart(rect, w, style.align);
-        for (const Placed& p : line) place(p.r, p.dx, p.dy);
-        while (i < s.size() && NextCodepoint(s, i) != U'\n') {
+    if (HasRightToLeft(s)) {
+        // Text holding right-to-left letters goes through the run splitter and the shaper,
+        // once while it stays the same.
+        const TextLayoutCache& laid = TextLayoutWork::Lines(cache, atlas, s);
+        const auto& pieces = TextLayoutWork::PiecesOf(laid);
+        for (const TextLayoutCache::Line& line : TextLayoutWork::LinesOf(laid)) {
+            pen = LineStart(rect, line.width * k, style.align);
+            for (std::size_t p = line.begin; p < line.end; ++p) place(pieces[p]);
+            baseline += size;
         }
-        if (i >= s.size()) {
-            batch.SetTexture(before);
-            return;
-        }
-        baseline += size;
+        batch.SetTexture(before);
+        return;
     }
     while (i <= s.size()) {
         if (lineStart) {
-            const float w = LineWidth(atlas, s, i, false) * k;
+            const float w = LineWidth(atlas, s, i) * k;
             pen = LineStart(rect, w, style.align);
             lineStart = false;
             previous = 0;
@@ -373,7 +447,7 @@ void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const 
         }
         if (previous) pen += atlas.Kerning(previous, cp) * k;
         previous = cp;
-        place(Resolve(atlas, cp), 0, 0);
+        place(Resolve(atlas, cp));
     }
     batch.SetTexture(before);
 }

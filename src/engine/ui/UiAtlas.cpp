@@ -1,5 +1,6 @@
 #include "engine/ui/UiAtlas.hpp"
 
+#include <atomic>
 #include <optional>
 
 #include "engine/core/Log.hpp"
@@ -44,6 +45,8 @@ bool UiAtlas::Load(const UiAtlasTable& table, const Bitmap& image, const std::st
 
 bool UiAtlas::Load(const UiAtlasTable& table, int width, int height, const std::uint8_t* coverage, std::size_t step,
                    const std::string& name) {
+    static std::atomic<std::uint64_t> serials{0};
+    loadSerial_ = ++serials;
     if (table.width != width || table.height != height || width <= 0 || height <= 0) {
         Log::Errorf("{}: the atlas image is {}x{}, the table says {}x{}", name, width, height, table.width,
                     table.height);

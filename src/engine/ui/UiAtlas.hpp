@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ public:
     float Descent() const { return descent_; }
     float LineGap() const { return lineGap_; }
     const Bitmap& Pixels() const { return pixels_; }
+    // Changes with every table taken, to a number no atlas had before: text laid out with
+    // the glyphs of an earlier table is laid out again.
+    std::uint64_t LoadSerial() const { return loadSerial_; }
 
 private:
     // `coverage` holds width * height values, `step` bytes apart.
@@ -66,6 +70,7 @@ private:
     float fontSize_ = 44, ascent_ = 36, descent_ = -10, lineGap_ = 0;
     Bitmap pixels_;
     GlyphCache* cache_ = nullptr;
+    std::uint64_t loadSerial_ = 0;
 };
 
 }  // namespace engine

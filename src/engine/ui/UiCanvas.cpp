@@ -117,13 +117,13 @@ void Visit(GameObject& object, const UiMatrix& parent, Vec2 parentSize, float al
                         tint *= button->StateTint();
                     DrawImage(*image, r, pixelScale, tint, batch, *draw->atlas);
                 }
-                if (const Text* text = rt->GetText(); text && text->Enabled() && !text->text.empty()) {
+                if (Text* text = rt->GetText(); text && text->Enabled() && !text->text.empty()) {
                     TextStyle style = text->style;
                     style.size *= pixelScale;
                     style.minSize *= pixelScale;
                     style.color = text->color;
                     style.color.a *= alpha;
-                    if (style.color.a > 0.0f) DrawText(*draw->atlas, text->text, r, style, batch);
+                    if (style.color.a > 0.0f) DrawText(*draw->atlas, text->text, r, style, batch, &text->layout);
                 }
             }
             if (const RectMask* mask = rt->GetRectMask(); mask && mask->Enabled()) {

@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/GlyphCache.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/TextLayout.hpp"
+#include "engine/ui/UiCanvas.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace engine {
 namespace {
 
 const char* const DISPLAY_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+const char* const ARABIC_FONT = "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf";
 
 // "A" baked (10 px wide, advance 10, line height 20); everything else must come from a cache.
 UiAtlas BakedA() {
@@ -280,6 +286,108 @@ TEST(GlyphCacheTest, AShaperThatComesLaterTakesTheFontOnceLoadedAndAFontItCannot
         const unsigned char junk[] = "not a font at all";
         EXPECT_EQ(native->OpenFont(junk, sizeof junk, 0), -1);
     }
+}
+
+// The native shaper, counting the runs it shapes; like the page's, it takes no font until
+// it has loaded.
+struct CountingShaper final : TextShaper {
+    TextShaper* real = NativeShaper();
+    bool loaded = false;
+    int shapes = 0;
+    int OpenFont(const unsigned char* data, std::size_t size, int face) override {
+        return loaded ? real->OpenFont(data, size, face) : 0;
+    }
+    void CloseFont(int handle) override { real->CloseFont(handle); }
+    int Shape(int handle, const char32_t* text, int count, bool rtl, Glyph* out, int capacity) override {
+        ++shapes;
+        return real->Shape(handle, text, count, rtl, out, capacity);
+    }
+};
+
+std::vector<SpriteVertex> VerticesOf(const SpriteBatch& batch) {
+    return {batch.Vertices().begin(), batch.Vertices().end()};
+}
+
+bool SameQuads(const std::vector<SpriteVertex>& a, const std::vector<SpriteVertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].position != b[i].position || a[i].uv != b[i].uv) return false;
+    return true;
+}
+
+// A label on a canvas, drawn frame after frame: its Arabic word is split and shaped once,
+// draws the glyphs made since without being laid out again, and allocates nothing; it is
+// laid out again when the shaper takes its font, its text changes or a font arrives, and
+// draws exactly as a text laid out afresh.
+TEST(GlyphCacheTest, ALabelIsShapedOnceAndAgainOnlyWhenItsTextOrFontsChange) {
+    if (!NativeShaper()) GTEST_SKIP() << "this build has no shaper";
+    CountingShaper shaper;  // outlives the cache, which closes its fonts
+    UiAtlas atlas = BakedA();
+    GlyphCache cache(Small(512));
+    cache.SetShaper(&shaper);
+    cache.AddFontFile(DISPLAY_FONT);  // "+50" comes from here, the word from the Arabic font
+    cache.AddFontFile(ARABIC_FONT);
+    atlas.SetGlyphCache(&cache);
+
+    Engine engine;
+    GameObject& root = engine.GetScene().CreateObject("Canvas");
+    UiCanvas& canvas = root.AddComponent<UiCanvas>();
+    canvas.SetScreenSize({1080.0f, 1920.0f});
+    GameObject& object = engine.GetScene().CreateObject("Label", &root);
+    object.AddComponent<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, Vec3(0.0f), {400, 60});
+    Text& label = object.AddComponent<Text>("\xD8\xA3\xD8\xB9\xD8\xAC\xD8\xA8\xD9\x86\xD9\x8A +50", 20.0f);
+    label.style.shrinkToFit = true;
+    SpriteBatch batch;
+    batch.Reserve(256);
+    auto frame = [&] {
+        batch.Clear();
+        canvas.Draw(atlas, batch);
+    };
+
+    frame();
+    frame();  // the shaper is still loading: drawn unshaped, and laid out again next time
+    EXPECT_EQ(label.layout.Layouts(), 2);
+    EXPECT_EQ(shaper.shapes, 0);
+    shaper.loaded = true;
+    frame();
+    EXPECT_EQ(label.layout.Layouts(), 3);
+    EXPECT_EQ(shaper.shapes, 1);  // the word; "+50" is drawn unshaped
+    const std::size_t waiting = batch.Vertices().size();
+    cache.Pump(100, 1e9);
+    frame();
+    EXPECT_GT(batch.Vertices().size(), waiting);  // the glyphs made since show
+    EXPECT_EQ(label.layout.Layouts(), 3);
+
+    {
+        const testing_support::AllocationCounter allocations;
+        for (int i = 0; i < 30; ++i) {
+            frame();
+            cache.Pump(100, 1e9);
+        }
+        EXPECT_EQ(allocations.Count(), 0);
+    }
+    EXPECT_EQ(shaper.shapes, 1);
+    EXPECT_EQ(label.layout.Layouts(), 3);
+    const std::vector<SpriteVertex> kept = VerticesOf(batch);
+    SpriteBatch fresh;
+    const Rect rect = object.GetComponent<RectTransform>()->LaidOutRect();
+    TextStyle style = label.style;  // the screen is the canvas's reference size: no scale
+    style.color = label.color;
+    DrawText(atlas, label.text, rect, style, fresh);  // shapes the word once more
+    EXPECT_TRUE(SameQuads(kept, VerticesOf(fresh)));
+    EXPECT_EQ(shaper.shapes, 2);
+
+    label.style.size = 30;  // laid out at the baked size: a new size keeps the pieces
+    frame();
+    EXPECT_EQ(label.layout.Layouts(), 3);
+    label.text = "\xD8\xAA\xD8\xAE\xD8\xB7\xD9\x8A";  // تخطي
+    frame();
+    EXPECT_EQ(label.layout.Layouts(), 4);
+    EXPECT_EQ(shaper.shapes, 3);
+    cache.AddFontFile(DISPLAY_FONT);
+    frame();
+    EXPECT_EQ(label.layout.Layouts(), 5);
+    EXPECT_EQ(shaper.shapes, 4);
 }
 
 // Every script is drawn at the display font's size: the display font keeps the scale its
