@@ -78,8 +78,10 @@ const LABELS = {
     'CongratScreen/noThxRoot/label': optional('noThanksBtn'),
   },
 };
-// The demo ad network's own texts stand for an advertiser's and are not the game's.
-const NOT_OURS = /^(DemoAd|KitBanner)\//;
+// The demo ad network's own texts stand for an advertiser's and are not the game's; the
+// loading screen's title is the game's name in every language (on a slow page the consent
+// dialog may come while it still shows).
+const NOT_OURS = /^((DemoAd|KitBanner)\/|LoadingScreen\/title$)/;
 
 // Every visible text of the screen: a known label reads its translation; any other text with
 // a letter in it is a label no translation covers.
