@@ -30,6 +30,14 @@ async function openLevel(context, level, more = '') {
   await game.page.waitForTimeout(1000);  // its buttons slide in
   return game;
 }
+// A free hint taken and its arrow left to go by itself (2.5 s of game time: a slowly drawn
+// page, each frame's time capped, takes longer on the wall clock). A tap while an arrow
+// shows asks for nothing, so the next one waits for it to go.
+async function freeHint(game, n) {
+  await game.tap('MainScreen/hintButton');
+  if (!(await game.until(() => window.tumble.state().hint !== null, null, 30000))) fail(`free hint ${n}: no arrow`);
+  if (!(await game.until(() => window.tumble.state().hint === null, null, 30000))) fail(`free hint ${n}: the arrow stayed`);
+}
 const price = async (game) => (await game.widget('MainScreen/hintButton/priceTag/price'))?.text;
 
 try {
@@ -78,11 +86,7 @@ try {
     if (!(await game.until(() => window.tumble.state().ui.popup === null, null, 5000))) fail('the rating popup did not close');
     await game.page.waitForTimeout(500);
   }
-  for (let i = hints; i < 3; ++i) {
-    await game.tap('MainScreen/hintButton');
-    await game.until(() => window.tumble.state().hint !== null, null, 10000);
-    await game.until(() => window.tumble.state().hint === null, null, 10000);
-  }
+  for (let i = hints; i < 3; ++i) await freeHint(game, i + 1);
   const coins = (await game.state()).progress.coins;
   if (coins < 25) {
     if (!(await game.until(() => window.tumble.state().widgets.some(
@@ -103,11 +107,7 @@ try {
 
   // With coins to spend (a fresh store given 100), the hint after the three free ones costs 25.
   const rich = await openLevel(await phoneContext(browser, 390, 844, 1), 40, '&coins=100');
-  for (let i = 0; i < 3; ++i) {
-    await rich.tap('MainScreen/hintButton');
-    if (!(await rich.until(() => window.tumble.state().hint !== null, null, 10000))) fail(`free hint ${i + 1}: no arrow`);
-    await rich.until(() => window.tumble.state().hint === null, null, 10000);
-  }
+  for (let i = 0; i < 3; ++i) await freeHint(rich, i + 1);
   const wealth = (await rich.state()).progress.coins;
   if (!(await rich.until(() => window.tumble.state().widgets.some(
     (w) => w.path === 'MainScreen/hintButton/priceTag/price' && w.text === '25'), null, 5000)))
