@@ -1,7 +1,9 @@
 // Browser test of the page offline: a first visit leaves a service worker with the whole
 // bundle in one versioned cache and an installable page (manifest, PNG icons); with the
-// network switched off a reload still starts, the shop and gallery pictures (fetched after
-// the first frame) arrive from the cache too, and level 1 is won by touch swipes. A changed
+// network switched off a reload still starts, the shop and gallery pictures and the picture
+// levels (fetched after the first frame) arrive from the cache too, level 1 is won by touch
+// swipes and so is a picture level opened from the address (its levels fetched before the
+// start). A changed
 // bundle is taken into use on the next start and the old cache is removed.
 //   node tests/e2e/web_offline.mjs DIST_DIR OUT_DIR
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -14,6 +16,7 @@ const out = resolve(process.argv[3] ?? join(root, 'build/e2e/web-offline'));
 const chromium = await requireBundle(dist);
 mkdirSync(out, { recursive: true });
 const level1 = JSON.parse(readFileSync(join(root, 'assets/levels/ordinary/000.json'), 'utf8'));
+const picture1 = JSON.parse(readFileSync(join(root, 'assets/levels/picture/000.json'), 'utf8'));
 
 // A copy of the bundle, so the test can publish a new version of it.
 const served = mkdtempSync(join(tmpdir(), 'tumble-offline-'));
@@ -39,7 +42,7 @@ try {
   if (first.length !== 1) fail(`expected one offline cache, found ${JSON.stringify(first)}`);
   const cached = await game.page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.split('/').pop()), first[0]);
   for (const file of ['index.html', 'tumble.js', 'tumble.wasm', 'tumble.data', 'manifest.webmanifest', 'icon-192.png',
-    'sponges_atlas.png', 'closed_atlas.png'])
+    'sponges_atlas.png', 'closed_atlas.png', 'picture.pack'])
     if (!cached.includes(file)) fail(`${file} is not kept offline (cached: ${cached.join(', ')})`);
   if (cached.includes('icon-512.png')) fail('the install-time icon is downloaded for offline play');
 
@@ -61,6 +64,21 @@ try {
   if (!(await game.until(() => window.tumble.state().complete === true))) fail('offline, level 1 was not won by its solution');
   await game.page.screenshot({ path: join(out, 'offline-won.png') });
   if (game.errors.length) fail(`page errors offline: ${game.errors.join(' | ')}`);
+
+  // Offline, a picture level from the address: its levels come from the offline copy first.
+  await game.page.close();
+  game = await openGame(context, `${url}?picture=1&ads=none`);
+  if (!(await game.until(() => window.tumble.state()?.ui?.screen === 'Main', null, 15000))) fail('offline, the picture level did not come');
+  for (const move of picture1.solution) {
+    const before = JSON.stringify((await game.state()).footprint);
+    await game.swipe(move);
+    if (!(await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before)))
+      fail(`offline, the swipe ${move} on the picture level did not roll`);
+    await game.page.waitForTimeout(320);
+  }
+  if (!(await game.until(() => window.tumble.state().progress.wonPictures.length === 1, null, 5000)))
+    fail(`offline, the picture level was not won: ${JSON.stringify((await game.state()).progress)}`);
+  if (game.errors.length) fail(`page errors offline on the picture level: ${game.errors.join(' | ')}`);
 
   // A new bundle: seen on the next visit, in use from the start after it, old cache gone.
   await context.setOffline(false);

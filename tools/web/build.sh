@@ -110,8 +110,10 @@ cp "$WASM"/bin/tumble.js "$WASM"/bin/tumble.wasm "$WASM"/bin/tumble.data "$DIST/
 cp "$HOST/baked/OFL.txt" "$DIST/font-licence.txt"
 cp "$(small_png "$HOST"/app-icons/icon-192.png)" "$DIST/icon-192.png"
 cp "$(small_png "$HOST"/app-icons/icon-512.png)" "$DIST/icon-512.png"
-# The skin and gallery pictures: fetched by the page after its first frame.
+# The skin and gallery pictures and the picture levels: fetched by the page after its first
+# frame (the levels before it when the first board is a picture level).
 cp "$BAKED"/atlases/sponges_atlas.png "$BAKED"/atlases/closed_atlas.png "$DIST/"
+cp "$BAKED"/levels/picture.pack "$DIST/"
 # The font packs: fetched after the first frame, only the ones the player's language needs.
 mkdir -p "$DIST/fonts"
 cp "$HOST"/baked/fonts/* "$DIST/fonts/"

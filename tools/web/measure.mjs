@@ -40,11 +40,11 @@ for (const name of names) {
   for (const k of Object.keys(total)) total[k] += size[k];
   rows.push([name, size]);
 }
-// What a first visit downloads before it plays: not the skin and gallery pictures (fetched
-// after the first frame), nor the shaper (after the first frame, and only for a language
-// whose letters join), nor the large icon (fetched only when the page is installed), nor the
+// What a first visit downloads before it plays: not the skin and gallery pictures nor the
+// picture levels (fetched after the first frame), nor the shaper (after the first frame, and
+// only for a language whose letters join), nor the large icon (fetched only when the page is installed), nor the
 // licence texts shipped beside the files they cover (the page never fetches them).
-const LATER = new Set(['sponges_atlas.png', 'closed_atlas.png', 'hb.wasm']);
+const LATER = new Set(['sponges_atlas.png', 'closed_atlas.png', 'picture.pack', 'hb.wasm']);
 const NOT_IN_PLAY = new Set(['icon-512.png', 'font-licence.txt', 'hb-licence.txt']);
 const sum = (filter) => rows.filter(([name]) => filter(name)).reduce((t, [, s]) => ({
   raw: t.raw + s.raw, gzip: t.gzip + s.gzip, br: t.br + s.br }), { raw: 0, gzip: 0, br: 0 });

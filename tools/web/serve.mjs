@@ -33,7 +33,7 @@ const TYPES = {
   '.wav': 'audio/wav',
   '.txt': 'text/plain; charset=utf-8',
 };
-const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.svg', '.txt', '.wav']);
+const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.pack', '.json', '.webmanifest', '.svg', '.txt', '.wav']);
 // The newest compressed copy of each file in each encoding.
 const packed = new Map();
 const ENCODERS = {

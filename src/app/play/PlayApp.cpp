@@ -177,6 +177,14 @@ bool PlayApp::PicturesArrived() {
     bool all = true;
     for (auto* atlas : {closedAtlas_.get(), spongesAtlas_.get()})
         if (atlas && !atlas->texture) all = LoadAtlasPicture(*atlas, folder) && all;
+    // Content read before the pack was there has no picture levels: they join now (content
+    // read later finds the pack itself).
+    if (content_ && content_->picture.empty()) {
+        content_->picture = LoadPictureLevels(options_.dataDirectory);
+        if (content_->picture.empty() ||
+            (game::ChunkManager::Instance() && !AddPictureLevels(engine_->GetScene(), content_->picture)))
+            all = false;
+    }
     picturesLoaded_ = all;
     return all;
 }

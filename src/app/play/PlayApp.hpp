@@ -44,8 +44,9 @@ struct PlayOptions {
     // Opens the sound output at the player's first touch, click or key instead of at the
     // start (a page: browsers play nothing before a gesture anyway).
     bool soundOnFirstGesture = false;
-    // The skin and gallery pictures arrive after the start (PicturesArrived); until then the
-    // shop and the gallery show plain cells.
+    // The skin and gallery pictures and the picture levels' pack arrive after the start
+    // (PicturesArrived); until then the shop and the gallery show plain cells and the flow
+    // plays ordinary levels only.
     bool picturesLater = false;
     // The font packs arrive later (FontPackArrived) instead of being read from the data folder.
     bool fontPacksArrive = false;
@@ -98,8 +99,9 @@ public:
     // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
     // "cpuMsMax"} over the steady frames (after the first 30): step, draw list, GL calls.
     std::string StatsJson() const;
-    // The later pictures are in the data folder's "atlases" now: the shop and the gallery
-    // draw them from their next showing. False (logged) when one cannot be read.
+    // The later pictures are in the data folder's "atlases" now, and the picture levels'
+    // pack in its "levels": the shop and the gallery draw them from their next showing and
+    // the picture levels join the flow. False (logged) when one cannot be read.
     bool PicturesArrived();
     bool PicturesLoaded() const { return picturesLoaded_; }
     // Milliseconds from the app's making to the frame that saw the kit reach Done; -1 before.

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
+#include "engine/io/FileStore.hpp"
 #include "engine/io/Http.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
@@ -30,6 +32,7 @@ constexpr const char* SAVE_DIR = "/save";
 constexpr const char* TRIAL_DIR = "/trial";
 // Where the later pictures go: beside their atlases' descriptions of the first download.
 constexpr const char* PICTURES_DIR = "/data/atlases";
+constexpr const char* LEVELS_DIR = "/data/levels";
 
 app::PlayApp* running = nullptr;
 std::string replyJson;
@@ -173,23 +176,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tumble_stats_json() {
     return replyJson.c_str();
 }
 
-// The skin and gallery pictures are not in the first download: once the game plays they
-// are fetched into the data folder's "atlases" (a failed fetch is tried again a few times),
-// and then the offline copy is made, so it finds them in the browser's cache.
+// The skin and gallery pictures and the picture levels' pack are not in the first download:
+// once the game plays they are fetched into the data folder (a failed fetch is tried again a
+// few times), and then the offline copy is made, so it finds them in the browser's cache. A
+// pack already fetched before the start is not fetched again.
 // clang-format off
-EM_JS(void, FetchPicturesInto, (const char* folder), {
-    var dir = UTF8ToString(folder);
-    var names = ["sponges_atlas.png", "closed_atlas.png"];
+EM_JS(void, FetchPicturesInto, (const char* atlases, const char* levels), {
+    var files = [["sponges_atlas.png", UTF8ToString(atlases)], ["closed_atlas.png", UTF8ToString(atlases)],
+                 ["picture.pack", UTF8ToString(levels)]].filter(function(f) {
+        return !FS.analyzePath(f[1] + "/" + f[0]).exists;
+    });
     var tries = 0;
     function offline() { var t = window['tumble']; if (t && t['keepOffline']) t['keepOffline'](); }
     function fetchAll() {
-        Promise.all(names.map(function(name) {
-            return fetch(name).then(function(r) {
-                if (!r.ok) throw new Error(name + ": HTTP " + r.status);
+        Promise.all(files.map(function(f) {
+            return fetch(f[0]).then(function(r) {
+                if (!r.ok) throw new Error(f[0] + ": HTTP " + r.status);
                 return r.arrayBuffer();
             });
         })).then(function(bodies) {
-            bodies.forEach(function(body, i) { FS.writeFile(dir + "/" + names[i], new Uint8Array(body)); });
+            bodies.forEach(function(body, i) { FS.writeFile(files[i][1] + "/" + files[i][0], new Uint8Array(body)); });
             Module['_tumble_pictures_arrived']();
             offline();
         }).catch(function(e) {
@@ -199,6 +205,20 @@ EM_JS(void, FetchPicturesInto, (const char* folder), {
         });
     }
     fetchAll();
+});
+
+// When the first board is a picture level, its pack comes before the game starts; a pack that
+// cannot be fetched leaves the game to play its ordinary levels.
+EM_JS(void, FetchPictureLevelsThenPlay, (const char* levels), {
+    var path = UTF8ToString(levels) + "/picture.pack";
+    fetch("picture.pack").then(function(r) {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.arrayBuffer();
+    }).then(function(body) {
+        FS.writeFile(path, new Uint8Array(body));
+    }).catch(function(e) {
+        console.warn("tumbletile: the picture levels could not be fetched (" + e + ")");
+    }).then(function() { Module['_tumble_play'](); });
 });
 // clang-format on
 
@@ -263,7 +283,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
             EM_ASM({
                 if (window['tumble']) window['tumble']['markReady']();
             });
-            FetchPicturesInto(PICTURES_DIR);
+            FetchPicturesInto(PICTURES_DIR, LEVELS_DIR);
             FetchFontPacks(app.Language());
             // Joined letters need the shaper: fetched only for such a language, after the first frame.
             if (engine::LanguageNeedsShaping(app.Language())) engine::platform::LoadShaper();
@@ -279,8 +299,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_trial() {
     tumble_run();
 }
 
-// The stored progress is loaded: read the address through the gate, then play, on a trial
-// store at once or on the stored game once no other tab holds it.
+// The stored game ended on a won level's screen, before it moved on: the next start may open
+// with the picture level due after it. A missing or unreadable file is a fresh game.
+bool WonLevelPending() {
+    const engine::FileRead read = engine::Files().Read(engine::Files().DataDirectory() / "prefs.json");
+    if (!read.text) return false;
+    const auto doc = nlohmann::json::parse(*read.text, nullptr, false);
+    if (!doc.is_object()) return false;
+    const auto number = [&doc](const game::StoredKey& key) {
+        const auto it = doc.find(std::string(key.name));
+        return it != doc.end() && it->is_number_integer() ? it->get<long long>() : key.defaultInt;
+    };
+    const long long level = startOptions.level > 0 ? startOptions.level : number(game::keys::CURRENT_PLAYER_LEVEL);
+    return number(game::keys::PAID_LEVEL) == level;
+}
+
+// Plays on a trial store at once, or on the stored game once no other tab holds it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_play() {
+    if (gate->NeedsTrialStore()) {
+        tumble_trial();
+        return;
+    }
+    EM_ASM(
+        {
+            Module.tumbleWithLock(
+                function() { Module['_tumble_run'](); }, $0 ? function() { Module['_tumble_trial'](); } : null);
+        },
+        gate->AnyPassed());
+}
+
+// The stored progress is loaded: read the address through the gate, then play (the picture
+// levels first when the first board is one of them).
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     const bool fresh = !engine::Files().Exists(engine::Files().DataDirectory() / "prefs.json");
     gate.emplace(PageIsOnThisMachine(), fresh);
@@ -296,16 +345,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     // Every link the game opens passes the engine's record on its way to a new tab.
     engine::Links::SetBackend(&engine::platform::OpenLink);
     startOptions.openLink = [](const std::string& url) { return engine::Links::Open(url); };
-    if (gate->NeedsTrialStore()) {
-        tumble_trial();
-        return;
-    }
-    EM_ASM(
-        {
-            Module.tumbleWithLock(
-                function() { Module['_tumble_run'](); }, $0 ? function() { Module['_tumble_trial'](); } : null);
-        },
-        gate->AnyPassed());
+    if (startOptions.picture > 0 || WonLevelPending())
+        FetchPictureLevelsThenPlay(LEVELS_DIR);
+    else
+        tumble_play();
 }
 
 int main() {

@@ -107,7 +107,10 @@ MainSceneOptions DefaultSceneOptions() {
 MainSceneOptions LoadGameContent(const fs::path& dataDirectory, bool picturesLater) {
     MainSceneOptions content = SettingsContent();
     content.ordinary = LoadLevels(dataDirectory, "ordinary", false);
-    content.picture = LoadLevels(dataDirectory, "picture", true);
+    // A page fetches the picture levels' pack after its first frame (unless the first board
+    // is a picture level): until it is there, the flow has none.
+    if (!picturesLater || engine::Files().Exists(dataDirectory / "levels" / "picture.pack"))
+        content.picture = LoadLevels(dataDirectory, "picture", true);
     LoadAtlases(content, dataDirectory / "atlases", picturesLater);
     content.sounds = LoadSounds(true);
     return content;
@@ -165,6 +168,10 @@ std::vector<LevelFile> LoadLevelPack(const fs::path& file, bool picture) {
         levels.push_back(std::move(level));
     }
     return levels;
+}
+
+std::vector<LevelFile> LoadPictureLevels(const fs::path& dataDirectory) {
+    return LoadLevelPack(dataDirectory / "levels" / "picture.pack", true);
 }
 
 std::vector<game::PresetConfig> BuiltInPresets() {

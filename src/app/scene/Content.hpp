@@ -30,13 +30,17 @@ MainSceneOptions DefaultSceneOptions();
 // baked data folder (its "atlases") and the synthesised sound clips; the levels come from its
 // "levels" packs where the build made them. With picturesLater the skin and gallery atlases
 // come without their images, which LoadAtlasPicture adds once they are there (the page
-// fetches them after its first frame); otherwise each image is read when first drawn.
+// fetches them after its first frame), and the picture levels are read only when their pack
+// is already there (PlayApp::PicturesArrived adds them later); otherwise each image is read
+// when first drawn.
 MainSceneOptions LoadGameContent(const std::filesystem::path& dataDirectory, bool picturesLater = false);
 
 // The levels of a pack that `tumble-levels pack` made: the index is read now, each level's
 // definition when its board is built. A pack that cannot be read or is not whole is named in
 // one log line and gives no levels (the flow then plays its built-in level).
 std::vector<LevelFile> LoadLevelPack(const std::filesystem::path& file, bool picture);
+// The picture levels from the baked data's pack alone (none, logged, when it cannot be read).
+std::vector<LevelFile> LoadPictureLevels(const std::filesystem::path& dataDirectory);
 
 // Reads every *.json of a folder, sorted by file name (the index in its flow). A file
 // that cannot be read or is not JSON is named in one log line and kept as an empty

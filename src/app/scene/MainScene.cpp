@@ -123,6 +123,20 @@ void SetDefinition(game::Chunk& chunk, const LevelFile& level) {
     }
 }
 
+std::vector<ObjectId> MakePictureTemplates(Scene& scene, GameObject& levels, const std::vector<LevelFile>& picture) {
+    std::vector<ObjectId> out;
+    out.reserve(picture.size());
+    for (const auto& level : picture) {
+        GameObject& t = scene.CreateObject(level.name, &levels);
+        auto& bonus = t.AddComponent<game::BonusChunk>();
+        SetDefinition(bonus, level);
+        bonus.levelTexture = level.name;
+        bonus.levelTextureSprite = level.name;
+        out.push_back(t.Id());
+    }
+    return out;
+}
+
 // One template per level file, in flow order: ordinary boards and picture boards.
 LevelTemplates MakeLevelTemplates(Scene& scene, GameObject& templates, const MainSceneOptions& options) {
     GameObject& levels = scene.CreateObject("Levels", &templates);
@@ -132,14 +146,7 @@ LevelTemplates MakeLevelTemplates(Scene& scene, GameObject& templates, const Mai
         SetDefinition(t.AddComponent<game::Chunk>(), level);
         out.ordinary.push_back(t.Id());
     }
-    for (const auto& level : options.picture) {
-        GameObject& t = scene.CreateObject(level.name, &levels);
-        auto& bonus = t.AddComponent<game::BonusChunk>();
-        SetDefinition(bonus, level);
-        bonus.levelTexture = level.name;
-        bonus.levelTextureSprite = level.name;
-        out.picture.push_back(t.Id());
-    }
+    out.picture = MakePictureTemplates(scene, levels, options.picture);
     return out;
 }
 
@@ -352,6 +359,15 @@ void MakeChest(Scene& scene, ObjectId camera) {
 }
 
 }  // namespace
+
+bool AddPictureLevels(Scene& scene, const std::vector<LevelFile>& picture) {
+    auto* flow = game::ChunkManager::Instance();
+    GameObject* templates = scene.FindRoot("Templates");
+    GameObject* levels = templates ? templates->FindChild("Levels") : nullptr;
+    if (!flow || !levels) return false;
+    flow->AddBonusChunks(MakePictureTemplates(scene, *levels, picture));
+    return true;
+}
 
 void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     const SceneMaterials materials = MakeMaterials();

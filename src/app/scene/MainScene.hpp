@@ -56,4 +56,8 @@ struct MainSceneOptions {
 // is built by the level flow on the first frame.
 void BuildMainScene(engine::Scene& scene, const MainSceneOptions& options);
 
+// Picture levels read after "Main" was built (the page fetches them after its first frame):
+// their templates join the scene's and the level flow's. False when the scene has no flow.
+bool AddPictureLevels(engine::Scene& scene, const std::vector<LevelFile>& picture);
+
 }  // namespace app

@@ -95,6 +95,11 @@ const std::vector<engine::ObjectId>& ChunkManager::BonusFlow() {
     return *bonusFlow;
 }
 
+void ChunkManager::AddBonusChunks(const std::vector<engine::ObjectId>& templates) {
+    _bonusChunks.insert(_bonusChunks.end(), templates.begin(), templates.end());
+    bonusFlow.reset();  // the flow is read again over the longer list
+}
+
 void ChunkManager::Start() {
     const int level = CurrentPlayerLevel();
     if (ReadStoredInt(keys::PAID_LEVEL) == level) {

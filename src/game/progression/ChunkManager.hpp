@@ -58,6 +58,8 @@ public:
     engine::ObjectId ColoredTileLink() const { return _coloredTileLink; }
     Chunk* CurrentChunk() const { return currentChunk.Get(); }
     const ChunksFlow& CurrentFlow();
+    // Picture levels that arrive after the scene was built join the picture flow.
+    void AddBonusChunks(const std::vector<engine::ObjectId>& templates);
     const std::vector<engine::ObjectId>& BonusFlow();
     const std::vector<engine::ObjectId>& BonusChunks() { return BonusFlow(); }
 

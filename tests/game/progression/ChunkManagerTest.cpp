@@ -162,6 +162,16 @@ TEST_F(ChunkManagerTest, AnyPictureCanBeShownForTryingWithoutTouchingTheLevel) {
     EXPECT_EQ(Playing(), "Picture 1");
 }
 
+TEST_F(ChunkManagerTest, PictureLevelsThatArriveAfterTheStartJoinTheFlow) {
+    StartGame(Levels(8), {}, 3);
+    for (int i = 0; i < 3; ++i) Win();
+    EXPECT_EQ(Playing(), "Level 3") << "no picture is due while there are none";
+    ASSERT_TRUE(app::AddPictureLevels(Scene(), {{"Late", "", PictureLevel({"S#"}), true}}));
+    for (int i = 0; i < 3; ++i) Win();
+    EXPECT_EQ(Playing(), "Late") << "the flow read before they came sees them";
+    EXPECT_TRUE(Flow().ShowBonusChunk(0));
+}
+
 TEST_F(ChunkManagerTest, APeriodOfZeroMeansNoPictures) {
     StartGame(Levels(3), {PictureLevel({"S#"})}, 0);
     for (int i = 0; i < 3; ++i) {
