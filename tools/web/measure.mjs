@@ -53,6 +53,10 @@ const later = sum((name) => LATER.has(name));
 console.log('bundle file                    raw        gzip       brotli');
 for (const [name, s] of [...rows, ['total', total], ['first visit', first], ['after the first frame', later]])
   console.log(`${name.padEnd(26)} ${kb(s.raw).padStart(10)} ${kb(s.gzip).padStart(10)} ${kb(s.br).padStart(10)}`);
+// The floor page's whole download beside the first visit's.
+const floorGzip = readdirSync(floor).map((n) => join(floor, n)).filter((f) => statSync(f).isFile())
+  .reduce((t, f) => t + gzipSync(readFileSync(f), { level: 9 }).length, 0);
+console.log(`first visit, gzip -9: ${kb(first.gzip)}; the floor page ${kb(floorGzip)} (goal: at most 300 KB)`);
 
 // What the data package holds, file by file (each compressed alone, so the parts add up to a
 // little more than the package does), read from the package's own file list in tumble.js.

@@ -139,6 +139,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     // Meshes built on demand start as empty stand-ins; a frame that draws one builds it.
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlasLoaded_) renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+    atlas_.ReleasePixels();  // the GPU's copy is the one drawn
     StartMarks::Mark("uploads");
     Haptics::SetBackend(platform::PlayHaptic);
     if (!engine_->LoadScene("Loading")) return false;
