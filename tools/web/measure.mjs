@@ -148,7 +148,8 @@ async function stillScreen(folder, browser) {
       const context = await phoneContext(browser, 390, 844, 1);
       const tab = await context.newPage();
       const cdp = await context.newCDPSession(tab);
-      await tab.goto(`${url}?seed=3`);
+      // No ads: neither the skip offer nor the banner comes to move the screen.
+      await tab.goto(`${url}?ads=none&seed=3`);
       await tab.waitForFunction(() => {
         const s = window.tumble && window.tumble.ready && window.tumble.state();
         return s && s.settled && s.ui.screen === 'Main' && !s.ui.inTransition && s.quiet !== false;
