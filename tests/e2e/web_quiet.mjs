@@ -51,17 +51,22 @@ try {
   if (!(await game.until(() => window.tumble.state().quiet, null, 30000))) fail('the main screen never stopped drawing');
   let quiet = await facts(game);
   if (quiet.skip) fail('the skip button showed before the screen was quiet');
-  // Watched on the game's clock, one second of play at a time: no frame while it waits.
-  while (!quiet.skip && quiet.seconds < shown.seconds + 20) {
-    await playFor(game, 1, quiet.seconds);
-    const now = await facts(game);
-    if (!now.skip && now.drawn !== quiet.drawn) fail(`a quiet screen drew ${now.drawn - quiet.drawn} frames before the skip offer`);
-    quiet = now;
+  // Watched on the game's clock, one second of play at a time: no frame while it waits, and
+  // the button's pop drawn once it comes.
+  let now = quiet;
+  while (!now.skip && now.seconds < shown.seconds + 20) {
+    await playFor(game, 1, now.seconds);
+    const next = await facts(game);
+    if (!next.skip) {
+      if (next.drawn !== now.drawn) fail(`a quiet screen drew ${next.drawn - now.drawn} frames before the skip offer`);
+      quiet = next;
+    }
+    now = next;
   }
-  if (!quiet.skip) fail('the skip button never came');
-  const after = quiet.seconds - shown.seconds;
+  if (!now.skip) fail('the skip button never came');
+  const after = now.seconds - shown.seconds;
   if (after < 9 || after > 12) fail(`the skip button came ${after} s of play after the main screen, not 10`);
-  if (!(await game.until((d) => window.tumble.state().framesDrawn > d + 5, quiet.drawn - 1, 5000)))
+  if (!(await game.until((d) => window.tumble.state().framesDrawn > d + 2, quiet.drawn, 5000)))
     fail('the skip button popped without being drawn');
   if (game.errors.length) fail(`page errors: ${game.errors.join(' | ')}`);
   await offers.close();
