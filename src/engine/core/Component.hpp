@@ -33,15 +33,11 @@ private:
     std::vector<std::size_t> used_;  // the filled entries, emptied by clear
 };
 
-// Freed components of one class, kept for the next component of that class (a list through
-// the blocks themselves): a new board's tiles take the old board's memory. Blocks of the
-// default alignment only.
-struct SpareComponentBlocks {
-    static constexpr std::size_t MOST = 4096;
-    void* head = nullptr;
-    std::size_t count = 0;
-    ~SpareComponentBlocks();
-};
+// Component memory: freed blocks are kept by size (on each thread, a list through the blocks
+// themselves) for the next components of that size, so a new board's tiles take the old
+// board's memory. `size` is the component's own; large ones come and go as usual.
+void* TakeComponentBlock(std::size_t size);
+void GiveComponentBlock(void* block, std::size_t size) noexcept;
 
 // A behaviour or a piece of data attached to a scene object.
 //
@@ -111,43 +107,20 @@ public:
     static const void* ExactTypeOf() { return &TYPE_TAG; }
 
     static void* operator new(std::size_t size) {
-        SpareComponentBlocks& spare = Spare();
-        if (!OVER_ALIGNED && size == sizeof(Derived) && spare.head) {
-            void* block = spare.head;
-            spare.head = *static_cast<void**>(block);
-            --spare.count;
-            return block;
-        }
-        return Allocate(size);
+        if constexpr (alignof(Derived) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            return ::operator new(size, std::align_val_t(alignof(Derived)));
+        else
+            return TakeComponentBlock(size);
     }
     static void operator delete(void* block, std::size_t size) noexcept {
-        SpareComponentBlocks& spare = Spare();
-        if (!OVER_ALIGNED && size == sizeof(Derived) && spare.count < SpareComponentBlocks::MOST) {
-            *static_cast<void**>(block) = spare.head;
-            spare.head = block;
-            ++spare.count;
-            return;
-        }
-        Free(block);
+        if constexpr (alignof(Derived) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            ::operator delete(block, std::align_val_t(alignof(Derived)));
+        else
+            GiveComponentBlock(block, size);
     }
 
 private:
     static inline const char TYPE_TAG = 0;
-    static constexpr bool OVER_ALIGNED = alignof(Derived) > __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-    static SpareComponentBlocks& Spare() {
-        static thread_local SpareComponentBlocks spare;
-        return spare;
-    }
-    static void* Allocate(std::size_t size) {
-        if constexpr (OVER_ALIGNED) return ::operator new(size, std::align_val_t(alignof(Derived)));
-        return ::operator new(size);
-    }
-    static void Free(void* block) noexcept {
-        if constexpr (OVER_ALIGNED)
-            ::operator delete(block, std::align_val_t(alignof(Derived)));
-        else
-            ::operator delete(block);
-    }
 };
 
 // Remaps one stored reference after a copy; references outside the copy are kept.

@@ -28,12 +28,50 @@ void Component::SetEnabled(bool enabled) {
         owner_->GetScene().DeactivateComponent(*this);
 }
 
-SpareComponentBlocks::~SpareComponentBlocks() {
-    while (head) {
-        void* next = *static_cast<void**>(head);
-        ::operator delete(head);
-        head = next;
+namespace {
+
+// Freed component blocks by size, in steps of 16 bytes up to 1 KB.
+constexpr std::size_t BLOCK_STEP = 16, LARGEST_BLOCK = 1024, MOST_SPARE_BLOCKS = 4096;
+constexpr std::size_t BLOCK_SIZES = LARGEST_BLOCK / BLOCK_STEP;
+
+struct SpareBlocks {
+    void* heads[BLOCK_SIZES] = {};
+    std::size_t counts[BLOCK_SIZES] = {};
+    bool closed = false;  // the thread is ending: blocks come and go as usual
+    ~SpareBlocks() {
+        closed = true;
+        for (void*& head : heads)
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(head);
+                head = next;
+            }
     }
+};
+thread_local SpareBlocks spareBlocks;
+
+}  // namespace
+
+void* TakeComponentBlock(std::size_t size) {
+    if (size == 0 || size > LARGEST_BLOCK || spareBlocks.closed) return ::operator new(size);
+    const std::size_t kind = (size - 1) / BLOCK_STEP;
+    void*& head = spareBlocks.heads[kind];
+    if (!head) return ::operator new((kind + 1) * BLOCK_STEP);  // the whole step: any block of it fits
+    void* block = head;
+    head = *static_cast<void**>(block);
+    --spareBlocks.counts[kind];
+    return block;
+}
+
+void GiveComponentBlock(void* block, std::size_t size) noexcept {
+    const std::size_t kind = size == 0 ? 0 : (size - 1) / BLOCK_STEP;
+    if (size == 0 || size > LARGEST_BLOCK || spareBlocks.closed || spareBlocks.counts[kind] >= MOST_SPARE_BLOCKS) {
+        ::operator delete(block);
+        return;
+    }
+    *static_cast<void**>(block) = spareBlocks.heads[kind];
+    spareBlocks.heads[kind] = block;
+    ++spareBlocks.counts[kind];
 }
 
 std::size_t ObjectRemap::SlotOf(ObjectId from) const {
