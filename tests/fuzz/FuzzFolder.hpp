@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/platform/posix/PosixFileStore.hpp"
 #include "support/TempFolder.hpp"
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "levels/Picture.hpp"
 #include "levels/Stats.hpp"
 #include "support/TempFolder.hpp"

@@ -25,8 +25,8 @@
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
-#include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 
 #ifndef TUMBLE_BAKED_DATA
 #define TUMBLE_BAKED_DATA "data"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/platform/Http.hpp"
+#include "engine/platform/PlatformHttp.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
