@@ -128,9 +128,10 @@ async function reachMain(game, level, { seen = {}, timeout = 60000 } = {}) {
 }
 
 // Every page plays at one device pixel per CSS pixel, where the software renderer keeps up;
-// the pictures are taken at three (shoot).
-async function open(path) {
-  const context = await phoneContext(browser, 390, 844, 1);
+// the pictures are taken at three (shoot) on a 390x844 phone, and the stories without a
+// picture play on a smaller one (360x640: a third fewer pixels to draw every frame).
+async function open(path, { pictures = false } = {}) {
+  const context = await phoneContext(browser, pictures ? 390 : 360, pictures ? 844 : 640, 1);
   const game = await openGame(context, `${url}${path}`);
   game.page.on('crash', () => fail(`the page ${path} crashed`));
   await game.until(() => window.tumble.state().settled, null, 15000);
@@ -191,7 +192,7 @@ async function plain() {
 // From level 4 with the configuration's five-fold switch: the watched video pays five times,
 // one closed early pays once; the banner covers no widget.
 async function fiveFold(mode, factor, screenshot) {
-  const run = await open(`?level=4&seed=5&ads=${mode}&ad-seconds=1&config-url=${configUrl}`);
+  const run = await open(`?level=4&seed=5&ads=${mode}&ad-seconds=1&config-url=${configUrl}`, { pictures: screenshot });
   const { game } = run;
   // The kit loads its first video before the win.
   await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
@@ -229,7 +230,7 @@ async function fiveFold(mode, factor, screenshot) {
 
 // Level 5, then the picture level numbered 6 offers the chest; its first opening gives a skin.
 async function chest() {
-  const run = await open('?level=5&seed=9&ad-seconds=1');
+  const run = await open('?level=5&seed=9&ad-seconds=1', { pictures: true });
   const { game } = run;
   await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
   if (!(await win(game, solution('ordinary', 4)))) return done(run, 'chest');
@@ -337,7 +338,8 @@ const BRANCHES = {
 async function branch(name, mode, screenshot) {
   const b = BRANCHES[name];
   const tag = `${name}/${mode}`;
-  const run = await open(`?level=${b.start}&seed=7&ads=${mode}&ad-seconds=1${b.config ? `&config-url=${configUrl}` : ''}`);
+  const run = await open(`?level=${b.start}&seed=7&ads=${mode}&ad-seconds=1${b.config ? `&config-url=${configUrl}` : ''}`,
+    { pictures: !!screenshot });
   const { game } = run;
   await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
   for (let i = 0; i < b.boards.length; ++i) {
