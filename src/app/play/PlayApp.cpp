@@ -61,6 +61,9 @@ game::Game* FindGame(Scene& scene) {
 PlayApp::PlayApp(PlayOptions options) : options_(std::move(options)), createdAt_(NowMs()) {}
 
 PlayApp::~PlayApp() {
+    // A window that never opened never called OnInit: the start-up thread still writes
+    // into this object until it ends.
+    if (preparing_.joinable()) preparing_.join();
     // The scene goes before the sound output its sources play on, and before the kit its
     // managers report to; the kit's view before the kit.
     uiEvents_.reset();

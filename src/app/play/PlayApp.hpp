@@ -71,6 +71,8 @@ public:
     // Prepare on a thread of its own, while the window opens; OnInit waits for it. Nothing else
     // may touch the game meanwhile.
     void PrepareAsync();
+    // The desktop prepares while its window opens, once there is a display to open it on.
+    void OnDisplay() override { PrepareAsync(); }
     bool OnInit(int width, int height, float pixelsPerDp) override;
     void OnPointer(const engine::platform::PointerEvent& event) override;
     void OnKey(engine::platform::Key key, bool down) override;
