@@ -169,6 +169,8 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["playSeconds"] = static_cast<long long>(game::PublisherKit::adsManager().playTime());
     state["picturesLoaded"] = facts.picturesLoaded;
     state["consentShown"] = game::PublisherKit::consentDialog().active();
+    const std::optional<bool> granted = game::PublisherKit::consentGranted();
+    state["consentGranted"] = granted ? nlohmann::json(*granted) : nlohmann::json(nullptr);
     state["settled"] = Settled();
     state["confetti"] = ConfettiRains();
     // The roll the hint's arrow shows now, null while none shows.

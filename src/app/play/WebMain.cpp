@@ -276,12 +276,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
     startOptions.fontPacksArrive = true;
     running = new app::PlayApp(startOptions);  // lives as long as the page
     engine::StartMarks::Mark("app made");
-    bool announced = false;
-    running->afterFrame = [announced](app::PlayApp& app) mutable {
+    bool announced = false, ready = false;
+    running->afterFrame = [announced, ready](app::PlayApp& app) mutable {
+        // Ready means a swipe now rolls: the first board is up on the main screen, not just
+        // the loading screen's first frame.
+        if (!ready && app.IsSettled()) {
+            ready = true;
+            EM_ASM({
+                if (window['tumble']) window['tumble']['markReady']();
+            });
+        }
         if (!announced) {
             announced = true;
             EM_ASM({
-                if (window['tumble']) window['tumble']['markReady']();
+                if (window['tumble']) window['tumble']['shown']();
             });
             FetchPicturesInto(PICTURES_DIR, LEVELS_DIR);
             FetchFontPacks(app.Language());

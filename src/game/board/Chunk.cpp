@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
 #include "game/board/ColoredTile.hpp"
 #include "game/board/EmptyTile.hpp"
@@ -12,6 +13,7 @@
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
+#include "game/ui/popups/VibroController.hpp"
 
 namespace game {
 
@@ -171,7 +173,8 @@ bool Chunk::RunWinPath() {
     if (completed) return true;
     for (BaseTile* t : tiles)
         if (t && !t->IsPainted && t->CanPaintThisTile()) return false;
-    completed = true;  // the report, the screen and the wave happen once per board
+    completed = true;  // the report, the screen, the wave and the buzz happen once per board
+    VibroController::Vibrate(engine::HapticPattern::Win);
     if (TrackLevelComplete()) {
         const int level = ChunkManager::CurrentPlayerLevel();
         PublisherKit::trackLevelCompleted(level, level);

@@ -30,6 +30,7 @@ void ConsentDialog::ShowPopup() {
     textBottom = text(TEXT_BOTTOM_KEY);
     buttonAcceptLabel = text(BUTTON_ACCEPT_KEY);
     buttonOkLabel = text(BUTTON_OK_KEY);
+    buttonDeclineLabel = text(BUTTON_DECLINE_KEY);
     Refresh();
 }
 
@@ -54,6 +55,13 @@ void ConsentDialog::ClickAccept() {
 void ConsentDialog::ClickOk() {
     if (!active_ || !okUsable_) return;
     if (hooks_.grant) hooks_.grant();
+    active_ = false;
+    closable_ = false;
+}
+
+void ConsentDialog::ClickDecline() {
+    if (!active_) return;
+    if (hooks_.decline) hooks_.decline();
     active_ = false;
     closable_ = false;
 }

@@ -47,6 +47,7 @@ struct KitCore {
           dialog(ConsentDialog::Hooks{
               [this](const std::string& key) { return Text(key); },
               [] { PublisherKit::grantGdprConsent(); },
+              [] { PublisherKit::declineGdprConsent(); },
               [this](const std::string& name) { analytics.trackEvent(name); },
               h.openLink,
           }) {
@@ -119,8 +120,10 @@ RuntimeInfo CompleteDevice(KitCore& k, RuntimeInfo info) {
         k.storage.idfv = MakeIdentifier(k.random);
         k.identifierUnsaved = true;
     }
-    info.idfv = k.storage.idfv;
-    info.idfa = k.host.settings.idfa;
+    // After a no, the identifiers stay on the device: the configuration fetch and the events
+    // go without them.
+    info.idfv = k.storage.consentDeclined ? std::string() : k.storage.idfv;
+    info.idfa = k.storage.consentDeclined ? std::string() : k.host.settings.idfa;
     if (info.version.empty()) info.version = k.host.appVersion;
     if (info.language.empty()) info.language = "en";
     return info;
@@ -291,6 +294,20 @@ void PublisherKit::grantGdprConsent() {
     KitCore& k = Core();
     k.analytics.trackEvent("gdpr_grant_consent");
     k.ads.grantConsent();
+}
+
+void PublisherKit::declineGdprConsent() {
+    KitCore& k = Core();
+    k.analytics.trackEvent("gdpr_decline_consent");
+    k.ads.declineConsent();
+    // From now on no event carries the device's identifiers.
+    k.facts.idfv.clear();
+    k.facts.idfa.clear();
+    k.analytics.forgetIdentifiers();
+}
+
+std::optional<bool> PublisherKit::consentGranted() {
+    return Core().ads.consentGranted();
 }
 
 void PublisherKit::revokeGdprConsent() {

@@ -58,6 +58,10 @@ public:
     static std::optional<bool> isGdprApplicable();
     static void grantGdprConsent();
     static void revokeGdprConsent();
+    // The consent dialog's decline: event "gdpr_decline_consent", stored, ads not personalised.
+    static void declineGdprConsent();
+    // The player's stored answer: true, false (declined or withdrawn), none before any.
+    static std::optional<bool> consentGranted();
 
     static bool hasLocalizedMessage(const std::string& key);
     // The language whose texts the messages give: the device's when the configuration
