@@ -251,14 +251,6 @@ async function declineConsent() {
     fail('the decline did not close the dialog at once');
   if ((await game.state()).consentGranted !== false) fail(`after the decline consentGranted is ${(await game.state()).consentGranted}`);
   await game.until(onMain, null, 10000);
-  const before = JSON.stringify((await game.state()).footprint);
-  await game.swipe(level1.solution[0]);
-  if (!(await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before)))
-    fail('after the decline a swipe did not move the block');
-  // (A start after the no is not asked again: a page with ?gdpr plays on a trial copy, so
-  // the publisher kit's tests show that one.)
-  await game.page.waitForTimeout(300);
-  await game.until(onMain, null, 10000);
   await game.page.waitForTimeout(LAND_MS);
   await game.tap('MainScreen/settingsButton');
   await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; });
@@ -271,6 +263,14 @@ async function declineConsent() {
   await game.tap('ConsentDialog/Panel/Ok');
   if (!(await game.until(() => window.tumble.state().consentGranted === true, null, 3000)))
     fail('consent granted from the privacy row did not hold');
+  await game.tap('SettingsPopup/closeButton');
+  await settled(game);
+  await game.page.waitForTimeout(LAND_MS);
+  // The board played on under it all.
+  const before = JSON.stringify((await game.state()).footprint);
+  await game.swipe(level1.solution[0]);
+  if (!(await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before)))
+    fail('after the decline a swipe did not move the block');
   if (game.errors.length) fail(`page errors: ${game.errors.join(' | ')}`);
   await context.close();
 }

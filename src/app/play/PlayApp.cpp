@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "app/play/CameraProjection.hpp"
 #include "app/play/Framing.hpp"
@@ -199,6 +200,22 @@ std::string PlayApp::Language() const {
 void PlayApp::FontPackArrived(const std::string& path, bool last) {
     if (!path.empty()) glyphCache_.AddFontFile(path);
     if (last) glyphCache_.SetWaitingForFonts(false);
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::erase(packsMissing_, name);
+    if (packsMissing_.empty() && game::PublisherKit::textsInEnglish()) {
+        Log::Infof("fonts/{}: arrived; the texts are in their own language again", name);
+        game::PublisherKit::setTextsInEnglish(false);
+    }
+}
+
+void PlayApp::FontPackMissing(const std::string& name, bool last) {
+    if (std::find(packsMissing_.begin(), packsMissing_.end(), name) == packsMissing_.end())
+        packsMissing_.push_back(name);
+    if (last) glyphCache_.SetWaitingForFonts(false);
+    if (!game::PublisherKit::textsInEnglish()) {
+        Log::Warningf("fonts/{}: could not be fetched; the texts are in English until it arrives", name);
+        game::PublisherKit::setTextsInEnglish(true);
+    }
 }
 
 void PlayApp::ShowPictureOnce() {

@@ -88,6 +88,9 @@ public:
     std::string Language() const;
     // A font pack the page fetched, now at `path`; `last`: no more are coming.
     void FontPackArrived(const std::string& path, bool last);
+    // A font pack the page could not fetch (offline, or a failed answer): the texts stand in
+    // English, which the baked glyphs draw, until it arrives after all (FontPackArrived).
+    void FontPackMissing(const std::string& name, bool last);
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
@@ -141,6 +144,7 @@ private:
     engine::SwipeRecognizer swipes_;
     int width_ = 0, height_ = 0;
     bool pictureShown_ = false;
+    std::vector<std::string> packsMissing_;
     bool picturesLoaded_ = true;
     std::shared_ptr<engine::SpriteAtlas> closedAtlas_, spongesAtlas_;
     double createdAt_ = 0, firstFrameMs_ = -1, kitDoneMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;

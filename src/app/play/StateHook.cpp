@@ -196,6 +196,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["ui"]["missingGlyphs"] = engine::MissingGlyphs();
     state["ui"]["glyphsPending"] = facts.glyphsPending;
     state["ui"]["fontsPending"] = facts.fontsPending;
+    state["ui"]["textsInEnglish"] = game::PublisherKit::textsInEnglish();
     state["widgets"] = WidgetsState(scene, facts);
     // A stored text is not trusted to be UTF-8.
     return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

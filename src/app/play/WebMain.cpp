@@ -229,14 +229,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_pictures_arrived() {
 
 std::vector<std::string> fontPacks;
 
-// A font pack the page fetched (written to /fonts) or could not fetch (`ok` 0).
+// A font pack the page fetched (written to /fonts) or could not fetch (`ok` 0). A pack that
+// failed is asked for again when the browser is back online, and reported once more.
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_font_pack(int index, int ok) {
     if (!running || index < 0 || static_cast<std::size_t>(index) >= fontPacks.size()) return;
     const bool last = static_cast<std::size_t>(index) + 1 == fontPacks.size();
-    if (!ok)
-        engine::Log::Errorf("fonts/{}: could not be fetched; its characters draw as boxes",
-                            fontPacks[static_cast<std::size_t>(index)]);
-    running->FontPackArrived(ok ? "/fonts/" + fontPacks[static_cast<std::size_t>(index)] : std::string(), last);
+    const std::string& name = fontPacks[static_cast<std::size_t>(index)];
+    if (ok)
+        running->FontPackArrived("/fonts/" + name, last);
+    else
+        running->FontPackMissing(name, last);
 }
 
 // After the first frame: the packs the language needs, one after another, so a Latin player
@@ -252,20 +254,28 @@ void FetchFontPacks(const std::string& language) {
                 FS.mkdir('/fonts');
             } catch (e) {
             }
-            var next = function(i) {
-                if (i >= names.length) return;
-                fetch('fonts/' + names[i])
+            var failed = [];
+            var one = function(i) {
+                return fetch('fonts/' + names[i])
                     .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
                     .catch(function() { return null; })
                     .then(function(buffer) {
                         if (buffer) FS.writeFile('/fonts/' + names[i], new Uint8Array(buffer));
                         if (buffer && window['tumble'] && window['tumble']['keep'])
                             window['tumble']['keep']('fonts/' + names[i]);
+                        if (!buffer && failed.indexOf(i) < 0) failed.push(i);
+                        if (buffer && failed.indexOf(i) >= 0) failed.splice(failed.indexOf(i), 1);
                         Module['_tumble_font_pack'](i, buffer ? 1 : 0);
-                        next(i + 1);
+                        return buffer;
                     });
             };
+            var next = function(i) {
+                if (i < names.length) one(i).then(function() { next(i + 1); });
+            };
             next(0);
+            // Back online: the packs that failed are asked for once more.
+            window.addEventListener(
+                'online', function() { failed.slice().forEach(function(i) { one(i); }); });
         },
         names.c_str());
 }

@@ -69,7 +69,14 @@ void HintManager::RemapReferences(const engine::ObjectRemap& remap) {
     priceLabel.Remap(remap);
 }
 
+void HintManager::OnEnable() {
+    // The price label is written again in the new language on the next refresh.
+    textsToken_ = PublisherKit::OnTextsChanged().Subscribe([this] { shownOffer_ = -1; });
+}
+
 void HintManager::OnDisable() {
+    PublisherKit::OnTextsChanged().Unsubscribe(textsToken_);
+    textsToken_ = 0;
     worker_.Get().Cancel();
     wanted_ = false;
     HideArrow();

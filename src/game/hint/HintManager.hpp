@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/ComponentHandle.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/ObjectId.hpp"
 #include "engine/core/SceneSingleton.hpp"
@@ -54,6 +55,7 @@ public:
 
 protected:
     void Update(float dt) override;
+    void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const engine::ObjectRemap& remap) override;
 
@@ -87,6 +89,7 @@ private:
     std::vector<CurrentTile> footprint_;
     Extents extents_{};
     int shownOffer_ = -1;
+    engine::Event<>::Token textsToken_ = 0;
     bool buttonShown_ = false;
 };
 

@@ -24,6 +24,12 @@ void ConsentDialog::ShowPopup() {
     active_ = true;
     closable_ = false;
     wasAccepted = false;
+    RefreshTexts();
+    Refresh();
+}
+
+void ConsentDialog::RefreshTexts() {
+    if (!active_) return;
     auto text = [&](const char* key) { return hooks_.text ? hooks_.text(key) : std::string(key); };
     textTitle = text(TITLE_KEY);
     textTop = text(TEXT_TOP_KEY);
@@ -31,7 +37,6 @@ void ConsentDialog::ShowPopup() {
     buttonAcceptLabel = text(BUTTON_ACCEPT_KEY);
     buttonOkLabel = text(BUTTON_OK_KEY);
     buttonDeclineLabel = text(BUTTON_DECLINE_KEY);
-    Refresh();
 }
 
 void ConsentDialog::ShowClosablePopup() {

@@ -44,6 +44,8 @@ public:
     // The dialog after the player withdrew consent in the settings: it also offers a close,
     // which leaves consent withdrawn.
     void ShowClosablePopup();
+    // The texts again from their keys (the language changed); nothing while it is not up.
+    void RefreshTexts();
     void ClickAccept();
     void ClickOk();
     // Always usable: closes the dialog with consent not granted.

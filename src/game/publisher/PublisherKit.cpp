@@ -91,6 +91,7 @@ struct KitCore {
     bool loggedDeviceWait = false;
     bool loggedRemoteWait = false;
     bool loggedHold = false;
+    bool textsInEnglish = false;
 };
 
 struct KitState {
@@ -316,6 +317,25 @@ void PublisherKit::revokeGdprConsent() {
     if (k.dialog.active()) return;
     k.analytics.trackEvent("gdpr_revoke_consent");
     k.ads.revokeConsent();
+}
+
+void PublisherKit::setTextsInEnglish(bool english) {
+    KitCore& k = Core();
+    if (k.textsInEnglish == english) return;
+    k.textsInEnglish = english;
+    const std::string language = english ? std::string("en") : textLanguage();
+    k.remote.setLanguage(language);
+    k.dialog.RefreshTexts();
+    OnTextsChanged().Raise();
+}
+
+bool PublisherKit::textsInEnglish() {
+    return Core().textsInEnglish;
+}
+
+engine::Event<>& PublisherKit::OnTextsChanged() {
+    static engine::Event<> event;
+    return event;
 }
 
 std::string PublisherKit::textLanguage() {
