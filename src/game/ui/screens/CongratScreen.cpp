@@ -208,13 +208,13 @@ void CongratScreen::ClaimButtonClicked() {
         return;
     }
     IsClaimClicked = false;
-    NoThxClicked();
+    TakeAndMoveOn();  // the tap has clicked already
 }
 
 void CongratScreen::OnLevelCoinsAnswer(bool rewarded) {
     if (!rewarded) {
         IsClaimClicked = false;
-        NoThxClicked();
+        TakeAndMoveOn();
         return;
     }
     thisLevelCoins = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(thisLevelCoins) * 5,
@@ -237,7 +237,7 @@ void CongratScreen::OnOpenChestClicked() {
 void CongratScreen::OnOpenChestAnswer(bool rewarded) {
     IsClaimClicked = false;
     if (!rewarded) {
-        NoThxClicked();
+        TakeAndMoveOn();
         return;
     }
     SetActive(chestRoot, false);
@@ -261,7 +261,7 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
         engine::ComponentHandle<CongratScreen> self(this);
         const std::uint32_t showing = showing_;
         args->OnClose = [self, showing] {
-            if (CongratScreen* s = self.Get(); s && s->showing_ == showing) s->NoThxClicked();
+            if (CongratScreen* s = self.Get(); s && s->showing_ == showing) s->TakeAndMoveOn();
         };
         if (auto* popups = GUIPopupManager::Instance()) {
             popups->ShowPopupWithId(PopupId::NewUnlockPopup, args);
@@ -279,7 +279,7 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
         WaitForDoubleChest();
     }
     // With no popup to report its closing, the skin's screen moves on by itself.
-    if (skin && firstChest && !GUIPopupManager::Instance()) NoThxClicked();
+    if (skin && firstChest && !GUIPopupManager::Instance()) TakeAndMoveOn();
 }
 
 void CongratScreen::WaitForDoubleChest() {
@@ -319,12 +319,17 @@ void CongratScreen::OnDoubleChestAnswer(bool rewarded) {
         ShowCoins();
         SetCaption(false, {});
     }
-    NoThxClicked();
+    TakeAndMoveOn();
 }
 
 void CongratScreen::NoThxClicked() {
     if (IsClaimClicked || movedOn_) return;
     SoundManager::Click();
+    TakeAndMoveOn();
+}
+
+void CongratScreen::TakeAndMoveOn() {
+    if (IsClaimClicked || movedOn_) return;
     IsClaimClicked = true;
     SetActive(noThxRoot, false);
     if (thisLevelCoins > 0) {

@@ -103,6 +103,9 @@ private:
     void OnOpenChestAnswer(bool rewarded);
     void OnDoubleChestAnswer(bool rewarded);
     void WaitForDoubleChest();
+    // The no-thanks path without its click: pays what the screen holds and moves on. Every
+    // way out that is not a tap of its own (a claim, a video's answer, a closed popup) ends here.
+    void TakeAndMoveOn();
     void FlyCoins();
     // Adds the coins now and records the paid level in the same store write.
     void Pay(std::int32_t coins);

@@ -96,6 +96,7 @@ TEST_F(CongratScreenTest, APlainClaimPaysTheLevelsCoinsOnceWithTenFlyingCoinsAnd
     presets._configs.push_back(other);
     int presetChanges = 0;
     const auto token = PresetManager::OnPresetChanged().Subscribe([&](const PresetConfig&) { ++presetChanges; });
+    const int clicks = Clicks();
     ASSERT_TRUE(Tap("CongratScreen/claimButton"));
     RunFrames(1);
     Tap("CongratScreen/claimButton");
@@ -106,6 +107,7 @@ TEST_F(CongratScreenTest, APlainClaimPaysTheLevelsCoinsOnceWithTenFlyingCoinsAnd
     EXPECT_EQ(PlayerManager::Coins(), coins);
     EXPECT_EQ(Screen().CoinCopies(), CongratScreen::MAX_FLYING_COINS);
     Run(1.0f);
+    EXPECT_EQ(Clicks() - clicks, 1) << "one tap, one click; the repeats are refused silently";
     PresetManager::OnPresetChanged().Unsubscribe(token);
     EXPECT_EQ(presetChanges, 1);
     EXPECT_EQ(PlayerManager::Coins(), coins);
@@ -151,7 +153,10 @@ TEST_F(CongratScreenTest, TheFiveFoldVideoPaysFiveTimesOnlyWhenWatched) {
         EXPECT_EQ(TextOf("CongratScreen/claimBtnText"), c.offered ? "CLAIM X5" : "CLAIM");
         Run(1.1f);
         EXPECT_EQ(Shown("CongratScreen/noThxRoot"), c.offered) << "no-thanks comes a second later";
+        const int clicks = Clicks();
         ASSERT_TRUE(Tap("CongratScreen/claimButton"));
+        Run(2.0f);  // the video's answer, if any, has come: it clicks nothing
+        EXPECT_EQ(Clicks() - clicks, 1);
         ReachMain();
         EXPECT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Main);
         EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 5);
