@@ -318,7 +318,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_trial() {
 }
 
 // The stored game ended on a won level's screen, before it moved on: the next start may open
-// with the picture level due after it. A missing or unreadable file is a fresh game.
+// with the picture level due after it, or with the won picture itself. A missing or
+// unreadable file is a fresh game.
 bool WonLevelPending() {
     const engine::FileRead read = engine::Files().Read(engine::Files().DataDirectory() / "prefs.json");
     if (!read.text) return false;
@@ -329,7 +330,14 @@ bool WonLevelPending() {
         return it != doc.end() && it->is_number_integer() ? it->get<long long>() : key.defaultInt;
     };
     const long long level = startOptions.level > 0 ? startOptions.level : number(game::keys::CURRENT_PLAYER_LEVEL);
-    return number(game::keys::PAID_LEVEL) == level;
+    if (number(game::keys::PAID_LEVEL) == level) return true;
+    // A picture won and not paid yet: its board comes back under its level-complete screen.
+    const auto won = doc.find(std::string(game::keys::WON_LEVEL.name));
+    if (won == doc.end() || !won->is_string()) return false;
+    const auto record = nlohmann::json::parse(won->get<std::string>(), nullptr, false);
+    const auto picture = record.is_object() ? record.find("picture") : record.end();
+    return record.is_object() && picture != record.end() && picture->is_string() &&
+           !picture->get<std::string>().empty();
 }
 
 // Plays on a trial store at once, or on the stored game once no other tab holds it.

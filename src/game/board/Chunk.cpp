@@ -14,6 +14,7 @@
 #include "game/sponge/CharacterManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
 #include "game/ui/popups/VibroController.hpp"
+#include "game/ui/screens/CongratScreen.hpp"
 
 namespace game {
 
@@ -179,9 +180,20 @@ bool Chunk::RunWinPath() {
         const int level = ChunkManager::CurrentPlayerLevel();
         PublisherKit::trackLevelCompleted(level, level);
     }
-    if (auto* screens = GUIScreenManager::Instance()) screens->ShowScreenWithId(ScreenId::Congrat);
+    if (auto* screens = GUIScreenManager::Instance()) {
+        // Stored before anything else can happen: a game closed from here on finds the win.
+        if (GUIScreen* screen = screens->GetScreenById(ScreenId::Congrat))
+            if (auto* congrat = screen->Owner().GetComponent<CongratScreen>()) congrat->RecordWin();
+        screens->ShowScreenWithId(ScreenId::Congrat);
+    }
     PlayWinAnimation();
     return true;
+}
+
+void Chunk::ShowWonAgain() {
+    for (BaseTile* t : tiles)
+        if (t && !t->IsPainted && t->CanPaintThisTile()) PaintTile(*t);
+    completed = true;  // no second report: the win was counted when it happened
 }
 
 bool Chunk::CheckLevelComplete() {
