@@ -398,6 +398,12 @@ bool PlayApp::IsSettled() const {
     return game && onMain && flow && flow->CurrentChunk() && game->CanSwipe() && !(sponge && sponge->IsRolling());
 }
 
+bool PlayApp::IsInteractive() const {
+    auto* screens = game::GUIScreenManager::Instance();
+    return IsSettled() || (screens && game::GUIScreenManager::CurrentScreenId == game::ScreenId::Congrat &&
+                           !screens->IsInTransition());
+}
+
 bool PlayApp::IsIdle() const {
     auto* sponge = game::CharacterManager::Instance();
     auto* screens = game::GUIScreenManager::Instance();

@@ -94,6 +94,9 @@ public:
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
+    // True once the player can act: the board takes a swipe now, or a won level's screen (a
+    // start that found the win unpaid) stands and takes taps.
+    bool IsInteractive() const;
     // True when nothing moves: no roll turning and no screen switching.
     bool IsIdle() const;
     // The state hook's JSON (app/play/StateHook.hpp, docs/state-hook.md).

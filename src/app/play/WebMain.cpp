@@ -289,8 +289,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
     bool announced = false, ready = false;
     running->afterFrame = [announced, ready](app::PlayApp& app) mutable {
         // Ready means a swipe now rolls: the first board is up on the main screen, not just
-        // the loading screen's first frame.
-        if (!ready && app.IsSettled()) {
+        // the loading screen's first frame (or a won level's screen came back and takes taps).
+        if (!ready && app.IsInteractive()) {
             ready = true;
             EM_ASM({
                 if (window['tumble']) window['tumble']['markReady']();

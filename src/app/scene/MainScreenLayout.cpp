@@ -46,6 +46,9 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     Rect(level).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f, 0.0f}, {480.0f, 110.0f});
     screen.currentLevel = level.GetComponent<engine::Text>();
 
+    // The balance under the settings button, where the level-complete screen's coins land.
+    const CoinsBalance balance = BuildCoinsBalance(scene, root, BALANCE_ANCHOR, BALANCE_POSITION);
+
     // Settings at the top right, the skip offer at the top left.
     GameObject& settings = RoundButton(scene, "settingsButton", root, "gear", INK, 150.0f);
     Rect(settings).Set({1.0f, SAFE_TOP}, {1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN, 0.0f}, {150.0f, 150.0f});
@@ -83,10 +86,11 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     shop.AddComponent<game::ShopBounce>().notifyRoot = shopBadge.Id();
 
     const float up = -600.0f, down = 600.0f;  // off the screen
-    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),       Slide(level, {0.0f, up, 0.0f}),
-                          Slide(settings, {0.0f, up, 0.0f}),    Slide(gallery, {0.0f, down, 0.0f}),
-                          Slide(shop, {0.0f, down, 0.0f}),      Slide(galleryBadge, {0.0f, down, 0.0f}),
-                          Slide(shopBadge, {0.0f, down, 0.0f}), Slide(hint, {0.0f, down, 0.0f})};
+    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),         Slide(level, {0.0f, up, 0.0f}),
+                          Slide(settings, {0.0f, up, 0.0f}),      Slide(gallery, {0.0f, down, 0.0f}),
+                          Slide(shop, {0.0f, down, 0.0f}),        Slide(galleryBadge, {0.0f, down, 0.0f}),
+                          Slide(shopBadge, {0.0f, down, 0.0f}),   Slide(hint, {0.0f, down, 0.0f}),
+                          Slide(balance.panel, {0.0f, up, 0.0f}), Slide(balance.label, {0.0f, up, 0.0f})};
     root.SetActive(false);
     return screen;
 }
