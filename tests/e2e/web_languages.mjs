@@ -63,6 +63,7 @@ const LABELS = {
   main: {
     'MainScreen/currentLevel': (t, s) => `${t('lvlText')} ${s.progress.level}`,
     'MainScreen/skipRoot/face/label': optional('skipBtn'),
+    'MainScreen/tutorial': optional('tutorialTouchText'),
   },
   settings: {
     'SettingsPopup/title': (t) => t('settingsText'),

@@ -165,6 +165,8 @@ const MainSceneOptions& PlayApp::Content() {
     if (!content_) {
         content_ = std::make_unique<MainSceneOptions>(LoadGameContent(options_.dataDirectory, options_.picturesLater));
         content_->advanceDelay = -1.0f;  // the level-complete screen waits for the player
+        content_->tutorial = true;
+        content_->touchScreen = options_.touchScreen;
         closedAtlas_ = content_->closedAtlas;
         spongesAtlas_ = content_->spongesAtlas;
         // Pictures that came before the content was read are read into it now.

@@ -55,6 +55,9 @@ struct PlayOptions {
     // frame, the levels and sounds are read when the "Main" scene is first built. Otherwise
     // both are done while preparing.
     bool deferUntilShown = false;
+    // The player's screen takes touches (a phone's page): the first-play hint says to swipe
+    // rather than naming the arrow keys and the drag.
+    bool touchScreen = false;
 };
 
 // The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),

@@ -366,6 +366,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     startOptions.soundOnFirstGesture = true;
     startOptions.picturesLater = true;
     startOptions.deferUntilShown = true;
+    // clang-format off
+    startOptions.touchScreen = EM_ASM_INT({ return navigator.maxTouchPoints > 0 || 'ontouchstart' in window ? 1 : 0; }) != 0;
+    // clang-format on
     startOptions.kit = KitFromPage();
     gate->ReportIgnored();
     // Every link the game opens passes the engine's record on its way to a new tab.

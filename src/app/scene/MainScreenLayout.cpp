@@ -1,6 +1,7 @@
 #include "app/scene/InterfaceLayouts.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/hint/HintManager.hpp"
+#include "game/hint/TutorialHint.hpp"
 #include "game/ui/popups/GalleryBounce.hpp"
 #include "game/ui/popups/ShopBounce.hpp"
 #include "game/ui/screens/MainScreen.hpp"
@@ -32,7 +33,7 @@ GameObject& BuildHintButton(engine::Scene& scene, GameObject& root) {
 
 }  // namespace
 
-game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
+game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, const InterfaceOptions& options) {
     GameObject& root = Element(scene, "MainScreen", canvas);
     Rect(root).Stretch();
     root.AddComponent<engine::CanvasGroup>();
@@ -84,6 +85,26 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     gallery.AddComponent<game::GalleryBounce>().notifyRoot = galleryBadge.Id();
     GameObject& shopBadge = Badge(scene, "shopBadge", root, {1.0f, BANNER_TOP}, {-MARGIN - 20.0f, -186.0f});
     shop.AddComponent<game::ShopBounce>().notifyRoot = shopBadge.Id();
+
+    // The first-play hint over the buttons: its text on a dark plate, the hand above it.
+    if (options.tutorial) {
+        GameObject& tutorial = Element(scene, "tutorial", root);
+        Rect(tutorial).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -MARGIN - 230.0f, 0.0f},
+                           {940.0f, 120.0f});
+        AddImage(tutorial, "panel", Color(INK.r, INK.g, INK.b, 0.82f), false);
+        engine::Text& text = AddText(tutorial, "", 54.0f, WHITE);
+        // The hand strokes in the room above the plate (TutorialHint moves it).
+        GameObject& hand = Element(scene, "hand", tutorial);
+        Rect(hand).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -40.0f, 0.0f}, {96.0f, 96.0f});
+        AddImage(hand, "circle", Color(1.0f, 1.0f, 1.0f, 0.92f), false);
+        hand.SetActive(false);
+        auto& firstPlay = root.AddComponent<game::TutorialHint>();
+        firstPlay.root = tutorial.Id();
+        firstPlay.hand = hand.Id();
+        firstPlay.label = &text;
+        firstPlay.touchScreen = options.touchScreen;
+        tutorial.SetActive(false);
+    }
 
     const float up = -600.0f, down = 600.0f;  // off the screen
     screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),         Slide(level, {0.0f, up, 0.0f}),
