@@ -24,6 +24,7 @@
 #include "engine/ui/UiCanvas.hpp"
 #include "engine/ui/Utf8.hpp"
 #include "game/progress/PlayerManager.hpp"
+#include "game/progress/WonLevel.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/KitOverlayView.hpp"
@@ -118,6 +119,8 @@ void PlayApp::Prepare() {
     engine_ = std::make_unique<Engine>(engineOptions);
     StartMarks::Mark("settings");
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
+    // A start told which level or picture to play plays it, rather than a win left unpaid.
+    if (options_.level > 0 || options_.picture > 0) game::WonLevel::Clear();
     // For trying the shop: a store that already holds a balance keeps it (a reload does not refill).
     if (options_.coins >= 0 && !engine_->GetPrefs().HasKey(game::PlayerManager::COINS_KEY))
         game::PlayerManager::SetCoins(options_.coins);
