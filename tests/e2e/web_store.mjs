@@ -114,7 +114,8 @@ try {
     if (!(await ready(page))) { fail(`${when}: the page never got ready again`); await fresh.close(); continue; }
     await page.waitForTimeout(1500);  // a won level's screen comes over the main screen
     let s = await state(page);
-    if (s.level === 1 && s.ui.screen === 'Congrat') {
+    const cameBack = s.level === 1 && s.ui.screen === 'Congrat';
+    if (cameBack) {
       if (s.progress.coins !== 0) fail(`${when}: the screen came back over ${s.progress.coins} coins paid`);
       const count = (s.widgets ?? []).find((w) => w.path === 'CongratScreen/levelCoinsCount');
       if (count?.text !== String(pays)) fail(`${when}: the screen came back paying ${count?.text}, not ${pays}`);
@@ -125,7 +126,7 @@ try {
     }
     if (s.level !== 2 || s.progress.coins !== pays)
       fail(`${when}: level ${s.level} on the ${s.ui.screen} screen with ${s.progress.coins} coins; expected level 2 with ${pays}`);
-    else console.log(`${when}: level 2 with ${pays} coins`);
+    else console.log(`${when}: level 2 with ${pays} coins${cameBack ? ', paid on the screen that came back' : ''}`);
     await fresh.close();
   }
 
