@@ -35,6 +35,11 @@ public:
     ~RemoteConfigManager();
 
     void configure(Places places) { places_ = std::move(places); }
+    // The texts from now on in `language`, the document in force among them.
+    void setLanguage(const std::string& language) {
+        places_.language = language;
+        config_.buildLocalizedMessages(language);
+    }
 
     void initLocal(const std::string& appKey, const std::string& version);
     bool localLoaded() const { return localLoaded_; }
