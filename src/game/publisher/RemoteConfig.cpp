@@ -52,10 +52,11 @@ const json* Member(const json& obj, const char* name, bool (json::*isType)() con
     return &*it;
 }
 
-void CheckFlow(const std::string& text, const char* name) {
+void CheckFlow(const std::string& text, const char* name, bool mayBeEmpty) {
     if (text.empty()) return;  // the level flow falls back to the scene's flow
     const json flow = json::parse(text, nullptr, false);
     Expect(flow.is_array(), std::string("game_settings.") + name + " is not a JSON array");
+    Expect(mayBeEmpty || !flow.empty(), std::string("game_settings.") + name + " names no level");
     for (const auto& v : flow)
         Expect(engine::WholeFromJson(v, 0, std::numeric_limits<int>::max()).has_value(),
                std::string("game_settings.") + name + " holds an entry that is not a level index");
@@ -147,8 +148,10 @@ std::optional<RemoteConfig> RemoteConfig::Parse(std::string_view text, std::stri
             ReadInt(*gs, "xcoinsalways", r.xcoinsalways, w);
             ReadString(*gs, "flowJson", r.flowJson, w);
             ReadString(*gs, "bonusFlowJson", r.bonusFlowJson, w);
-            CheckFlow(r.flowJson, "flowJson");
-            CheckFlow(r.bonusFlowJson, "bonusFlowJson");
+            // A level flow of no level would replace every level; an empty picture flow means
+            // every picture level.
+            CheckFlow(r.flowJson, "flowJson", false);
+            CheckFlow(r.bonusFlowJson, "bonusFlowJson", true);
         }
         if (const json* msgs = Member(doc, "game_messages", &json::is_array, "an array")) {
             for (const auto& m : *msgs) {

@@ -63,6 +63,10 @@ TEST(RemoteConfigTest, RejectsDocumentsOfTheWrongShape) {
         {R"({"game_settings": {"flowJson": "[1,\"x\"]"}})", "flowJson holds an entry"},
         {R"({"game_settings": {"flowJson": "[1,-2]"}})", "flowJson holds an entry"},
         {R"({"game_settings": {"bonusFlowJson": "{}"}})", "bonusFlowJson is not a JSON array"},
+        // A flow of no level would replace every level: refused like any malformed field, also
+        // when a later duplicate of the key holds it.
+        {R"({"game_settings": {"flowJson": "[]"}})", "flowJson names no level"},
+        {R"({"game_settings": {"flowJson": "[1,2]", "flowJson": "[]"}})", "flowJson names no level"},
         {R"({"game_messages": [{"code": 5}]})", "code is not a string"},
     };
     for (const auto& c : cases) {
