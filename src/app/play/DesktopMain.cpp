@@ -19,6 +19,8 @@
 //                      without its reward; silent = ads show but nothing about them is ever
 //                      reported; S = the countdown of a full-screen ad
 //   --kit-hang         the kit never reports ready
+//   --soak SECONDS     the game plays itself that long (app/play/SoakPlay.hpp) and exits;
+//   --soak-curve FILE  with --soak: its memory curve as CSV, a line every ten seconds
 // A bad number gets one error line and its default; an unknown flag or word, the usage.
 #include <chrono>
 #include <cstdio>
@@ -29,6 +31,7 @@
 
 #include "app/kit/NumberOption.hpp"
 #include "app/play/PlayApp.hpp"
+#include "app/play/SoakPlay.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
@@ -50,7 +53,7 @@ int Usage() {
         "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png] [--hold-ms N]\n"
         "                   [--picture N] [--coins N] [--state-file FILE] [--seed N] [--config-url URL] [--data DIR]\n"
         "                   [--lang xx] [--ads=normal|fail|slow|none|noreward|silent] [--ad-seconds S]\n"
-        "                   [--gdpr=apply|never|auto] [--kit-hang]\n"
+        "                   [--gdpr=apply|never|auto] [--kit-hang] [--soak SECONDS [--soak-curve FILE]]\n"
         "  MOVES: R = right, L = left, U = up, D = down\n");
     return 2;
 }
@@ -165,8 +168,8 @@ int main(int argc, char** argv) {
     // Every link the game opens passes the engine's record on its way to the browser.
     engine::Links::SetBackend(&engine::platform::OpenLink);
     options.openLink = [](const std::string& url) { return engine::Links::Open(url); };
-    std::string moves, screenshot, stateFile;
-    int holdMs = 0;
+    std::string moves, screenshot, stateFile, soakCurve;
+    int holdMs = 0, soakSeconds = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool value = i + 1 < args.size();
@@ -184,6 +187,10 @@ int main(int argc, char** argv) {
             holdMs = static_cast<int>(app::WholeNumberOption("--hold-ms", args[++i], 0, 60000).value_or(0));
         } else if (arg == "--screenshot" && value) {
             screenshot = args[++i];
+        } else if (arg == "--soak" && value) {
+            soakSeconds = static_cast<int>(app::WholeNumberOption("--soak", args[++i], 1, 86400).value_or(0));
+        } else if (arg == "--soak-curve" && value) {
+            soakCurve = args[++i];
         } else if (arg == "--state-file" && value) {
             stateFile = args[++i];
         } else {
@@ -197,11 +204,15 @@ int main(int argc, char** argv) {
     Autoplay autoplay(moves, screenshot, holdMs, options.kit.kitHang);
     StateFile state(stateFile);
     const bool autoplaying = !moves.empty() || !screenshot.empty();
-    if (autoplaying || !stateFile.empty())
+    std::optional<app::SoakPlay> soak;
+    if (soakSeconds > 0) soak.emplace(soakSeconds, soakCurve);
+    if (autoplaying || !stateFile.empty() || soak)
         game.afterFrame = [&](app::PlayApp& g) {
             if (!stateFile.empty()) state.Write(g.StateJson());
+            if (soak) return soak->AfterFrame(g);
             return !autoplaying || autoplay.AfterFrame(g);
         };
     const int rc = engine::platform::RunApp(game, {});
-    return rc != 0 ? rc : autoplay.exitCode;
+    if (rc != 0) return rc;
+    return soak ? soak->exitCode : autoplay.exitCode;
 }
