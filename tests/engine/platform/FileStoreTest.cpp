@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 
 namespace {
 
