@@ -253,9 +253,11 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
         for (engine::ObjectId o : disableOnChest) SetActive(o, true);
         SetActive(bonusChestText, false);
     } else {
-        // The skin is owned here, in the same store write as the count, so a queued popup
-        // and a closed game cannot lose it.
+        // The skin is owned here, in the same store write as the count and the level's paid
+        // mark, so a queued popup and a closed game can neither lose it nor play (and pay)
+        // the level again.
         unlocks->UnlockNewSponge(skin->spongeMesh);
+        if (!IsBonusChunk) WriteStoredInt(keys::PAID_LEVEL, ChunkManager::CurrentPlayerLevel());
         auto args = std::make_shared<NewUnlockPopupArgs>();
         args->newSponge = *skin;
         engine::ComponentHandle<CongratScreen> self(this);
@@ -269,7 +271,8 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
             thisLevelCoins = 0;
         }
     }
-    UnlocksManager::SetChestOpenedCount(UnlocksManager::ChestOpenedCount() + 1);
+    const std::int32_t opened = UnlocksManager::ChestOpenedCount();
+    UnlocksManager::SetChestOpenedCount(opened < std::numeric_limits<std::int32_t>::max() ? opened + 1 : opened);
     IsChestOpened = true;
     IsChestDoubleReady = PublisherKit::isRewardedAvailable(DOUBLE_CHEST_PLACE);
     SetCaption(IsChestDoubleReady, IsChestDoubleReady ? " X3" : "");
