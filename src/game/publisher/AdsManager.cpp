@@ -61,6 +61,7 @@ void AdsManager::AnswerRewarded(bool rewarded) {
     rewardedShowing_ = false;
     rewardGraceLeft_ = -1;
     showWatchdogLeft_ = -1;
+    closeWatchdogLeft_ = -1;
     if (!rewardedCallback) return;
     Defer([cb = std::move(rewardedCallback), rewarded] { cb(rewarded); });
     rewardedCallback = nullptr;
@@ -74,6 +75,7 @@ bool AdsManager::showInterstitial(std::string_view place, std::function<void()> 
         pacing_.trackPlaceEvent(place, "interstitial_tag");
         interstitialCallback = onClose ? std::move(onClose) : [] {};
         lastIntersititalPlace = place;
+        interstitialWatchdogLeft_ = CLOSE_WATCHDOG_SECONDS;
         network_.showInterstitial();
         return true;
     }
@@ -228,6 +230,23 @@ void AdsManager::update(double dt) {
             AnswerRewarded(false);
         }
     }
+    if (closeWatchdogLeft_ >= 0) {
+        closeWatchdogLeft_ -= dt;
+        if (closeWatchdogLeft_ < 0) {
+            engine::Log::Warningf("Rewarded video reported no close in {:.0f} s; taking it as closed, no reward",
+                                  CLOSE_WATCHDOG_SECONDS);
+            shouldFetchRewarded = true;
+            AnswerRewarded(false);
+        }
+    }
+    if (interstitialWatchdogLeft_ >= 0) {
+        interstitialWatchdogLeft_ -= dt;
+        if (interstitialWatchdogLeft_ < 0) {
+            engine::Log::Warningf("Interstitial reported no close in {:.0f} s; taking it as closed",
+                                  CLOSE_WATCHDOG_SECONDS);
+            onInterstitialDismissed();
+        }
+    }
     StepStart();
     if (loadRoutineRunning_ && initialized && sdkInitialized) {
         loadRoutineWait_ -= dt;
@@ -259,6 +278,7 @@ void AdsManager::onInterstitialShown() {
 
 void AdsManager::onInterstitialDismissed() {
     shouldFetchIntersitital = true;
+    interstitialWatchdogLeft_ = -1;
     if (interstitialCallback) {
         Defer(std::move(interstitialCallback));
         interstitialCallback = nullptr;
@@ -281,7 +301,9 @@ void AdsManager::onRewardedFailedToPlay(const std::string& error) {
 }
 
 void AdsManager::onRewardedShown() {
-    if (rewardedShowing_) showWatchdogLeft_ = -1;
+    if (!rewardedShowing_) return;
+    showWatchdogLeft_ = -1;
+    closeWatchdogLeft_ = CLOSE_WATCHDOG_SECONDS;
 }
 
 void AdsManager::onRewardReceived() {
@@ -294,6 +316,7 @@ void AdsManager::onRewardReceived() {
 void AdsManager::onRewardedClosed() {
     shouldFetchRewarded = true;
     if (!rewardedShowing_) return;
+    closeWatchdogLeft_ = -1;
     if (wasRewarded)
         AnswerRewarded(true);
     else
