@@ -8,6 +8,15 @@
 
 namespace game {
 
+namespace {
+// Counts a timer of seconds left down (negative: not running); true on the frame it runs out.
+bool RunsOut(double& left, double dt) {
+    if (left < 0) return false;
+    left -= dt;
+    return left < 0;
+}
+}  // namespace
+
 AdsManager::AdsManager(const KitClock& clock, IAdNetwork& network, Storage& storage, KitAnalytics& analytics,
                        const RemoteConfigManager& remote)
     : clock_(clock),
@@ -219,33 +228,21 @@ void AdsManager::update(double dt) {
     }
     playTime_ += dt;
     network_.update(dt);
-    if (rewardGraceLeft_ >= 0) {
-        rewardGraceLeft_ -= dt;
-        if (rewardGraceLeft_ < 0) AnswerRewarded(wasRewarded);
+    if (RunsOut(rewardGraceLeft_, dt)) AnswerRewarded(wasRewarded);
+    if (RunsOut(showWatchdogLeft_, dt)) {
+        engine::Log::Warning("Rewarded video did not show; answering no reward");
+        AnswerRewarded(false);
     }
-    if (showWatchdogLeft_ >= 0) {
-        showWatchdogLeft_ -= dt;
-        if (showWatchdogLeft_ < 0) {
-            engine::Log::Warning("Rewarded video did not show; answering no reward");
-            AnswerRewarded(false);
-        }
+    if (RunsOut(closeWatchdogLeft_, dt)) {
+        engine::Log::Warningf("Rewarded video reported no close in {:.0f} s; taking it as closed, no reward",
+                              CLOSE_WATCHDOG_SECONDS);
+        shouldFetchRewarded = true;
+        AnswerRewarded(false);
     }
-    if (closeWatchdogLeft_ >= 0) {
-        closeWatchdogLeft_ -= dt;
-        if (closeWatchdogLeft_ < 0) {
-            engine::Log::Warningf("Rewarded video reported no close in {:.0f} s; taking it as closed, no reward",
-                                  CLOSE_WATCHDOG_SECONDS);
-            shouldFetchRewarded = true;
-            AnswerRewarded(false);
-        }
-    }
-    if (interstitialWatchdogLeft_ >= 0) {
-        interstitialWatchdogLeft_ -= dt;
-        if (interstitialWatchdogLeft_ < 0) {
-            engine::Log::Warningf("Interstitial reported no close in {:.0f} s; taking it as closed",
-                                  CLOSE_WATCHDOG_SECONDS);
-            onInterstitialDismissed();
-        }
+    if (RunsOut(interstitialWatchdogLeft_, dt)) {
+        engine::Log::Warningf("Interstitial reported no close in {:.0f} s; taking it as closed",
+                              CLOSE_WATCHDOG_SECONDS);
+        onInterstitialDismissed();
     }
     StepStart();
     if (loadRoutineRunning_ && initialized && sdkInitialized) {
