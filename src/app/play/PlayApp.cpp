@@ -83,6 +83,7 @@ void PlayApp::Prepare() {
     // The kit starts first and goes on in the background: its configuration fetch and its
     // stages are polled each frame, and the first board never waits for them.
     StartMarks::Mark("prepare");
+    platform::ReturnFreedMemory();  // from the start: large freed blocks go back at once
     // What a run stopped mid-write left beside the settings, the kit's storage and its cache.
     Files().RemoveStaleTemporaries(options_.kit.dataDir.value_or(Files().DataDirectory()));
     kit_ = std::make_unique<KitRunner>(options_.kit, options_.openLink);
