@@ -25,7 +25,6 @@
 #include "engine/ui/TextShaper.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
-#include "game/ui/framework/ExtensionMethods.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/popups/MessagePopup.hpp"
 
@@ -360,8 +359,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tumble_tell_progress_unsaved() {
     auto* popups = game::GUIPopupManager::Instance();
     if (!popups) return 0;
     auto args = std::make_shared<game::MessagePopupArgs>();
-    args->messageText = game::ExtensionMethods::Translate(
-        "Your progress can't be saved: this browser's storage is full. Free some space to keep it.", "storageFullText");
+    // In English for now: the built-in configuration holds no translations of it yet.
+    args->messageText = "Your progress can't be saved: this browser's storage is full. Free some space to keep it.";
     popups->ShowPopupWithId(game::PopupId::MessagePopup, args);
     return 1;
 }
