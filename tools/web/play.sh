@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./tumble play [--web] [--level N] [--port N] [start options]
-#   start options: --seed N, --config-url URL, --lang xx, --gdpr=apply|never|auto,
+#   start options: --seed N, --config-url URL, --analytics-url URL, --lang xx, --gdpr=apply|never|auto,
 #                  --ads=normal|fail|slow|none|noreward|silent, --ad-seconds S, --kit-hang,
 #                  --data DIR and --state-file FILE (desktop only); "--x=v" and "--x v" both work
 # Runs the desktop game where a display exists; otherwise (or with --web) builds the web
@@ -11,16 +11,16 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$ROOT"
 JOBS="${TUMBLE_JOBS:-$(nproc)}"
 
-usage() { echo "usage: ./tumble play [--web] [--level N] [--port N] [--seed N] [--config-url URL] [--lang xx] [--ads=normal|fail|slow|none|noreward|silent] [--ad-seconds S] [--gdpr=apply|never|auto] [--kit-hang] [--data DIR] [--state-file FILE]" >&2; exit 2; }
+usage() { echo "usage: ./tumble play [--web] [--level N] [--port N] [--seed N] [--config-url URL] [--analytics-url URL] [--lang xx] [--ads=normal|fail|slow|none|noreward|silent] [--ad-seconds S] [--gdpr=apply|never|auto] [--kit-hang] [--data DIR] [--state-file FILE]" >&2; exit 2; }
 
 web=0 level="" port=8080
 kit=()    # name value pairs for the publisher kit
 while [ $# -gt 0 ]; do
   case "$1" in
-    --config-url|--lang|--ads|--gdpr|--data|--seed|--ad-seconds|--state-file)
+    --config-url|--analytics-url|--lang|--ads|--gdpr|--data|--seed|--ad-seconds|--state-file)
       [ $# -ge 2 ] || { echo "play: $1 needs a value" >&2; exit 2; }
       kit+=("${1#--}" "$2"); shift ;;
-    --config-url=*|--lang=*|--ads=*|--gdpr=*|--data=*|--seed=*|--ad-seconds=*|--state-file=*)
+    --config-url=*|--analytics-url=*|--lang=*|--ads=*|--gdpr=*|--data=*|--seed=*|--ad-seconds=*|--state-file=*)
       name="${1%%=*}"; kit+=("${name#--}" "${1#*=}") ;;
     --kit-hang) kit+=(kit-hang 1) ;;
     --web) web=1 ;;

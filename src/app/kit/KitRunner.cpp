@@ -75,6 +75,8 @@ KitOptions KitOptions::Take(std::vector<std::string>& args) {
         };
         if (auto url = value("--config-url"))
             o.configUrl = *url;
+        else if (auto events = value("--analytics-url"))
+            o.analyticsUrl = *events;
         else if (auto data = value("--data"))
             o.dataDir = *data;
         else if (auto lang = value("--lang"))
@@ -102,6 +104,7 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     : http_(engine::CreatePlatformHttpClient()) {
     host_.settings = game::KitSettings::Load(options.assetsDir / "config/publisher_kit.json");
     if (options.configUrl) host_.settings.configServiceBaseUrl = *options.configUrl;
+    if (options.analyticsUrl) host_.settings.analyticsServiceUrl = *options.analyticsUrl;
     if (options.gdpr != "auto") host_.settings.gdpr = options.gdpr;
 
     game::RuntimeInfo device;

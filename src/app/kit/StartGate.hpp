@@ -15,7 +15,7 @@ struct GameChangingOption {
 
 // Every start option of the page that changes the game. A new one joins by being listed
 // here; the page reads each through StartGate::Pass.
-inline constexpr std::array<GameChangingOption, 9> GAME_CHANGING_OPTIONS{{
+inline constexpr std::array<GameChangingOption, 10> GAME_CHANGING_OPTIONS{{
     {"level", true},
     {"coins", true},
     {"picture", false},
@@ -25,6 +25,7 @@ inline constexpr std::array<GameChangingOption, 9> GAME_CHANGING_OPTIONS{{
     {"ad-seconds", false},
     {"kit-hang", false},
     {"config-url", false},
+    {"analytics-url", false},
 }};
 
 // The one gate for the page's start options: a link someone sends must not steer or reset a

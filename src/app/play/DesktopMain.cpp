@@ -12,7 +12,7 @@
 //   --state-file FILE  rewrite FILE with the state JSON (window.tumble.state() on the web)
 //                      whenever it changes, each frame: a new file renamed over the old one
 //   --seed N           the engine's random numbers (and the kit's and the demo ad network's)
-//   --config-url URL, --data DIR, --lang xx, --gdpr=apply|never|auto
+//   --config-url URL, --analytics-url URL, --data DIR, --lang xx, --gdpr=apply|never|auto
 //                      the publisher kit's choices
 //   --ads=normal|fail|slow|none|noreward|silent, --ad-seconds S
 //                      the demo ad network: noreward = a rewarded video closes itself half-way
@@ -49,7 +49,8 @@ int Usage() {
         stderr,
         "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png] [--hold-ms N]\n"
         "                   [--picture N] [--coins N] [--state-file FILE] [--seed N] [--config-url URL] [--data DIR]\n"
-        "                   [--lang xx] [--ads=normal|fail|slow|none|noreward|silent] [--ad-seconds S]\n"
+        "                   [--analytics-url URL] [--lang xx] [--ads=normal|fail|slow|none|noreward|silent] "
+        "[--ad-seconds S]\n"
         "                   [--gdpr=apply|never|auto] [--kit-hang]\n"
         "  MOVES: R = right, L = left, U = up, D = down\n");
     return 2;

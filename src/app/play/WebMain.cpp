@@ -3,6 +3,7 @@
 // downloads (WebPreInit.js), so it is there when main() runs, and written back a moment
 // after each change and when the page is hidden.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@
 #include "engine/ui/TextShaper.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
+#include "game/publisher/PublisherKit.hpp"
 
 namespace {
 
@@ -126,14 +128,17 @@ app::KitOptions KitFromPage() {
     if (const auto gdpr = FromPage("gdpr"); gdpr == "apply" || gdpr == "never") kit.gdpr = *gdpr;
     for (const char* name : {"seed", "ad-seconds", "kit-hang"})
         if (const auto value = FromPage(name)) kit.SetValue(name, *value, std::string("?") + name);
-    if (const auto url = FromPage("config-url"); url && !url->empty()) {
-        // Our strict reader and the browser's own must both find plain http to this machine.
+    // Our strict reader and the browser's own must both find plain http to this machine.
+    auto onThisMachine = [](const char* name) -> std::optional<std::string> {
+        const auto url = FromPage(name);
+        if (!url || url->empty()) return std::nullopt;
         const engine::HttpAddress ours = engine::ParseHttpAddress(*url);
-        if (ours.refusal.empty() && ours.scheme == "http" && engine::IsLoopbackHost(BrowserHost(*url)))
-            kit.configUrl = *url;
-        else
-            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address", *url);
-    }
+        if (ours.refusal.empty() && ours.scheme == "http" && engine::IsLoopbackHost(BrowserHost(*url))) return url;
+        engine::Log::Warningf("{} {}: only a service on this machine is taken from the page address", name, *url);
+        return std::nullopt;
+    };
+    kit.configUrl = onThisMachine("config-url");
+    kit.analyticsUrl = onThisMachine("analytics-url");
     return kit;
 }
 
@@ -407,6 +412,13 @@ int main() {
         };
     });
     // clang-format on
+    // A page being hidden may never come back: what the kit's analytics hold goes now, in a
+    // request the browser finishes after the page is gone.
+    emscripten_set_visibilitychange_callback(nullptr, false,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void*) -> EM_BOOL {
+                                                 if (e->hidden) game::PublisherKit::flushAnalytics(true);
+                                                 return false;
+                                             });
     tumble_start();
     return 0;
 }

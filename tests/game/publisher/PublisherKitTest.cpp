@@ -47,6 +47,10 @@ public:
     std::unique_ptr<engine::IHttpRequest> Get(const std::string&, const engine::HttpOptions&) override {
         return std::make_unique<Failed>();
     }
+    std::unique_ptr<engine::IHttpRequest> Post(const std::string&, std::string, const engine::HttpPost&,
+                                               const engine::HttpOptions&) override {
+        return std::make_unique<Failed>();
+    }
 };
 
 class PublisherKitTest : public ::testing::Test {
@@ -134,6 +138,10 @@ TEST_F(PublisherKitTest, ConfigurationStageWaitsForTheFetch) {
             void Cancel() override {}
         };
         std::unique_ptr<engine::IHttpRequest> Get(const std::string&, const engine::HttpOptions&) override {
+            return std::make_unique<R>();
+        }
+        std::unique_ptr<engine::IHttpRequest> Post(const std::string&, std::string, const engine::HttpPost&,
+                                                   const engine::HttpOptions&) override {
             return std::make_unique<R>();
         }
     } never;
