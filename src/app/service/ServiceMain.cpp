@@ -95,6 +95,8 @@ int Serve(const Args& args) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up mid-answer ends its connection, not the service.
+    signal(SIGPIPE, SIG_IGN);
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
