@@ -9,7 +9,7 @@
 #include "app/service/EventBatch.hpp"
 #include "app/service/EventStore.hpp"
 #include "app/service/RateLimit.hpp"
-#include "engine/platform/Gzip.hpp"
+#include "engine/platform/PlatformGzip.hpp"
 
 namespace service {
 

@@ -16,7 +16,7 @@
 #include "app/service/RateLimit.hpp"
 #include "app/service/Report.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 
 namespace {
 

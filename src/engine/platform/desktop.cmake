@@ -12,7 +12,7 @@ add_library(tumble_files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/desktop/DesktopFileStore.cpp)
 target_link_libraries(tumble_files PUBLIC tumble_engine)
 
-# gzip for the bodies the desktop posts and the service takes (engine/platform/Gzip.hpp).
+# gzip for the bodies the desktop posts and the service takes (engine/platform/PlatformGzip.hpp).
 add_library(tumble_gzip STATIC ${CMAKE_CURRENT_LIST_DIR}/desktop/Gzip.cpp)
 target_link_libraries(tumble_gzip PUBLIC tumble_engine PRIVATE ZLIB::ZLIB)
 

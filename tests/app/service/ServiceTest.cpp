@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Gzip.hpp"
+#include "engine/platform/PlatformGzip.hpp"
 #include "support/ServiceProcess.hpp"
 
 namespace {

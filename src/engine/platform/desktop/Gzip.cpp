@@ -1,6 +1,6 @@
-#include "engine/platform/Gzip.hpp"
-
 #include <zlib.h>
+
+#include "engine/platform/PlatformGzip.hpp"
 
 namespace engine {
 

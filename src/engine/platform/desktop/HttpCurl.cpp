@@ -11,8 +11,8 @@
 #include <optional>
 #include <thread>
 
-#include "engine/platform/Gzip.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/platform/PlatformGzip.hpp"
+#include "engine/platform/PlatformHttp.hpp"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Http.hpp"
+#include "engine/platform/PlatformHttp.hpp"
 
 namespace engine {
 
