@@ -139,6 +139,13 @@ void Mount(httplib::Server& server, IEventStore& store, const ConfigFolder& conf
                 [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
                     TakeEvents(req, res, reader, store, limit, counters);
                 });
+    // A client that names its compression asks first.
+    server.Options("/v1/events", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "POST");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type, Content-Encoding");
+        res.set_header("Access-Control-Max-Age", "86400");
+    });
     server.Get(R"(/v1/([A-Za-z0-9._-]{1,64}))",
                [&](const httplib::Request& req, httplib::Response& res) { GiveConfig(req, res, configs); });
 }

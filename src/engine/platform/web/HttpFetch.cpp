@@ -91,14 +91,15 @@ EM_JS(int, tumble_post_start, (const char* url, const char* body, int length, co
         if (controller) init['signal'] = controller.signal;
         return fetch(address, init).then(function(r) { posts[id] = r.status; });
     }
+    // The compression is not named in a header (the receiver knows gzip by its first bytes):
+    // a request with only safelisted headers goes without a preflight, keep-alive ones too.
     var ready = Promise.resolve(data);
     if (gzip && Compress) {
-        head['Content-Encoding'] = 'gzip';
         ready = new Response(new Blob([data])['stream']()['pipeThrough'](new Compress('gzip')))['arrayBuffer']()
             .then(function(b) { return new Uint8Array(b); });
     }
     posts[id] = -1;
-    ready.then(send).catch(function() { posts[id] = 0; });
+    ready.then(send).catch(function(e) { console.warn('tumbletile: a POST met no answer (' + e + ')'); posts[id] = 0; });
     return id;
 });
 
