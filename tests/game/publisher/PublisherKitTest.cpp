@@ -6,6 +6,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/io/Http.hpp"
 #include "game/publisher/AdsManager.hpp"
+#include "game/publisher/AnalyticsDelivery.hpp"
+#include "game/publisher/AnalyticsQueue.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitClock.hpp"
@@ -14,6 +16,7 @@
 #include "game/publisher/PublisherKitApp.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
 #include "game/publisher/Storage.hpp"
+#include "support/HeldHttpClient.hpp"
 #include "support/PublisherTestSupport.hpp"
 
 namespace game {
@@ -370,6 +373,41 @@ TEST_F(PublisherKitTest, WithdrawingConsentAsksAgainAndConfirmingGrantsAgain) {
     PublisherKit::consentDialog().ClickOk();
     EXPECT_TRUE(Storage::Load(dir / "data/publisher_storage.json").consetWasGranted);
     EXPECT_EQ(PublisherKit::adsManager().shouldShowGdprPopup(), std::optional<bool>(false));
+}
+
+// Events wait until the ad SDK says whether consent rules apply; where they apply, nothing is
+// kept or sent until the player consents, and the grant is the first event that goes; a
+// withdrawal empties the queue again.
+TEST_F(PublisherKitTest, AnalyticsLeaveOnlyWithConsentWhereItApplies) {
+    KitHost host = Host(DemoAdNetwork::Gdpr::Apply);
+    testing::HeldHttpClient http;
+    host.http = &http;
+    host.settings.analyticsServiceUrl = "https://events.example/v1/events";
+    PublisherKitApp::Start(host);
+    Step(0.05);
+    EXPECT_EQ(PublisherKit::analyticsDelivery().consent(), DeliveryConsent::Unknown);
+    EXPECT_GT(PublisherKit::analyticsQueue().size(), 0u) << "the start's events wait";
+    Step(0.5);
+    ASSERT_TRUE(PublisherKit::consentDialog().active());
+    EXPECT_EQ(PublisherKit::analyticsDelivery().consent(), DeliveryConsent::Refused);
+    EXPECT_EQ(PublisherKit::analyticsQueue().size(), 0u);
+    PublisherKit::trackLevelStarted(1);
+    Step(40);
+    PublisherKit::flushAnalytics(true);
+    EXPECT_EQ(PublisherKit::analyticsQueue().size(), 0u);
+    EXPECT_EQ(http.posts, 0);
+    PublisherKit::consentDialog().ClickAccept();
+    PublisherKit::consentDialog().ClickOk();
+    EXPECT_EQ(PublisherKit::analyticsDelivery().consent(), DeliveryConsent::Granted);
+    ASSERT_GE(PublisherKit::analyticsQueue().size(), 1u);
+    EXPECT_NE(PublisherKit::analyticsQueue().lines().front().find("\"gdpr_grant_consent\""), std::string::npos);
+    Step(31);
+    ASSERT_EQ(http.posts, 1);
+    EXPECT_EQ(http.body.find("level_started"), std::string::npos) << "nothing from before the consent";
+    PublisherKit::revokeGdprConsent();
+    Step(0.1);
+    EXPECT_EQ(PublisherKit::analyticsDelivery().consent(), DeliveryConsent::Refused);
+    EXPECT_EQ(PublisherKit::analyticsQueue().size(), 0u);
 }
 
 // From the settings the player may also just close the dialog: consent stays withdrawn (the
