@@ -7,6 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/io/Http.hpp"
 #include "game/publisher/KitClock.hpp"
+#include "game/publisher/RemoteConfigManager.hpp"
 
 namespace game {
 
@@ -18,21 +19,6 @@ std::string NewBatchId(engine::Random& random) {
     return id;
 }
 
-std::string UrlEncode(std::string_view s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 }  // namespace
 
 AnalyticsDelivery::AnalyticsDelivery(const KitClock& clock, engine::Random& random, AnalyticsQueue& queue)
@@ -103,7 +89,8 @@ void AnalyticsDelivery::Start(bool keepAlive) {
     post.gzip = true;
     post.keepAlive = keepAlive;
     const std::string url = url_ + (url_.find('?') == std::string::npos ? "?" : "&") +
-                            "batch=" + UrlEncode(queue_.batchId()) + "&device=" + UrlEncode(device_);
+                            "batch=" + RemoteConfigManager::UrlEncode(queue_.batchId()) +
+                            "&device=" + RemoteConfigManager::UrlEncode(device_);
     engine::HttpOptions options;
     options.maxBytes = 64 * 1024;
     options.timeoutMs = 15000;
