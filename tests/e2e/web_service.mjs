@@ -5,7 +5,7 @@
 // arrive once; a batch sent again is stored once. The flow runs against SQLite and against a
 // PostgreSQL the test starts. The configuration the service publishes is the one the game
 // starts with ("configuration: network"), and a page where consent applies and is not given
-// sends nothing.
+// sends nothing. A page being hidden sends what waits at once.
 //   node tests/e2e/web_service.mjs DIST_DIR SERVICE_BIN
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -100,6 +100,14 @@ async function flow(browser, url, name, store, dir) {
     if (!new RegExp(`GET /v1/${APP_KEY}\\?.*version=0\\.1\\.0`).test(service.log()))
       fail(`${name}: the service logged no configuration request: ${service.log()}`);
     if (!(await reachMain(game, 1))) return;
+    // The page hidden (the player switches away): what waits goes at once, in a keep-alive
+    // request, long before a batch's 30 s.
+    await setHidden(game.page, true);
+    const early = Date.now();
+    while (!dump(store).some((r) => r.name === 'app_start') && Date.now() - early < 10000)
+      await new Promise((r) => setTimeout(r, 200));
+    if (!dump(store).some((r) => r.name === 'app_start')) fail(`${name}: a hidden page did not send what waited`);
+    await setHidden(game.page, false);
     for (const level of [1, 2, 3]) if (!(await playLevel(game, level))) return fail(`${name}: level ${level} was not won`);
     const first = await arrived(store, [1, 2, 3], 35);
     if (!first) return fail(`${name}: the first three levels' events did not reach the store within 35 s`);
@@ -134,6 +142,12 @@ async function flow(browser, url, name, store, dir) {
   }
 }
 
+// The page as hidden or shown again, as the browser tells it when the player switches away.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 // Consent applies and is not given: the page is hidden (which sends what waits) and nothing
 // reaches the service.
 async function declined(browser, url, dir) {
@@ -146,10 +160,7 @@ async function declined(browser, url, dir) {
     const game = await openGame(context,
       `${url}?gdpr=apply&analytics-url=${encodeURIComponent(`${base}/v1/events`)}`);
     if (!(await steady(game, 'ConsentDialog/Panel/Ok', 20000))) fail('the consent dialog did not come');
-    await game.page.evaluate(() => {
-      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
+    await setHidden(game.page, true);
     await game.page.waitForTimeout(3000);
   } finally {
     await context.close();

@@ -151,7 +151,9 @@ TEST_P(ServiceTest, HostileInputIsRefusedAndNothingIsStored) {
     EXPECT_EQ(AnswerToAnnounced(service_->port, 2u << 20), 413) << "a 2 MB body";
     EXPECT_EQ(AnswerToAnnounced(service_->port, 50u << 20), 413) << "a 50 MB body";
     EXPECT_EQ(Stored(), 0);
-    EXPECT_LT(service_->PeakKilobytes(), 100 * 1024);
+    const long peak = service_->PeakKilobytes();
+    std::printf("the service's peak memory through the hostile input: %ld MB\n", peak / 1024);
+    EXPECT_LT(peak, 100 * 1024);
     EXPECT_EQ(Post(Path("after", "DEV"), good), 200) << "and it goes on taking good batches";
 }
 
