@@ -57,11 +57,12 @@ export async function win(game, moves) {
 export async function watchAd(game) {
   if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'DemoAd/closeButton'), null, 6000)))
     return false;
+  // Over when it says so, or when it is gone: a network that cuts its video short closes it
+  // by itself.
   await game.until(() => {
     const c = (window.tumble.state().widgets ?? []).find((w) => w.path === 'DemoAd/Countdown');
-    return c && (c.text === 'Reward earned!' || c.text === '' || / 0 s$/.test(c.text));
+    return !c || c.text === 'Reward earned!' || c.text === '' || / 0 s$/.test(c.text);
   }, null, 15000);
-  // A network that cuts its video short has closed it by itself.
   const close = await game.widget('DemoAd/closeButton');
   if (close) await game.tapAt(close.rect[0] + close.rect[2] / 2, close.rect[1] + close.rect[3] / 2);
   return true;
