@@ -15,15 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace servicetest {
+#include "support/TempFolder.hpp"
 
-inline std::filesystem::path FreshDir(const std::string& prefix) {
-    std::random_device rd;
-    // Right under /tmp: a PostgreSQL started for root runs as "nobody", who must reach it.
-    auto dir = std::filesystem::path("/tmp") / (prefix + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+namespace servicetest {
 
 // Output and exit code of a command run to its end.
 struct Ran {
@@ -45,24 +39,23 @@ inline Ran RunCommand(const std::string& command) {
 // A throw-away PostgreSQL; `address` is empty when none could be started (the reason in `why`).
 class Postgres {
 public:
-    Postgres() : dir_(FreshDir("tumble-pg-")) {
-        const Ran r =
-            RunCommand(std::string("'") + TUMBLE_ROOT + "/tools/service/postgres.sh' start '" + dir_.string() + "'");
+    // Right under /tmp: a PostgreSQL started for root runs as "nobody", who must reach it.
+    Postgres() : dir_("tumble-pg", "/tmp") {
+        const Ran r = RunCommand(std::string("'") + TUMBLE_ROOT + "/tools/service/postgres.sh' start '" +
+                                 dir_.path().string() + "'");
         if (r.code == 0 && r.out.rfind("postgresql://", 0) == 0)
             address = r.out.substr(0, r.out.find('\n'));
         else
             why = r.out;
     }
     ~Postgres() {
-        RunCommand(std::string("'") + TUMBLE_ROOT + "/tools/service/postgres.sh' stop '" + dir_.string() + "'");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        RunCommand(std::string("'") + TUMBLE_ROOT + "/tools/service/postgres.sh' stop '" + dir_.path().string() + "'");
     }
     std::string address;
     std::string why;
 
 private:
-    std::filesystem::path dir_;
+    testing_support::TempFolder dir_;
 };
 
 class ServiceProcess {

@@ -12,10 +12,10 @@
 
 namespace {
 
-using servicetest::FreshDir;
 using servicetest::Postgres;
 using servicetest::RunCommand;
 using servicetest::ServiceProcess;
+using testing_support::TempFolder;
 
 // One event as the game writes it; no values (null) is the empty list.
 std::string Line(const std::string& device, const std::string& name, nlohmann::json values, int level = 1) {
@@ -82,8 +82,6 @@ protected:
         client_.reset();
         service_.reset();
         postgres_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     int Post(const std::string& path, const std::string& body, bool gzipHeader = false) {
         httplib::Headers headers;
@@ -96,7 +94,7 @@ protected:
         return std::count(r.out.begin(), r.out.end(), '\n');
     }
 
-    std::filesystem::path dir_ = FreshDir("tumble-service-");
+    TempFolder dir_{"tumble-service"};
     std::unique_ptr<Postgres> postgres_;
     std::string store_;
     std::unique_ptr<ServiceProcess> service_;
@@ -176,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, ServiceTest, ::testing::Values("sqlite", "postg
 // A document the game would reject is never published; a published one is served with its
 // ETag, and a game that has it already gets 304.
 TEST(ServiceConfigTest, PublishChecksWithTheGamesReaderAndServesWithAnETag) {
-    const auto dir = FreshDir("tumble-service-");
+    const TempFolder dir("tumble-service");
     const auto config = dir / "config";
     const std::string publish = std::string(TUMBLE_SERVICE_BIN) + " publish ";
     auto write = [&](const std::string& name, const std::string& text) {
@@ -223,8 +221,6 @@ TEST(ServiceConfigTest, PublishChecksWithTheGamesReaderAndServesWithAnETag) {
     EXPECT_EQ(changed->status, 200);
     EXPECT_EQ(changed->body, next);
     service.Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include "game/publisher/KitClock.hpp"
 #include "support/HeldHttpClient.hpp"
 #include "support/PublisherTestSupport.hpp"
+#include "support/TempFolder.hpp"
 
 namespace game {
 namespace {
 
 using testing::HeldHttpClient;
-using testing::TempDir;
+using testing_support::TempFolder;
 
 std::string Event(int n) {
     return R"({"event":"level_started","n":)" + std::to_string(n) + "}";
@@ -43,7 +44,7 @@ struct Rig {
         }
     }
 
-    TempDir dir;
+    TempFolder dir;
     ManualKitClock clock;
     engine::Random random{7};
     HeldHttpClient http;
@@ -142,7 +143,7 @@ TEST(AnalyticsDeliveryTest, BackOffDoublesFromOneSecondToTenMinutesWithJitter) {
 // A run that ends with a batch on its way sends it again after the restart under the same id
 // (the service keeps one copy); the events after it follow in a batch of their own.
 TEST(AnalyticsDeliveryTest, TheQueueAndTheBatchOnItsWaySurviveARestart) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "queue.jsonl";
     std::string batch;
     {
@@ -181,7 +182,7 @@ TEST(AnalyticsDeliveryTest, TheQueueAndTheBatchOnItsWaySurviveARestart) {
 }
 
 TEST(AnalyticsDeliveryTest, AFullQueueDropsTheOldestAndCountsThem) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "queue.jsonl";
     {
         engine::LogCapture log;
