@@ -8,7 +8,7 @@
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: postgres.sh start|stop DIR" >&2; exit 2; }
 cmd="$1" dir="$2"
-BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
+BIN="$(printf '%s\n' /usr/lib/postgresql/*/bin | sort -V | tail -1)"
 [ -x "$BIN/pg_ctl" ] || { echo "postgres.sh: no PostgreSQL server installed (./tumble setup installs it)" >&2; exit 77; }
 
 as_owner() {
