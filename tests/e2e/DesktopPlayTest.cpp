@@ -3,7 +3,9 @@
 // publisher kit against no service and against a configuration service on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -205,6 +207,22 @@ TEST(DesktopPlayTest, PlaysWithASilentNetworkAndAHangingKitAndWritesTheStateFile
     EXPECT_EQ(written["progress"]["sound"], true);
     EXPECT_TRUE(written["lastOpenedUrl"].is_null());
     EXPECT_FALSE(fs::exists(stateFile.string() + ".tmp"));
+}
+
+TEST(DesktopPlayTest, WithoutADisplayExitsWithOneLineNamingIt) {
+    const fs::path dir = fs::path(TUMBLE_E2E_OUT) / "desktop-no-display";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Once with the kit's service unreachable too: its start must not outlive the program.
+    for (const char* args : {"", "--config-url http://127.0.0.1:9/config"}) {
+        const ProcessResult run = Capture("env -u DISPLAY -u WAYLAND_DISPLAY TUMBLE_DATA_DIR='" + dir.string() + "' '" +
+                                          std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>&1");
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+        EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find("cannot open a window: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("DISPLAY"), std::string::npos) << run.output;
+    }
 }
 
 TEST(DesktopPlayTest, RefusesBadArguments) {

@@ -146,6 +146,35 @@ try {
     await context.close();
   }
 
+  // Offline after an English visit, Japanese has no pack to draw with: the texts stand in
+  // English, never as boxes, until the network is back and the pack arrives.
+  {
+    const context = await phoneContext(browser, 390, 844, 1);
+    let game = await openGame(context, `${url}?gdpr=never`);
+    if (!(await game.until(() => navigator.serviceWorker.controller !== null, null, 20000)))
+      fail('en: no service worker took the page');
+    await context.setOffline(true);
+    await game.page.close();
+    game = await openGame(context, `${url}?lang=ja&gdpr=never`);
+    if (!(await game.until(() => { const s = window.tumble.state(); return s?.ui?.screen === 'Main' && s.ui.textsInEnglish === true; }, null, 30000)))
+      fail('ja offline, never fetched: English did not stand in');
+    // The browser's own lines for the refused requests are no fault of the page.
+    game.errors.splice(0, game.errors.length, ...game.errors.filter((e) => !e.startsWith('Failed to load resource')));
+    const label = (await game.widget('MainScreen/currentLevel'))?.text;
+    if (!/^LEVEL \d+$/.test(label ?? '')) fail(`ja offline, never fetched: the level label reads ${JSON.stringify(label)}`);
+    writeFileSync(join(out, 'phone-main-ja-no-pack.png'), await checkNoBoxes(game, 'ja offline, never fetched'));
+    if ((await game.state()).ui.language !== 'ja') fail('ja offline: the language asked for was forgotten');
+    await context.setOffline(false);
+    if (!(await game.until(() => window.tumble.state().ui.textsInEnglish === false, null, 20000)))
+      fail('ja back online: the pack did not arrive, English stayed');
+    const back = (await game.widget('MainScreen/currentLevel'))?.text ?? '';
+    if (!/[\u3040-\u30FF\u4E00-\u9FFF]/.test(back)) fail(`ja back online: the level label reads ${JSON.stringify(back)}`);
+    game.errors.splice(0, game.errors.length, ...game.errors.filter((e) => !e.startsWith('Failed to load resource')));
+    await checkNoBoxes(game, 'ja back online');
+    await keptOffline(game, ['fonts/cjk-ja.otf'], 'ja back online');
+    await context.close();
+  }
+
   // A shaper that cannot be fetched: one warning line, the Arabic stays readable unjoined.
   {
     const context = await phoneContext(browser, 390, 844, 1);

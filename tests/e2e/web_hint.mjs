@@ -1,10 +1,11 @@
-// Browser test of the hint on the web bundle: no hint button before level 3; on level 3 the
+// Browser test of the hint on the web bundle: the first-play hint and the coin balance on
+// phone, landscape and desktop pages, none on level 3; no hint button before level 3; on level 3 the
 // button offers a free hint, a tap shows the arrow (the state hook's "hint") for a roll the
 // board takes, following the hints wins the board, and with the free hints gone and no
 // coins the button offers a video, whose tap brings the demo ad up.
 //   node tests/e2e/web_hint.mjs DIST_DIR OUT_DIR [--shots DIR]
 // With --shots, the phone and desktop pictures of the arrow go into DIR (the README's).
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { fail, launch, openGame, phoneContext, requireBundle, root, startServer } from './harness.mjs';
@@ -40,7 +41,73 @@ async function freeHint(game, n) {
 }
 const price = async (game) => (await game.widget('MainScreen/hintButton/priceTag/price'))?.text;
 
+const level1 = JSON.parse(readFileSync(join(root, 'assets/levels/ordinary/000.json'), 'utf8'));
+
+// The first-play hint on a fresh page: within 2 s of the first board, the level's first roll
+// on the board's arrow with a text for the player's input, gone with the first accepted
+// roll; the balance on the main screen and in the shop reads the stored coins.
+async function firstPlay(context, kind, roll) {
+  const game = await openGame(context, `${url}?level=1&coins=120&gdpr=never`);
+  const readyAt = await game.page.evaluate(() => window.tumble.readyAt);
+  if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'MainScreen/tutorial'), null, 10000)))
+    return fail(`${kind}: no first-play hint on level 1`);
+  const after = (await game.page.evaluate(() => performance.now())) - readyAt;
+  if (after > 2000) fail(`${kind}: the first-play hint came ${Math.round(after)} ms after the board`);
+  const text = (await game.widget('MainScreen/tutorial')).text;
+  const want = kind === 'desktop' ? 'Arrow keys or drag to roll' : 'Swipe to roll the block';
+  if (text !== want) fail(`${kind}: the first-play hint reads ${JSON.stringify(text)}, not ${JSON.stringify(want)}`);
+  if (!(await game.until((d) => window.tumble.state().hint?.dir === d, level1.solution[0], 20000)))
+    fail(`${kind}: the arrow does not show the level's first roll ${level1.solution[0]}`);
+  const s = await game.state();
+  const balance = (await game.widget('MainScreen/coinsBalance'))?.text;
+  if (balance !== String(s.progress.coins) || s.progress.coins !== 120)
+    fail(`${kind}: the main screen's balance reads ${balance} over ${s.progress.coins} stored coins`);
+  await game.page.waitForTimeout(800);  // a stroke of the hand under way
+  if (shots) await game.page.screenshot({ path: join(shots, `${kind}-tutorial.png`) });
+  await roll(game);
+  if (!(await game.until(() => !(window.tumble.state().widgets ?? []).some((w) => w.path === 'MainScreen/tutorial'), null, 3000)))
+    fail(`${kind}: the first-play hint stayed after the first roll`);
+  if (game.errors.length) fail(`${kind}: page errors ${game.errors.join('; ')}`);
+  await game.page.close();
+}
+
+async function shopBalance(context, kind) {
+  const game = await openLevel(context, 3, '&coins=120');
+  await game.tap('MainScreen/shopButton');
+  if (!(await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'ShopPopup' && !u.popupInTransition; }, null, 10000)))
+    return fail(`${kind}: the shop did not open`);
+  await game.page.waitForTimeout(800);
+  const balance = (await game.widget('ShopPopup/coinsBalance'))?.text;
+  if (balance !== String((await game.state()).progress.coins)) fail(`${kind}: the shop's balance reads ${balance}`);
+  if (shots) await game.page.screenshot({ path: join(shots, `${kind}-shop-balance.png`) });
+  await game.page.close();
+}
+
 try {
+  {
+    const phone = await phoneContext(browser, 390, 844, 2);
+    await firstPlay(phone, 'phone', (game) => game.swipe(level1.solution[0]));
+    await shopBalance(phone, 'phone');
+    await phone.close();
+    const landscape = await phoneContext(browser, 844, 390, 2);
+    await firstPlay(landscape, 'landscape', (game) => game.swipe(level1.solution[0]));
+    await landscape.close();
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, locale: 'en-US' });
+    const keys = { R: 'ArrowRight', L: 'ArrowLeft', U: 'ArrowUp', D: 'ArrowDown' };
+    await firstPlay(desk, 'desktop', async (game) => {
+      await game.page.focus('#canvas');
+      await game.page.keyboard.press(keys[level1.solution[0]]);
+    });
+    await shopBalance(desk, 'desktop');
+    await desk.close();
+    // Level 3 on a fresh page: never.
+    const later = await phoneContext(browser, 390, 844, 1);
+    const three = await openLevel(later, 3);
+    await three.page.waitForTimeout(2000);
+    if (await three.widget('MainScreen/tutorial')) fail('a first-play hint on level 3');
+    await later.close();
+  }
+
   const context = await phoneContext(browser, 390, 844, 2);
   const early = await openLevel(context, 2);
   if (await early.widget('MainScreen/hintButton')) fail('a hint button on level 2');

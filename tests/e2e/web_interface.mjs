@@ -228,6 +228,53 @@ async function settings() {
   await context.close();
 }
 
+// Saying no is one tap beside the agreement: the dialog goes at once, the answer is a
+// no, the board plays on, and the privacy row asks anew.
+async function declineConsent() {
+  const context = await phoneContext(browser, 390, 844, 2);
+  const game = await openGame(context, `${url}?level=1&gdpr=apply`);
+  await game.until(() => window.tumble.state().consentShown === true, null, 10000);
+  if ((await game.state()).consentGranted !== null) fail('consentGranted is set before any answer');
+  const ok = await game.widget('ConsentDialog/Panel/Ok'), no = await game.widget('ConsentDialog/declineButton');
+  if (!no || !ok) fail('the consent dialog has no decline beside its agreement');
+  else {
+    if (Math.abs(no.rect[1] - ok.rect[1]) > 1 || Math.abs(no.rect[2] * no.rect[3] - ok.rect[2] * ok.rect[3]) > 2)
+      fail(`the decline ${JSON.stringify(no.rect)} is not on the agreement's row at its size ${JSON.stringify(ok.rect)}`);
+    if (!no.interactable) fail('the decline is not usable before the box is ticked');
+    if (no.text !== 'Not now') fail(`the decline reads ${JSON.stringify(no.text)}`);
+  }
+  await game.page.waitForTimeout(LAND_MS);
+  await game.page.screenshot({ path: join(out, 'phone-consent-decline.png') });
+  await game.tap('ConsentDialog/declineButton');
+  // At once: within the frames the tap takes to arrive.
+  if (!(await game.until(() => window.tumble.state().consentShown === false, null, 500)))
+    fail('the decline did not close the dialog at once');
+  if ((await game.state()).consentGranted !== false) fail(`after the decline consentGranted is ${(await game.state()).consentGranted}`);
+  await game.until(onMain, null, 10000);
+  await game.page.waitForTimeout(LAND_MS);
+  await game.tap('MainScreen/settingsButton');
+  await game.until(() => { const u = window.tumble.state().ui; return u.popup === 'SettingsPopup' && !u.inTransition; });
+  await game.page.waitForTimeout(LAND_MS);
+  await game.tap('SettingsPopup/privacyButton');
+  if (!(await game.until(() => window.tumble.state().consentShown === true))) fail('the privacy row did not ask again');
+  await game.page.waitForTimeout(300);
+  await game.tap('ConsentDialog/Panel/Tick');
+  await game.page.waitForTimeout(150);
+  await game.tap('ConsentDialog/Panel/Ok');
+  if (!(await game.until(() => window.tumble.state().consentGranted === true, null, 3000)))
+    fail('consent granted from the privacy row did not hold');
+  await game.tap('SettingsPopup/closeButton');
+  await settled(game);
+  await game.page.waitForTimeout(LAND_MS);
+  // The board played on under it all.
+  const before = JSON.stringify((await game.state()).footprint);
+  await game.swipe(level1.solution[0]);
+  if (!(await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before)))
+    fail('after the decline a swipe did not move the block');
+  if (game.errors.length) fail(`page errors: ${game.errors.join(' | ')}`);
+  await context.close();
+}
+
 // The skip button comes after 10 s with a video and never without; a watched video skips
 // the level; a network that never answers leaves the game playable.
 async function skipLevel() {
@@ -317,7 +364,7 @@ async function winAndMoveOn() {
 try {
   // One story after another, so that each page keeps a steady frame rate on a small machine.
   const only = process.env.TUMBLE_E2E_ONLY?.split(',');
-  const stories = { loadingAndMain, languageAndHang, popups, settings, skipLevel, winAndMoveOn };
+  const stories = { loadingAndMain, languageAndHang, popups, settings, declineConsent, skipLevel, winAndMoveOn };
   for (const [name, story] of Object.entries(stories))
     if (!only || only.includes(name)) await story().catch((e) => fail(`${name}: ${e.stack ?? e}`));
 } finally {

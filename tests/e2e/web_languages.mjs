@@ -58,10 +58,12 @@ const LABELS = {
     'ConsentDialog/Panel/AcceptLabel': wrapped('gdpr_popup_button_accept'),
     'ConsentDialog/Panel/TextBottom': wrapped('gdpr_popup_text_bottom'),
     'ConsentDialog/Panel/Ok': (t) => t('gdpr_popup_button_ok'),
+    'ConsentDialog/declineButton': (t) => t('gdpr_popup_button_decline'),
   },
   main: {
     'MainScreen/currentLevel': (t, s) => `${t('lvlText')} ${s.progress.level}`,
     'MainScreen/skipRoot/face/label': optional('skipBtn'),
+    'MainScreen/tutorial': optional('tutorialTouchText'),
   },
   settings: {
     'SettingsPopup/title': (t) => t('settingsText'),

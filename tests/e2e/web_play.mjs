@@ -61,32 +61,13 @@ try {
   // The stored level may be anything on a reused profile: ask for level 1.
   await page.goto(`${url}?level=1&config-url=${configUrl}`);
   await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-  const readyMs = await page.evaluate(() => window.tumble.readyAt);
-  console.log(`first interactive frame ${Math.round(readyMs)} ms after navigation`);
-  console.log(`publisher kit done ${Math.round(await kitDone('network'))} ms after the game started`);
-  if (serviceRequests !== 1) fail(`the service was asked ${serviceRequests} times, not once`);
-  // The bundle's data carries the skin and gallery pictures.
-  const missing = logged.filter((t) => t.includes('has no pictures'));
-  if (missing.length) fail(`picture atlases missing from the bundle: ${missing.join(' | ')}`);
-
-  const state = () => page.evaluate(() => window.tumble.state());
-  // The game starts on its loading screen; the board comes with the main screen.
-  await page.waitForFunction(() => window.tumble.state()?.ui?.screen === 'Main', null, { timeout: 15000 })
-    .catch(() => fail('the main screen did not come'));
-  let s = await state();
-  if (s.level !== 1) fail(`expected level 1, the page reports ${s.level}`);
-  if (s.painted.length !== level.rows || s.painted[0].length !== level.columns)
-    fail(`board is ${s.painted.length}x${s.painted[0].length}, level 1 is ${level.rows}x${level.columns}`);
-  // The hooks are read-only.
-  const readOnly = await page.evaluate(() => { try { window.tumble.ready = false; } catch (e) {} return window.tumble.ready; });
-  if (readOnly !== true) fail('window.tumble.ready could be overwritten');
-
   // Touch swipes through the browser's own input pipeline.
   const cdp = await context.newCDPSession(page);
   const box = await page.locator('#canvas').boundingBox();
   const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
   const vectors = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] };
   // Swipes once and waits for the roll to the new footprint, then until a swipe is taken again.
+  const state = () => page.evaluate(() => window.tumble.state());
   const roll = async (move) => {
     const before = JSON.stringify((await state()).footprint);
     const [dx, dy] = vectors[move.toUpperCase()];
@@ -99,7 +80,29 @@ try {
     await page.waitForFunction(() => { const t = window.tumble.state(); return t.settled === true || t.complete === true; },
       null, { timeout: 5000, polling: 50 });
   };
-  for (const move of level.solution) {
+  // Ready means the board takes swipes: the first move, sent at once, rolls.
+  await roll(level.solution[0]).catch(() => fail('a swipe sent the moment the page was ready did not roll'));
+  let s = await state();
+  const readyMs = await page.evaluate(() => window.tumble.readyAt);
+  console.log(`first interactive frame ${Math.round(readyMs)} ms after navigation`);
+  console.log(`publisher kit done ${Math.round(await kitDone('network'))} ms after the game started`);
+  if (serviceRequests !== 1) fail(`the service was asked ${serviceRequests} times, not once`);
+  // The bundle's data carries the skin and gallery pictures.
+  const missing = logged.filter((t) => t.includes('has no pictures'));
+  if (missing.length) fail(`picture atlases missing from the bundle: ${missing.join(' | ')}`);
+
+  // The board the first move rolled on is level 1's, on the main screen.
+  await page.waitForFunction(() => window.tumble.state()?.ui?.screen === 'Main', null, { timeout: 15000 })
+    .catch(() => fail('the main screen did not come'));
+  s = await state();
+  if (s.level !== 1) fail(`expected level 1, the page reports ${s.level}`);
+  if (s.painted.length !== level.rows || s.painted[0].length !== level.columns)
+    fail(`board is ${s.painted.length}x${s.painted[0].length}, level 1 is ${level.rows}x${level.columns}`);
+  // The hooks are read-only.
+  const readOnly = await page.evaluate(() => { try { window.tumble.ready = false; } catch (e) {} return window.tumble.ready; });
+  if (readOnly !== true) fail('window.tumble.ready could be overwritten');
+
+  for (const move of level.solution.slice(1)) {
     await roll(move);  // every move of a solution rolls
     s = await state();
   }

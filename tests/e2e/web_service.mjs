@@ -4,7 +4,7 @@
 // with the service stopped two more levels are played, and once it is back their events
 // arrive once; a batch sent again is stored once. The flow runs against SQLite and against a
 // PostgreSQL the test starts. The configuration the service publishes is the one the game
-// starts with ("configuration: network"), and a page where consent applies and is not given
+// starts with ("configuration: network"), and a page where consent applies and is declined
 // sends nothing. A page being hidden sends what waits at once.
 //   node tests/e2e/web_service.mjs DIST_DIR SERVICE_BIN
 import { execFileSync, spawn } from 'node:child_process';
@@ -148,8 +148,8 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
   document.dispatchEvent(new Event('visibilitychange'));
 }, hidden);
 
-// Consent applies and is not given: the page is hidden (which sends what waits) and nothing
-// reaches the service.
+// Consent applies and the player declines it ("Not now"): the page is hidden (which sends what
+// waits) and nothing reaches the service.
 async function declined(browser, url, dir) {
   const store = `sqlite:${join(dir, 'declined.db')}`;
   const configDir = join(dir, 'config');
@@ -159,7 +159,10 @@ async function declined(browser, url, dir) {
   try {
     const game = await openGame(context,
       `${url}?gdpr=apply&analytics-url=${encodeURIComponent(`${base}/v1/events`)}`);
-    if (!(await steady(game, 'ConsentDialog/Panel/Ok', 20000))) fail('the consent dialog did not come');
+    if (!(await steady(game, 'ConsentDialog/declineButton', 20000))) fail('the consent dialog did not come');
+    await game.tap('ConsentDialog/declineButton');
+    if (!(await game.until(() => window.tumble.state().consentGranted === false, null, 10000)))
+      fail('the decline was not taken');
     await setHidden(game.page, true);
     await game.page.waitForTimeout(3000);
   } finally {

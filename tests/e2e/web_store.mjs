@@ -47,12 +47,14 @@ const onMain = (page) => page.waitForFunction(() => {
   return s?.ui?.screen === 'Main' && !s.ui.inTransition && s.settled === true && s.footprint !== undefined;
 }, null, { timeout: 20000 });
 
-async function winLevel(context, page) {
+// Plays level 1 and taps the claim; `until` 'complete' stops once the board is won, 'claimed'
+// right after the claim's tap; `play` false only taps the claim of a screen already up.
+async function winLevel(context, page, until = 'moved on', play = true) {
   const cdp = await context.newCDPSession(page);
   const box = await page.locator('#canvas').boundingBox();
   const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
   const vectors = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] };
-  for (const move of level.solution) {
+  for (const move of play ? level.solution : []) {
     const before = JSON.stringify((await state(page)).footprint);
     const [dx, dy] = vectors[move];
     const point = (k) => [{ x: cx + dx * 90 * k, y: cy + dy * 90 * k, id: 1 }];
@@ -60,8 +62,10 @@ async function winLevel(context, page) {
     for (let k = 1; k <= 5; ++k) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(k / 5) });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await page.waitForFunction((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, { timeout: 5000 });
-    await page.waitForFunction(() => window.tumble.state().settled === true, null, { timeout: 5000 });
+    await page.waitForFunction(() => { const t = window.tumble.state(); return t.settled === true || t.complete === true; },
+      null, { timeout: 5000, polling: 'raf' });
   }
+  if (until === 'complete') return;
   // The claim, tapped once the level-complete screen stands still.
   for (let tries = 0; tries < 60 && (await state(page)).level !== 2; ++tries) {
     const s = await state(page);
@@ -70,6 +74,7 @@ async function winLevel(context, page) {
       const at = [{ x: claim.rect[0] + claim.rect[2] / 2, y: claim.rect[1] + claim.rect[3] / 2, id: 1 }];
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      if (until === 'claimed') return;
     }
     await page.waitForTimeout(250);
   }
@@ -92,6 +97,38 @@ try {
   if (back.level !== 2) fail(`a reload 100 ms after the win is at level ${back.level}, not 2`);
   if (back.progress.coins !== won.progress.coins || won.progress.coins <= 0)
     fail(`coins ${won.progress.coins} before the reload, ${back.progress.coins} after`);
+
+  // Reloads right after the winning roll and right after the claim: the win comes back as
+  // its level-complete screen unpaid, or as the next level paid once, never as the won
+  // level to play again.
+  for (const [after, ms] of [['roll', 0], ['roll', 150], ['roll', 400], ['claim', 0], ['claim', 150], ['claim', 400]]) {
+    const when = `a reload ${ms} ms after the ${after}`;
+    const fresh = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, locale: 'en-US' });
+    const page = await open(fresh, `${url}?ads=none&config-url=${configUrl}`);
+    if (!(await ready(page))) { fail(`${when}: the page never got ready`); await fresh.close(); continue; }
+    await onMain(page);
+    const pays = (await state(page)).coins;
+    await winLevel(fresh, page, after === 'roll' ? 'complete' : 'claimed');
+    await page.waitForTimeout(ms);
+    await page.reload();
+    if (!(await ready(page))) { fail(`${when}: the page never got ready again`); await fresh.close(); continue; }
+    await page.waitForTimeout(1500);  // a won level's screen comes over the main screen
+    let s = await state(page);
+    const cameBack = s.level === 1 && s.ui.screen === 'Congrat';
+    if (cameBack) {
+      if (s.progress.coins !== 0) fail(`${when}: the screen came back over ${s.progress.coins} coins paid`);
+      const count = (s.widgets ?? []).find((w) => w.path === 'CongratScreen/levelCoinsCount');
+      if (count?.text !== String(pays)) fail(`${when}: the screen came back paying ${count?.text}, not ${pays}`);
+      await winLevel(fresh, page, 'claimed', false);
+      await page.waitForFunction(() => window.tumble.state().level === 2, null, { timeout: 10000 }).catch(() => {});
+      await page.waitForTimeout(1500);
+      s = await state(page);
+    }
+    if (s.level !== 2 || s.progress.coins !== pays)
+      fail(`${when}: level ${s.level} on the ${s.ui.screen} screen with ${s.progress.coins} coins; expected level 2 with ${pays}`);
+    else console.log(`${when}: level 2 with ${pays} coins${cameBack ? ', paid on the screen that came back' : ''}`);
+    await fresh.close();
+  }
 
   // A second tab on the stored game says so and waits; it starts once the first is closed.
   const second = await open(context, url);

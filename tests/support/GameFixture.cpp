@@ -18,6 +18,8 @@ void GameFixture::StartGame(std::vector<std::string> ordinary, std::vector<std::
     app::MainSceneOptions options;
     options.bonusEveryChunk = bonusEveryChunk;
     options.advanceDelay = advanceDelay;
+    options.tutorial = tutorial;
+    options.touchScreen = touchScreen;
     for (std::size_t i = 0; i < ordinary.size(); ++i)
         options.ordinary.push_back({"Level " + std::to_string(i), "test", ordinary[i], false});
     for (std::size_t i = 0; i < pictures.size(); ++i)

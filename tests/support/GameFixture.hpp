@@ -19,6 +19,8 @@ protected:
     void TearDown() override;
 
     // Starts the game with these level definitions as the flow's templates.
+    // The first-play hint in the next StartGame's scene (the played game has it).
+    bool tutorial = false, touchScreen = false;
     void StartGame(std::vector<std::string> ordinary, std::vector<std::string> pictures = {}, int bonusEveryChunk = 0,
                    float advanceDelay = -1.0f, std::filesystem::path prefsFile = {});
     void Frames(int n);

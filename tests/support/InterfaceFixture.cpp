@@ -32,6 +32,8 @@ void InterfaceFixture::StartInterface(Start start) {
         auto* sounds = scene.FindRoot("Audio")->GetComponent<game::SoundManager>();
         sounds->sounds = {{true, "btnClick", {std::make_shared<engine::AudioClip>()}, {}}};
     };
+    tutorial = start.options.tutorial;
+    touchScreen = start.options.touchScreen;
     StartGame(start.ordinary, start.pictures, start.bonusEveryChunk, start.options.congratAutoClaim, start.prefsFile);
     events = std::make_unique<engine::UiEventSystem>(Scene());
 }

@@ -31,7 +31,7 @@ public:
         : scene_(std::move(scene)),
           file_(std::move(file)),
           language_(std::move(language)),
-          dialog_(game::ConsentDialog::Hooks{[this](const std::string& k) { return Text(k); }, {}, {}, {}}) {}
+          dialog_(game::ConsentDialog::Hooks{[this](const std::string& k) { return Text(k); }, {}, {}, {}, {}}) {}
 
     bool OnInit(int, int, float) override {
         if (!renderer_.Init()) return false;

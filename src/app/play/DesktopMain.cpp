@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
     }
     app::PlayApp game(options);
     engine::StartMarks::Mark("app made");
-    // The kit, the settings, the atlas and the levels are read while the window opens.
-    game.PrepareAsync();
+    // The kit, the settings, the atlas and the levels are read while the window opens
+    // (PlayApp::OnDisplay); with no display nothing is read and the one error line stands.
     Autoplay autoplay(moves, screenshot, holdMs, options.kit.kitHang);
     StateFile state(stateFile);
     const bool autoplaying = !moves.empty() || !screenshot.empty();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "app/play/CameraProjection.hpp"
 #include "app/play/Framing.hpp"
@@ -23,6 +24,7 @@
 #include "engine/ui/UiCanvas.hpp"
 #include "engine/ui/Utf8.hpp"
 #include "game/progress/PlayerManager.hpp"
+#include "game/progress/WonLevel.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/KitOverlayView.hpp"
@@ -61,6 +63,9 @@ game::Game* FindGame(Scene& scene) {
 PlayApp::PlayApp(PlayOptions options) : options_(std::move(options)), createdAt_(NowMs()) {}
 
 PlayApp::~PlayApp() {
+    // A window that never opened never called OnInit: the start-up thread still writes
+    // into this object until it ends.
+    if (preparing_.joinable()) preparing_.join();
     // The scene goes before the sound output its sources play on, and before the kit its
     // managers report to; the kit's view before the kit.
     uiEvents_.reset();
@@ -114,6 +119,8 @@ void PlayApp::Prepare() {
     engine_ = std::make_unique<Engine>(engineOptions);
     StartMarks::Mark("settings");
     if (options_.level > 0) game::ChunkManager::SetCurrentPlayerLevel(options_.level);
+    // A start told which level or picture to play plays it, rather than a win left unpaid.
+    if (options_.level > 0 || options_.picture > 0) game::WonLevel::Clear();
     // For trying the shop: a store that already holds a balance keeps it (a reload does not refill).
     if (options_.coins >= 0 && !engine_->GetPrefs().HasKey(game::PlayerManager::COINS_KEY))
         game::PlayerManager::SetCoins(options_.coins);
@@ -162,6 +169,8 @@ const MainSceneOptions& PlayApp::Content() {
     if (!content_) {
         content_ = std::make_unique<MainSceneOptions>(LoadGameContent(options_.dataDirectory, options_.picturesLater));
         content_->advanceDelay = -1.0f;  // the level-complete screen waits for the player
+        content_->tutorial = true;
+        content_->touchScreen = options_.touchScreen;
         closedAtlas_ = content_->closedAtlas;
         spongesAtlas_ = content_->spongesAtlas;
         // Pictures that came before the content was read are read into it now.
@@ -197,6 +206,22 @@ std::string PlayApp::Language() const {
 void PlayApp::FontPackArrived(const std::string& path, bool last) {
     if (!path.empty()) glyphCache_.AddFontFile(path);
     if (last) glyphCache_.SetWaitingForFonts(false);
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::erase(packsMissing_, name);
+    if (packsMissing_.empty() && game::PublisherKit::textsInEnglish()) {
+        Log::Infof("fonts/{}: arrived; the texts are in their own language again", name);
+        game::PublisherKit::setTextsInEnglish(false);
+    }
+}
+
+void PlayApp::FontPackMissing(const std::string& name, bool last) {
+    if (std::find(packsMissing_.begin(), packsMissing_.end(), name) == packsMissing_.end())
+        packsMissing_.push_back(name);
+    if (last) glyphCache_.SetWaitingForFonts(false);
+    if (!game::PublisherKit::textsInEnglish()) {
+        Log::Warningf("fonts/{}: could not be fetched; the texts are in English until it arrives", name);
+        game::PublisherKit::setTextsInEnglish(true);
+    }
 }
 
 void PlayApp::ShowPictureOnce() {
@@ -405,6 +430,12 @@ bool PlayApp::IsSettled() const {
     const bool onMain =
         screens && game::GUIScreenManager::CurrentScreenId == game::ScreenId::Main && !screens->IsInTransition();
     return game && onMain && flow && flow->CurrentChunk() && game->CanSwipe() && !(sponge && sponge->IsRolling());
+}
+
+bool PlayApp::IsInteractive() const {
+    auto* screens = game::GUIScreenManager::Instance();
+    return IsSettled() || (screens && game::GUIScreenManager::CurrentScreenId == game::ScreenId::Congrat &&
+                           !screens->IsInTransition());
 }
 
 bool PlayApp::IsIdle() const {

@@ -57,6 +57,9 @@ struct PlayOptions {
     // frame, the levels and sounds are read when the "Main" scene is first built. Otherwise
     // both are done while preparing.
     bool deferUntilShown = false;
+    // The player's screen takes touches (a phone's page): the first-play hint says to swipe
+    // rather than naming the arrow keys and the drag.
+    bool touchScreen = false;
 };
 
 // The game as a player sees it: hosts the engine and the "Main" scene (BuildMainScene),
@@ -73,6 +76,8 @@ public:
     // Prepare on a thread of its own, while the window opens; OnInit waits for it. Nothing else
     // may touch the game meanwhile.
     void PrepareAsync();
+    // The desktop prepares while its window opens, once there is a display to open it on.
+    void OnDisplay() override { PrepareAsync(); }
     bool OnInit(int width, int height, float pixelsPerDp) override;
     void OnPointer(const engine::platform::PointerEvent& event) override;
     void OnKey(engine::platform::Key key, bool down) override;
@@ -93,9 +98,15 @@ public:
     std::string Language() const;
     // A font pack the page fetched, now at `path`; `last`: no more are coming.
     void FontPackArrived(const std::string& path, bool last);
+    // A font pack the page could not fetch (offline, or a failed answer): the texts stand in
+    // English, which the baked glyphs draw, until it arrives after all (FontPackArrived).
+    void FontPackMissing(const std::string& name, bool last);
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
+    // True once the player can act: the board takes a swipe now, or a won level's screen (a
+    // start that found the win unpaid) stands and takes taps.
+    bool IsInteractive() const;
     // True when nothing moves: no roll turning and no screen switching.
     bool IsIdle() const;
     // The state hook's JSON (app/play/StateHook.hpp, docs/state-hook.md).
@@ -152,6 +163,7 @@ private:
     engine::SwipeRecognizer swipes_;
     int width_ = 0, height_ = 0;
     bool pictureShown_ = false;
+    std::vector<std::string> packsMissing_;
     bool picturesLoaded_ = true;
     std::shared_ptr<engine::SpriteAtlas> closedAtlas_, spongesAtlas_;
     engine::DrawPacer pacer_;

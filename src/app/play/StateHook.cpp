@@ -172,6 +172,8 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["playSeconds"] = static_cast<long long>(game::PublisherKit::adsManager().playTime());
     state["picturesLoaded"] = facts.picturesLoaded;
     state["consentShown"] = game::PublisherKit::consentDialog().active();
+    const std::optional<bool> granted = game::PublisherKit::consentGranted();
+    state["consentGranted"] = granted ? nlohmann::json(*granted) : nlohmann::json(nullptr);
     {
         // The analytics events on their way to the service.
         const auto& delivery = game::PublisherKit::analyticsDelivery();
@@ -216,6 +218,7 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["ui"]["missingGlyphs"] = engine::MissingGlyphs();
     state["ui"]["glyphsPending"] = facts.glyphsPending;
     state["ui"]["fontsPending"] = facts.fontsPending;
+    state["ui"]["textsInEnglish"] = game::PublisherKit::textsInEnglish();
     state["widgets"] = WidgetsState(scene, facts);
     // A stored text is not trusted to be UTF-8.
     return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -209,14 +209,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_pictures_arrived() {
 
 std::vector<std::string> fontPacks;
 
-// A font pack the page fetched (written to /fonts) or could not fetch (`ok` 0).
+// A font pack the page fetched (written to /fonts) or could not fetch (`ok` 0). A pack that
+// failed is asked for again when the browser is back online, and reported once more.
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_font_pack(int index, int ok) {
     if (!running || index < 0 || static_cast<std::size_t>(index) >= fontPacks.size()) return;
     const bool last = static_cast<std::size_t>(index) + 1 == fontPacks.size();
-    if (!ok)
-        engine::Log::Errorf("fonts/{}: could not be fetched; its characters draw as boxes",
-                            fontPacks[static_cast<std::size_t>(index)]);
-    running->FontPackArrived(ok ? "/fonts/" + fontPacks[static_cast<std::size_t>(index)] : std::string(), last);
+    const std::string& name = fontPacks[static_cast<std::size_t>(index)];
+    if (ok)
+        running->FontPackArrived("/fonts/" + name, last);
+    else
+        running->FontPackMissing(name, last);
 }
 
 // After the first frame: the packs the language needs, one after another, so a Latin player
@@ -232,20 +234,28 @@ void FetchFontPacks(const std::string& language) {
                 FS.mkdir('/fonts');
             } catch (e) {
             }
-            var next = function(i) {
-                if (i >= names.length) return;
-                fetch('fonts/' + names[i])
+            var failed = [];
+            var one = function(i) {
+                return fetch('fonts/' + names[i])
                     .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
                     .catch(function() { return null; })
                     .then(function(buffer) {
                         if (buffer) FS.writeFile('/fonts/' + names[i], new Uint8Array(buffer));
                         if (buffer && window['tumble'] && window['tumble']['keep'])
                             window['tumble']['keep']('fonts/' + names[i]);
+                        if (!buffer && failed.indexOf(i) < 0) failed.push(i);
+                        if (buffer && failed.indexOf(i) >= 0) failed.splice(failed.indexOf(i), 1);
                         Module['_tumble_font_pack'](i, buffer ? 1 : 0);
-                        next(i + 1);
+                        return buffer;
                     });
             };
+            var next = function(i) {
+                if (i < names.length) one(i).then(function() { next(i + 1); });
+            };
             next(0);
+            // Back online: the packs that failed are asked for once more.
+            window.addEventListener(
+                'online', function() { failed.slice().forEach(function(i) { one(i); }); });
         },
         names.c_str());
 }
@@ -256,12 +266,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
     startOptions.fontPacksArrive = true;
     running = new app::PlayApp(startOptions);  // lives as long as the page
     engine::StartMarks::Mark("app made");
-    bool announced = false;
-    running->afterFrame = [announced](app::PlayApp& app) mutable {
+    bool announced = false, ready = false;
+    running->afterFrame = [announced, ready](app::PlayApp& app) mutable {
+        // Ready means a swipe now rolls: the first board is up on the main screen, not just
+        // the loading screen's first frame (or a won level's screen came back and takes taps).
+        if (!ready && app.IsInteractive()) {
+            ready = true;
+            EM_ASM({
+                if (window['tumble']) window['tumble']['markReady']();
+            });
+        }
         if (!announced) {
             announced = true;
             EM_ASM({
-                if (window['tumble']) window['tumble']['markReady']();
+                if (window['tumble']) window['tumble']['shown']();
             });
             FetchPicturesInto(PICTURES_DIR, LEVELS_DIR);
             FetchFontPacks(app.Language());
@@ -280,7 +298,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_trial() {
 }
 
 // The stored game ended on a won level's screen, before it moved on: the next start may open
-// with the picture level due after it. A missing or unreadable file is a fresh game.
+// with the picture level due after it, or with the won picture itself. A missing or
+// unreadable file is a fresh game.
 bool WonLevelPending() {
     const engine::FileRead read = engine::Files().Read(engine::Files().DataDirectory() / "prefs.json");
     if (!read.text) return false;
@@ -291,7 +310,14 @@ bool WonLevelPending() {
         return it != doc.end() && it->is_number_integer() ? it->get<long long>() : key.defaultInt;
     };
     const long long level = startOptions.level > 0 ? startOptions.level : number(game::keys::CURRENT_PLAYER_LEVEL);
-    return number(game::keys::PAID_LEVEL) == level;
+    if (number(game::keys::PAID_LEVEL) == level) return true;
+    // A picture won and not paid yet: its board comes back under its level-complete screen.
+    const auto won = doc.find(std::string(game::keys::WON_LEVEL.name));
+    if (won == doc.end() || !won->is_string()) return false;
+    const auto record = nlohmann::json::parse(won->get<std::string>(), nullptr, false);
+    const auto picture = record.is_object() ? record.find("picture") : record.end();
+    return record.is_object() && picture != record.end() && picture->is_string() &&
+           !picture->get<std::string>().empty();
 }
 
 // Plays on a trial store at once, or on the stored game once no other tab holds it.
@@ -318,6 +344,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     startOptions.soundOnFirstGesture = true;
     startOptions.picturesLater = true;
     startOptions.deferUntilShown = true;
+    // clang-format off
+    startOptions.touchScreen = EM_ASM_INT({ return navigator.maxTouchPoints > 0 || 'ontouchstart' in window ? 1 : 0; }) != 0;
+    // clang-format on
     gate->ReportIgnored();
     // Every link the game opens passes the engine's record on its way to a new tab.
     engine::Links::SetBackend(&engine::platform::OpenLink);

@@ -23,16 +23,9 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
     auto& flight = root.AddComponent<game::CoinFlight>();
     screen.coinFlight = &flight;
 
-    // The balance at the top right, where the flying coins land; it counts up on its own.
-    GameObject& balance = Element(scene, "coinsPanel", root);
-    Rect(balance).Set({1.0f, SAFE_TOP}, {1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN, 0.0f}, {330.0f, 120.0f});
-    AddImage(balance, "panel", PANEL, false);
-    GameObject& balanceIcon = Element(scene, "coinIcon", balance);
-    Rect(balanceIcon).Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {64.0f, 0.0f, 0.0f}, {84.0f, 84.0f});
-    AddImage(balanceIcon, "coin", GOLD, false);
-    GameObject& balanceText = Label(scene, "coinsBalance", balance, "0", 64.0f, INK);
-    Rect(balanceText).Set({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {56.0f, 0.0f, 0.0f}, {-130.0f, -20.0f});
-    balanceText.AddComponent<game::CoinsSetter>();
+    // The balance where the main screen has it, where the flying coins land; it counts up.
+    const CoinsBalance balance = BuildCoinsBalance(scene, root, BALANCE_ANCHOR, BALANCE_POSITION);
+    GameObject& balanceIcon = balance.icon;
 
     GameObject& title = Label(scene, "levelCompleteText", root, "LEVEL 1\nCOMPLETE!", 110.0f, WHITE);
     Rect(title).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, 200.0f, 0.0f}, {960.0f, 300.0f});
@@ -130,7 +123,8 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
     screen.transitions = {Slide(title, {0.0f, -900.0f, 0.0f}, engine::Ease::OutBack),
                           Slide(claim, {0.0f, 800.0f, 0.0f}, engine::Ease::OutBack),
                           Slide(claimLabel, {0.0f, 800.0f, 0.0f}, engine::Ease::OutBack),
-                          Slide(balance, {0.0f, -600.0f, 0.0f}),
+                          Slide(balance.panel, {0.0f, -600.0f, 0.0f}),
+                          Slide(balance.label, {0.0f, -600.0f, 0.0f}),
                           Slide(reward, {-1200.0f, 0.0f, 0.0f}),
                           Slide(coins, {-1200.0f, 0.0f, 0.0f})};
     root.SetActive(false);

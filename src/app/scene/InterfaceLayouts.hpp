@@ -17,7 +17,7 @@ class ShopPopup;
 
 namespace app::layout {
 
-game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas);
+game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, const InterfaceOptions& options);
 game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas, const InterfaceOptions& options);
 
 game::SettingsPopup& BuildSettingsPopup(engine::Scene& scene, GameObject& canvas);

@@ -23,7 +23,8 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options) {
     if (!popups) popups = &scene.CreateObject("GUIPopupManager").AddComponent<game::GUIPopupManager>();
 
     GameObject& screensCanvas = Canvas(scene, "ScreensCanvas", engine::UiLayer::SCREENS);
-    screens->screens = {&BuildMainScreen(scene, screensCanvas), &BuildCongratScreen(scene, screensCanvas, options)};
+    screens->screens = {&BuildMainScreen(scene, screensCanvas, options),
+                        &BuildCongratScreen(scene, screensCanvas, options)};
 
     GameObject& fadeCanvas = Canvas(scene, "PopupFadeCanvas", engine::UiLayer::POPUP_FADE, false);
     GameObject& fade = Element(scene, "PopupFade", fadeCanvas);

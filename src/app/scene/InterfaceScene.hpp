@@ -18,6 +18,10 @@ struct InterfaceOptions {
     // shows; negative = it waits for its button (the played game).
     float congratAutoClaim = -1.0f;
     InterfaceLinks links;
+    // The first-play hint on the first levels (the played game; headless runs go without),
+    // worded for a touch screen or for keys and a mouse.
+    bool tutorial = false;
+    bool touchScreen = false;
 };
 
 // Builds the interface of the game scene "Main" into `scene`, which already holds its

@@ -6,6 +6,7 @@
 #include "engine/ui/UiCanvas.hpp"
 #include "game/progress/AtlasManager.hpp"
 #include "game/ui/framework/LocalizeWhenEnabled.hpp"
+#include "game/ui/screens/CoinsSetter.hpp"
 
 namespace app::layout {
 
@@ -121,6 +122,22 @@ GameObject& Icon(engine::Scene& scene, const std::string& name, GameObject& pare
             image.color = WHITE;
         }
     return o;
+}
+
+CoinsBalance BuildCoinsBalance(engine::Scene& scene, GameObject& parent, Vec2 anchor, Vec2 position) {
+    const Vec2 size{330.0f, 120.0f};
+    GameObject& panel = Element(scene, "coinsPanel", parent);
+    Rect(panel).Set(anchor, anchor, {1.0f, 0.0f}, {position.x, position.y, 0.0f}, size);
+    AddImage(panel, "panel", PANEL, false);
+    GameObject& icon = Element(scene, "coinIcon", panel);
+    Rect(icon).Set({0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {64.0f, 0.0f, 0.0f}, {84.0f, 84.0f});
+    AddImage(icon, "coin", GOLD, false);
+    // The label lies over the panel's right part, a sibling so its path is the parent's own.
+    GameObject& label = Label(scene, "coinsBalance", parent, "0", 64.0f, INK);
+    Rect(label).Set(anchor, anchor, {1.0f, 0.0f}, {position.x - 10.0f, position.y + 10.0f, 0.0f},
+                    {size.x - 130.0f, size.y - 20.0f});
+    label.AddComponent<game::CoinsSetter>();
+    return {panel, icon, label};
 }
 
 GameObject& Lock(engine::Scene& scene, GameObject& cell) {

@@ -68,6 +68,21 @@ GameObject& Icon(engine::Scene& scene, const std::string& name, GameObject& pare
                  const Color& fallback);
 // A padlock drawn from the interface's shapes, in the bottom right corner of a cell.
 GameObject& Lock(engine::Scene& scene, GameObject& cell);
+
+// The coin balance: a panel with the coin ("coinsPanel", its icon "coinIcon") and over it the
+// label "coinsBalance", beside the panel under `parent`, which counts up to a new balance.
+// `position` places the panel's top right corner from `anchor`. The icon is where flying
+// coins land.
+struct CoinsBalance {
+    GameObject& panel;
+    GameObject& icon;
+    GameObject& label;
+};
+CoinsBalance BuildCoinsBalance(engine::Scene& scene, GameObject& parent, Vec2 anchor, Vec2 position);
+// Where the balance sits on the main and level-complete screens (top right, under the
+// settings button), so the coins fly to the same place on both.
+inline constexpr Vec2 BALANCE_ANCHOR{1.0f, SAFE_TOP};
+inline constexpr Vec2 BALANCE_POSITION{-MARGIN, MARGIN + 170.0f};
 // A scroll view under `root`: an unnamed viewport that clips and drags, over the content
 // "cell" whose cells a grid places.
 GameObject& ScrollGrid(engine::Scene& scene, GameObject& root, Vec2 size, float top, Vec2 cell, Vec2 spacing,

@@ -397,6 +397,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     // objects it shows and the audio sources its buttons click on exist.
     InterfaceOptions ui;
     ui.congratAutoClaim = options.advanceDelay;
+    ui.tutorial = options.tutorial;
+    ui.touchScreen = options.touchScreen;
     BuildInterface(scene, ui);
 }
 

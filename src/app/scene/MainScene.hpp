@@ -42,6 +42,9 @@ struct MainSceneOptions {
     // Headless runs: the level-complete screen claims by itself this many seconds after it
     // shows; < 0 = it waits for its button, as in the played game.
     float advanceDelay = 1.6f;
+    // The first-play hint (InterfaceOptions), and whether the player has a touch screen.
+    bool tutorial = false;
+    bool touchScreen = false;
     game::EconomyConfig economy;
     game::SkinsConfig skins;
     // Pictures of the gallery's locked cells, the skins and the interface; none when null.

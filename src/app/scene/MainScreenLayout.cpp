@@ -1,6 +1,7 @@
 #include "app/scene/InterfaceLayouts.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/hint/HintManager.hpp"
+#include "game/hint/TutorialHint.hpp"
 #include "game/ui/popups/GalleryBounce.hpp"
 #include "game/ui/popups/ShopBounce.hpp"
 #include "game/ui/screens/MainScreen.hpp"
@@ -32,7 +33,7 @@ GameObject& BuildHintButton(engine::Scene& scene, GameObject& root) {
 
 }  // namespace
 
-game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
+game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, const InterfaceOptions& options) {
     GameObject& root = Element(scene, "MainScreen", canvas);
     Rect(root).Stretch();
     root.AddComponent<engine::CanvasGroup>();
@@ -45,6 +46,9 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     GameObject& level = Label(scene, "currentLevel", root, "LEVEL 1", 72.0f, INK);
     Rect(level).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f, 0.0f}, {480.0f, 110.0f});
     screen.currentLevel = level.GetComponent<engine::Text>();
+
+    // The balance under the settings button, where the level-complete screen's coins land.
+    const CoinsBalance balance = BuildCoinsBalance(scene, root, BALANCE_ANCHOR, BALANCE_POSITION);
 
     // Settings at the top right, the skip offer at the top left.
     GameObject& settings = RoundButton(scene, "settingsButton", root, "gear", INK, 150.0f);
@@ -82,11 +86,32 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas) {
     GameObject& shopBadge = Badge(scene, "shopBadge", root, {1.0f, BANNER_TOP}, {-MARGIN - 20.0f, -186.0f});
     shop.AddComponent<game::ShopBounce>().notifyRoot = shopBadge.Id();
 
+    // The first-play hint over the buttons: its text on a dark plate, the hand above it.
+    if (options.tutorial) {
+        GameObject& tutorial = Element(scene, "tutorial", root);
+        Rect(tutorial).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -MARGIN - 230.0f, 0.0f},
+                           {940.0f, 120.0f});
+        AddImage(tutorial, "panel", Color(INK.r, INK.g, INK.b, 0.82f), false);
+        engine::Text& text = AddText(tutorial, "", 54.0f, WHITE);
+        // The hand strokes in the room above the plate (TutorialHint moves it).
+        GameObject& hand = Element(scene, "hand", tutorial);
+        Rect(hand).Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -40.0f, 0.0f}, {96.0f, 96.0f});
+        AddImage(hand, "circle", Color(1.0f, 1.0f, 1.0f, 0.92f), false);
+        hand.SetActive(false);
+        auto& firstPlay = root.AddComponent<game::TutorialHint>();
+        firstPlay.root = tutorial.Id();
+        firstPlay.hand = hand.Id();
+        firstPlay.label = &text;
+        firstPlay.touchScreen = options.touchScreen;
+        tutorial.SetActive(false);
+    }
+
     const float up = -600.0f, down = 600.0f;  // off the screen
-    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),       Slide(level, {0.0f, up, 0.0f}),
-                          Slide(settings, {0.0f, up, 0.0f}),    Slide(gallery, {0.0f, down, 0.0f}),
-                          Slide(shop, {0.0f, down, 0.0f}),      Slide(galleryBadge, {0.0f, down, 0.0f}),
-                          Slide(shopBadge, {0.0f, down, 0.0f}), Slide(hint, {0.0f, down, 0.0f})};
+    screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),         Slide(level, {0.0f, up, 0.0f}),
+                          Slide(settings, {0.0f, up, 0.0f}),      Slide(gallery, {0.0f, down, 0.0f}),
+                          Slide(shop, {0.0f, down, 0.0f}),        Slide(galleryBadge, {0.0f, down, 0.0f}),
+                          Slide(shopBadge, {0.0f, down, 0.0f}),   Slide(hint, {0.0f, down, 0.0f}),
+                          Slide(balance.panel, {0.0f, up, 0.0f}), Slide(balance.label, {0.0f, up, 0.0f})};
     root.SetActive(false);
     return screen;
 }

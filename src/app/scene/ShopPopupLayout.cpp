@@ -11,6 +11,8 @@ game::ShopPopup& BuildShopPopup(engine::Scene& scene, GameObject& canvas) {
         [&scene](game::ShopPopup& popup, const PopupFrame& frame) {
             GameObject& root = frame.root;
             PopupTitle(scene, root, "SHOP", "shopText", -frame.size.y * 0.5f + 110.0f);
+            // What the player can spend, at the panel's top left beside the title.
+            BuildCoinsBalance(scene, root, {0.5f, 0.5f}, {-frame.size.x * 0.5f + 340.0f, -frame.size.y * 0.5f + 50.0f});
 
             // Three cells a row, each 240 high with 40 between rows: the scroll rule counts on it.
             const Vec2 viewSize{900.0f, 900.0f};

@@ -9,8 +9,8 @@ std::function<void(HapticPattern)>& Backend() {
     static std::function<void(HapticPattern)> backend;
     return backend;
 }
-std::array<int, 4>& Counts() {
-    static std::array<int, 4> counts{};
+std::array<int, 5>& Counts() {
+    static std::array<int, 5> counts{};
     return counts;
 }
 }  // namespace

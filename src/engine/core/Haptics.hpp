@@ -3,7 +3,8 @@
 
 namespace engine {
 
-enum class HapticPattern { LightImpact, MediumImpact, Selection, Success };
+// Win: a won board, a pattern of its own so it never feels like one more roll.
+enum class HapticPattern { LightImpact, MediumImpact, Selection, Success, Win };
 
 // The haptics facility. The platform installs the backend (the browser vibrates, the
 // desktop logs); without one, requests are only counted.

@@ -24,6 +24,9 @@ struct FrameInfo {
 class IApp {
 public:
     virtual ~IApp() = default;
+    // The display is there and the window is about to open: work that needs no window may
+    // start beside it. Not called when there is no display.
+    virtual void OnDisplay() {}
     // Called once the GL context is current; false ends the run.
     virtual bool OnInit(int width, int height, float pixelsPerDp) = 0;
     virtual void OnPointer(const PointerEvent& event) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
 #include "game/board/ColoredTile.hpp"
 #include "game/board/EmptyTile.hpp"
@@ -12,6 +13,8 @@
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
+#include "game/ui/popups/VibroController.hpp"
+#include "game/ui/screens/CongratScreen.hpp"
 
 namespace game {
 
@@ -184,14 +187,26 @@ bool Chunk::RunWinPath() {
     if (completed) return true;
     for (BaseTile* t : tiles)
         if (t && !t->IsPainted && t->CanPaintThisTile()) return false;
-    completed = true;  // the report, the screen and the wave happen once per board
+    completed = true;  // the report, the screen, the wave and the buzz happen once per board
+    VibroController::Vibrate(engine::HapticPattern::Win);
     if (TrackLevelComplete()) {
         const int level = ChunkManager::CurrentPlayerLevel();
         PublisherKit::trackLevelCompleted(level, level);
     }
-    if (auto* screens = GUIScreenManager::Instance()) screens->ShowScreenWithId(ScreenId::Congrat);
+    if (auto* screens = GUIScreenManager::Instance()) {
+        // Stored before anything else can happen: a game closed from here on finds the win.
+        if (GUIScreen* screen = screens->GetScreenById(ScreenId::Congrat))
+            if (auto* congrat = screen->Owner().GetComponent<CongratScreen>()) congrat->RecordWin();
+        screens->ShowScreenWithId(ScreenId::Congrat);
+    }
     PlayWinAnimation();
     return true;
+}
+
+void Chunk::ShowWonAgain() {
+    for (BaseTile* t : tiles)
+        if (t && !t->IsPainted && t->CanPaintThisTile()) PaintTile(*t);
+    completed = true;  // no second report: the win was counted when it happened
 }
 
 bool Chunk::CheckLevelComplete() {

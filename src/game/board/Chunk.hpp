@@ -72,6 +72,8 @@ public:
     BaseTile* TileAt(int row, int column) const;
     const std::vector<BaseTile*>& BorderTiles() const { return border; }
     bool Completed() const { return completed; }
+    // A start that found this board's win unpaid: every tile painted, complete, unreported.
+    void ShowWonAgain();
 
 protected:
     // The build and the win wave, shared with picture boards.

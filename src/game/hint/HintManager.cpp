@@ -70,7 +70,14 @@ void HintManager::RemapReferences(const engine::ObjectRemap& remap) {
     priceLabel.Remap(remap);
 }
 
+void HintManager::OnEnable() {
+    // The price label is written again in the new language on the next refresh.
+    textsToken_ = PublisherKit::OnTextsChanged().Subscribe([this] { shownOffer_ = -1; });
+}
+
 void HintManager::OnDisable() {
+    PublisherKit::OnTextsChanged().Unsubscribe(textsToken_);
+    textsToken_ = 0;
     worker_.Get().Cancel();
     wanted_ = false;
     HideArrow();
@@ -123,6 +130,20 @@ void HintManager::OnHintClick() {
     RefreshButton();
 }
 
+void HintManager::ShowTutorial() {
+    Chunk* board = CurrentBoard();
+    if (!board || board->Completed() || wanted_ || shown_ || videoPending_) return;
+    Ask(*board);
+    tutorial_ = true;
+}
+
+void HintManager::EndTutorial() {
+    if (!tutorial_) return;
+    worker_.Get().Cancel();
+    wanted_ = false;
+    HideArrow();
+}
+
 void HintManager::Ask(Chunk& board) {
     HideArrow();
     const auto& config = board.Config();
@@ -157,7 +178,7 @@ void HintManager::Update(float dt) {
             HideArrow();
         } else if (!SameBlock(*board)) {
             // The block rolled: the search or the arrow is for a place it has left.
-            const bool paidFor = wanted_;
+            const bool paidFor = wanted_ && !tutorial_;
             worker_.Get().Cancel();
             wanted_ = false;
             HideArrow();
@@ -173,7 +194,7 @@ void HintManager::Update(float dt) {
     }
     if (shown_) {
         shownFor_ += dt;
-        if (shownFor_ >= ARROW_SECONDS) {
+        if (shownFor_ >= ARROW_SECONDS && !tutorial_) {
             HideArrow();
         } else if (engine::GameObject* a = GetScene().Find(arrow); a && board) {
             // A gentle push towards the roll.
@@ -189,7 +210,7 @@ void HintManager::Show(MoveDirection direction) {
     if (!board) return;
     shown_ = direction;
     shownFor_ = 0.0f;
-    if (auto* sounds = SoundManager::Instance())
+    if (auto* sounds = SoundManager::Instance(); sounds && !tutorial_)
         sounds->PlaySound(sounds->BtnClick(), HINT_SOUND, engine::Vec3(0.0f), false);
     if (!a) return;
     // Beside the block on the side it should roll to, just above the floor.
@@ -206,6 +227,7 @@ void HintManager::Show(MoveDirection direction) {
 }
 
 void HintManager::HideArrow() {
+    tutorial_ = tutorial_ && wanted_;  // a search of its own keeps the tutorial's mark
     shown_.reset();
     shownFor_ = 0.0f;
     if (engine::GameObject* a = GetScene().Find(arrow)) a->SetActive(false);

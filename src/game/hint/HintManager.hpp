@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/ComponentHandle.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/ObjectId.hpp"
 #include "engine/core/SceneSingleton.hpp"
@@ -43,6 +44,10 @@ public:
 
     // The button's handler.
     void OnHintClick();
+    // The first-play hint: the arrow for the next roll, free and silent, up until the block
+    // rolls (or EndTutorial).
+    void ShowTutorial();
+    void EndTutorial();
 
     // The roll the arrow shows now, none while no arrow is up.
     std::optional<MoveDirection> ShownHint() const { return shown_; }
@@ -54,6 +59,7 @@ public:
 
 protected:
     void Update(float dt) override;
+    void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const engine::ObjectRemap& remap) override;
 
@@ -82,11 +88,13 @@ private:
     float shownFor_ = 0.0f;
     engine::Vec3 arrowBase_{0.0f};
     bool videoPending_ = false;
+    bool tutorial_ = false;  // the arrow is the first-play hint's: no sound, no time limit
     // Where the block stood when the last search began or the arrow was shown.
     engine::ObjectId board_;
     std::vector<CurrentTile> footprint_;
     Extents extents_{};
     int shownOffer_ = -1;
+    engine::Event<>::Token textsToken_ = 0;
     bool buttonShown_ = false;
 };
 

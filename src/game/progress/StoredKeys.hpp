@@ -59,6 +59,12 @@ inline constexpr StoredKey FREE_HINTS_USED{"FREE_HINTS_USED", StoredType::Intege
 // with the coins, it lets a start after a kill move past a level that paid but had not
 // moved on yet.
 inline constexpr StoredKey PAID_LEVEL{"PAID_LEVEL", StoredType::Integer, 0, {}, false};
+// Our own key: 1 once the player has gone past the levels that show the first-play hint, so
+// it never shows again, whatever level a later start plays.
+inline constexpr StoredKey TUTORIAL_DONE{"TUTORIAL_DONE", StoredType::Integer, 0, {}, false};
+// Not one of the player's settings either: the won level whose screen has not paid yet
+// (WonLevel), written when its board completes. Saved at once, like the coins it will pay.
+inline constexpr StoredKey WON_LEVEL{"WON_LEVEL", StoredType::String, 0, "", true};
 }  // namespace keys
 
 // Reads and writes through the running engine's store, with each key's default; a

@@ -13,9 +13,11 @@
 #include "game/board/Chunk.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
+#include "game/progress/WonLevel.hpp"
 #include "game/progression/CameraController.hpp"
 #include "game/progression/IsMultipleOf.hpp"
 #include "game/publisher/PublisherKit.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
 
 namespace game {
 
@@ -107,8 +109,41 @@ void ChunkManager::Start() {
         // the level-complete screen would have, so it cannot pay again.
         SetCurrentPlayerLevel(level + 1);
         if (PictureDueAfter(level) && GenerateRandomBonusChunk()) return;
+    } else if (const auto won = WonLevel::Read(); won && won->level == level && RestoreWonBoard(*won)) {
+        return;
     }
     GenerateRandomChunk();
+}
+
+bool ChunkManager::RestoreWonBoard(const WonLevel& won) {
+    // The board the win was on (a picture by its name), shown won, and its level-complete
+    // screen again once the main screen has come; the screen reads the stored offer.
+    if (!won.picture.empty()) {
+        const auto& pictures = BonusFlow();
+        const auto it = std::find_if(pictures.begin(), pictures.end(), [&](engine::ObjectId id) {
+            GameObject* source = GetScene().Find(id);
+            auto* bonus = source ? source->GetComponent<BonusChunk>() : nullptr;
+            return bonus && bonus->LevelTexture() == won.picture;
+        });
+        if (it == pictures.end() || !BuildBoard(*it)) return false;
+    } else {
+        GenerateRandomChunk();
+    }
+    Chunk* board = CurrentChunk();
+    if (!board) return false;
+    TellCameraBoardWidth(*board);
+    board->ShowWonAgain();
+    engine::Log::Infof("level {}: won and not paid when the game ended; its screen comes again", won.level);
+    engine::Engine::Get().GetRoutines().WaitUntil(
+        *this,
+        [] {
+            auto* screens = GUIScreenManager::Instance();
+            return screens && GUIScreenManager::CurrentScreenId == ScreenId::Main && !screens->IsInTransition();
+        },
+        [] {
+            if (auto* screens = GUIScreenManager::Instance()) screens->ShowScreenWithId(ScreenId::Congrat);
+        });
+    return true;
 }
 
 Chunk* ChunkManager::BuildBoard(engine::ObjectId templateId) {

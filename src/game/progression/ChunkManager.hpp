@@ -14,6 +14,7 @@ namespace game {
 
 class Chunk;
 class BonusChunk;
+struct WonLevel;
 
 // Decides which level the player plays and builds its board: the stored level number,
 // the level flow, a picture level after every n-th level, the repeat window past the end
@@ -84,6 +85,7 @@ protected:
 
 private:
     Chunk* BuildBoard(engine::ObjectId templateId);
+    bool RestoreWonBoard(const WonLevel& won);
     bool PictureDueAfter(int level) const;
     void TellCameraBoardWidth(const Chunk& board);
     void BuildFallbackBoard();

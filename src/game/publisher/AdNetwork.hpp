@@ -38,6 +38,11 @@ public:
     virtual ConsentStatus consentStatus() const = 0;
     virtual void grantConsent() = 0;
     virtual void revokeConsent() = 0;
+    // The player said no: ads go on, not personalised.
+    virtual void declineConsent() = 0;
+    // Whether the ads shown now may be personalised (only with consent, or where the rules
+    // do not apply).
+    virtual bool personalisedAds() const = 0;
 
     virtual void createUnits(const std::string& banner, const std::string& interstitial,
                              const std::string& rewarded) = 0;

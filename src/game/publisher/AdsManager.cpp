@@ -109,15 +109,31 @@ std::optional<bool> AdsManager::shouldShowGdprPopup() const {
 
 void AdsManager::grantConsent() {
     storage_.consetWasGranted = true;
+    storage_.consentDeclined = false;
     storage_.save();
     network_.grantConsent();
 }
 
 void AdsManager::revokeConsent() {
+    // A withdrawal is a no until the dialog it opens is answered otherwise.
     storage_.consetWasGranted = false;
+    storage_.consentDeclined = true;
     storage_.save();
     network_.revokeConsent();
     ShowConsentDialog(true);
+}
+
+void AdsManager::declineConsent() {
+    storage_.consetWasGranted = false;
+    storage_.consentDeclined = true;
+    storage_.save();
+    network_.declineConsent();
+}
+
+std::optional<bool> AdsManager::consentGranted() const {
+    if (storage_.consetWasGranted) return true;
+    if (storage_.consentDeclined) return false;
+    return std::nullopt;
 }
 
 void AdsManager::ShowConsentDialog(bool afterWithdrawal) {
@@ -127,7 +143,7 @@ void AdsManager::ShowConsentDialog(bool afterWithdrawal) {
 void AdsManager::start() {
     if (startStep_ != StartStep::Idle) return;
     const bool online = hasNetwork_ ? hasNetwork_() : true;
-    if (!online && !storage_.consetWasGranted) ShowConsentDialog();
+    if (!online && !consentGranted()) ShowConsentDialog();
     network_.initialise(this);
     startStep_ = StartStep::WaitSdk;
 }
@@ -145,6 +161,8 @@ void AdsManager::StepStart() {
             if (*ask) {
                 if (storage_.consetWasGranted)
                     grantConsent();
+                else if (storage_.consentDeclined)
+                    network_.declineConsent();  // the answer stands: not asked again
                 else
                     ShowConsentDialog();
             }
@@ -152,7 +170,8 @@ void AdsManager::StepStart() {
             [[fallthrough]];
         }
         case StartStep::WaitConsent:
-            if (shouldShowGdprPopup().value_or(true)) return;
+            // A no is an answer too: the ads load, not personalised.
+            if (shouldShowGdprPopup().value_or(true) && !storage_.consentDeclined) return;
             FinishStart();
             return;
         case StartStep::Idle:

@@ -64,6 +64,11 @@ public:
     // Stores the consent and tells the network (no event: the kit's facade sends those).
     void grantConsent();
     void revokeConsent();
+    // The player said no: stored, the network shows ads not personalised, and the start goes
+    // on to load them.
+    void declineConsent();
+    // The player's answer as stored: granted, declined (or withdrawn), or none yet.
+    std::optional<bool> consentGranted() const;
 
     // IAdNetworkListener
     void onSdkInitialized() override { sdkInitialized = true; }

@@ -24,13 +24,19 @@ void ConsentDialog::ShowPopup() {
     active_ = true;
     closable_ = false;
     wasAccepted = false;
+    RefreshTexts();
+    Refresh();
+}
+
+void ConsentDialog::RefreshTexts() {
+    if (!active_) return;
     auto text = [&](const char* key) { return hooks_.text ? hooks_.text(key) : std::string(key); };
     textTitle = text(TITLE_KEY);
     textTop = text(TEXT_TOP_KEY);
     textBottom = text(TEXT_BOTTOM_KEY);
     buttonAcceptLabel = text(BUTTON_ACCEPT_KEY);
     buttonOkLabel = text(BUTTON_OK_KEY);
-    Refresh();
+    buttonDeclineLabel = text(BUTTON_DECLINE_KEY);
 }
 
 void ConsentDialog::ShowClosablePopup() {
@@ -54,6 +60,13 @@ void ConsentDialog::ClickAccept() {
 void ConsentDialog::ClickOk() {
     if (!active_ || !okUsable_) return;
     if (hooks_.grant) hooks_.grant();
+    active_ = false;
+    closable_ = false;
+}
+
+void ConsentDialog::ClickDecline() {
+    if (!active_) return;
+    if (hooks_.decline) hooks_.decline();
     active_ = false;
     closable_ = false;
 }

@@ -61,6 +61,10 @@ public:
     ConsentStatus consentStatus() const override { return consent_; }
     void grantConsent() override { consent_ = ConsentStatus::Consented; }
     void revokeConsent() override { consent_ = ConsentStatus::Denied; }
+    void declineConsent() override { consent_ = ConsentStatus::Denied; }
+    bool personalisedAds() const override {
+        return consent_ == ConsentStatus::Consented || !isGdprApplicable().value_or(true);
+    }
 
     void createUnits(const std::string& banner, const std::string& interstitial, const std::string& rewarded) override;
     void showBanner() override { bannerShowing_ = true; }

@@ -22,6 +22,11 @@ public:
 
     // Until the device facts are known every event is dropped.
     void setContext(std::string appKey, RuntimeInfo device);
+    // The events from now on carry no device identifiers.
+    void forgetIdentifiers() {
+        device_.idfv.clear();
+        device_.idfa.clear();
+    }
     bool knowsDevice() const { return knowsDevice_; }
     void setSegment(int segment) { segment_ = segment; }
     void setLevel(int level) { level_ = level; }

@@ -80,6 +80,8 @@ glm::vec4 ToVec(const ConsentDialog::Color& c) {
 const glm::vec4 kInk{0.13f, 0.15f, 0.22f, 1.0f};
 const glm::vec4 kWhite{1, 1, 1, 1};
 const glm::vec4 kTickOff{0.85f, 0.87f, 0.9f, 1};
+// Always usable, so never the grey of the unticked agreement.
+const glm::vec4 kDecline{0.33f, 0.42f, 0.58f, 1};
 
 // Kana, kanji, Hangul and full-width forms take about twice the room of a Latin letter.
 bool IsWide(char32_t cp) {
@@ -184,10 +186,15 @@ KitOverlayView::KitOverlayView(GameObject& root, DemoAdNetwork& network, Consent
     GameObject& terms = Box(panel, "TextBottom", 0, 870, 860, 220);
     Label(terms, 44, {0.2f, 0.4f, 0.8f, 1}).raycastTarget = true;
     Clicks(terms, [this] { dialog_.ClickTerms(); });
-    GameObject& ok = Box(panel, "Ok", 0, 1160, 560, 160);
+    // The agreement and the decline side by side, of one size: saying no is as easy as yes.
+    GameObject& ok = Box(panel, "Ok", 225, 1160, 420, 160);
     Picture(ok, "panel", ToVec(ConsentDialog::colorNotAccepted));
-    Label(ok, 64, kWhite);
+    Label(ok, 60, kWhite);
     Clicks(ok, [this] { dialog_.ClickOk(); });
+    GameObject& decline = Box(consent, "declineButton", -225, 260 + 1160, 420, 160);
+    Picture(decline, "panel", kDecline);
+    Label(decline, 60, kWhite);
+    Clicks(decline, [this] { dialog_.ClickDecline(); });
     // Only after a withdrawal: closes the dialog and leaves consent withdrawn. It sits on the
     // panel's top right corner, clear of the title.
     GameObject& closeButton = Box(consent, "closeButton", 440, 200, 120, 120);
@@ -202,6 +209,7 @@ KitOverlayView::KitOverlayView(GameObject& root, DemoAdNetwork& network, Consent
     textBottom_ = terms.Id();
     tick_ = tick.Id();
     ok_ = ok.Id();
+    decline_ = decline.Id();
 
     Refresh();
 }
@@ -255,6 +263,7 @@ void KitOverlayView::Refresh() {
         SetWrapped(acceptLabel_, dialog_.buttonAcceptLabel, lastAccept_, 24);
         SetWrapped(textBottom_, dialog_.textBottom, lastBottom_, 38);
         SetWrapped(ok_, dialog_.buttonOkLabel, lastOk_, 0);
+        SetWrapped(decline_, dialog_.buttonDeclineLabel, lastDecline_, 0);
         if (GameObject* tick = Find(tick_)) {
             auto* image = tick->GetComponent<engine::Image>();
             const std::string_view picture = dialog_.tickPicture();

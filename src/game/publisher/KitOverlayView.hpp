@@ -41,11 +41,11 @@ private:
     DemoAdNetwork& network_;
     ConsentDialog& dialog_;
     engine::ObjectId banner_, ad_, adKind_, adCountdown_, consent_, consentClose_;
-    engine::ObjectId title_, textTop_, acceptLabel_, textBottom_, tick_, ok_;
+    engine::ObjectId title_, textTop_, acceptLabel_, textBottom_, tick_, ok_, decline_;
     // What the labels were made from, so a steady frame rebuilds no text.
     int shownSeconds_ = -1;
     int shownAdState_ = -1;
-    std::string lastTitle_, lastTop_, lastAccept_, lastBottom_, lastOk_;
+    std::string lastTitle_, lastTop_, lastAccept_, lastBottom_, lastOk_, lastDecline_;
 };
 
 }  // namespace game

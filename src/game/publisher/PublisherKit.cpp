@@ -52,6 +52,7 @@ struct KitCore {
           dialog(ConsentDialog::Hooks{
               [this](const std::string& key) { return Text(key); },
               [] { PublisherKit::grantGdprConsent(); },
+              [] { PublisherKit::declineGdprConsent(); },
               [this](const std::string& name) { analytics.trackEvent(name); },
               h.openLink,
           }) {
@@ -99,6 +100,7 @@ struct KitCore {
     bool loggedDeviceWait = false;
     bool loggedRemoteWait = false;
     bool loggedHold = false;
+    bool textsInEnglish = false;
 };
 
 struct KitState {
@@ -128,8 +130,10 @@ RuntimeInfo CompleteDevice(KitCore& k, RuntimeInfo info) {
         k.storage.idfv = MakeIdentifier(k.random);
         k.identifierUnsaved = true;
     }
-    info.idfv = k.storage.idfv;
-    info.idfa = k.host.settings.idfa;
+    // After a no, the identifiers stay on the device: the configuration fetch and the events
+    // go without them.
+    info.idfv = k.storage.consentDeclined ? std::string() : k.storage.idfv;
+    info.idfa = k.storage.consentDeclined ? std::string() : k.host.settings.idfa;
     if (info.version.empty()) info.version = k.host.appVersion;
     if (info.language.empty()) info.language = "en";
     return info;
@@ -331,12 +335,45 @@ void PublisherKit::grantGdprConsent() {
     k.ads.grantConsent();
 }
 
+void PublisherKit::declineGdprConsent() {
+    KitCore& k = Core();
+    k.analytics.trackEvent("gdpr_decline_consent");
+    k.ads.declineConsent();
+    // From now on no event carries the device's identifiers.
+    k.facts.idfv.clear();
+    k.facts.idfa.clear();
+    k.analytics.forgetIdentifiers();
+}
+
+std::optional<bool> PublisherKit::consentGranted() {
+    return Core().ads.consentGranted();
+}
+
 void PublisherKit::revokeGdprConsent() {
     KitCore& k = Core();
     // Never stacks: a second withdrawal while the dialog is up does nothing.
     if (k.dialog.active()) return;
     k.analytics.trackEvent("gdpr_revoke_consent");
     k.ads.revokeConsent();
+}
+
+void PublisherKit::setTextsInEnglish(bool english) {
+    KitCore& k = Core();
+    if (k.textsInEnglish == english) return;
+    k.textsInEnglish = english;
+    const std::string language = english ? std::string("en") : textLanguage();
+    k.remote.setLanguage(language);
+    k.dialog.RefreshTexts();
+    OnTextsChanged().Raise();
+}
+
+bool PublisherKit::textsInEnglish() {
+    return Core().textsInEnglish;
+}
+
+engine::Event<>& PublisherKit::OnTextsChanged() {
+    static engine::Event<> event;
+    return event;
 }
 
 std::string PublisherKit::textLanguage() {

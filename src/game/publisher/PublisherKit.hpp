@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.hpp"
 #include "game/publisher/KitAnalytics.hpp"
 #include "game/publisher/PublisherGameConfig.hpp"
 #include "game/publisher/PublisherKitConfig.hpp"
@@ -62,6 +63,16 @@ public:
     static std::optional<bool> isGdprApplicable();
     static void grantGdprConsent();
     static void revokeGdprConsent();
+    // The consent dialog's decline: event "gdpr_decline_consent", stored, ads not personalised.
+    static void declineGdprConsent();
+    // The player's stored answer: true, false (declined or withdrawn), none before any.
+    static std::optional<bool> consentGranted();
+
+    // English stands in for the device's language (its letters cannot be drawn yet), or the
+    // device's language comes back; OnTextsChanged tells the labels either way.
+    static void setTextsInEnglish(bool english);
+    static bool textsInEnglish();
+    static engine::Event<>& OnTextsChanged();
 
     static bool hasLocalizedMessage(const std::string& key);
     // The language whose texts the messages give: the device's when the configuration

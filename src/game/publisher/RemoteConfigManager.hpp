@@ -36,6 +36,11 @@ public:
     ~RemoteConfigManager();
 
     void configure(Places places) { places_ = std::move(places); }
+    // The texts from now on in `language`, the document in force among them.
+    void setLanguage(const std::string& language) {
+        places_.language = language;
+        config_.buildLocalizedMessages(language);
+    }
 
     // Why the game would not take text as its configuration document; empty when it would
     // (and then *parsed holds the document). The service's publish step asks the same.

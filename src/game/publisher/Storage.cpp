@@ -64,6 +64,7 @@ Storage Storage::Load(const std::filesystem::path& file) {
     try {
         if (auto it = doc.find("idfv"); it != doc.end()) s.idfv = it->get<std::string>();
         if (auto it = doc.find("consetWasGranted"); it != doc.end()) s.consetWasGranted = it->get<bool>();
+        if (auto it = doc.find("consentDeclined"); it != doc.end()) s.consentDeclined = it->get<bool>();
         if (auto it = doc.find("rateAppPopupWasShowed"); it != doc.end()) s.rateAppPopupWasShowed = it->get<bool>();
     } catch (const nlohmann::json::exception&) {
         engine::Log::Warningf("{}: a kit storage field has the wrong type, starting afresh", file.string());
@@ -81,6 +82,7 @@ void Storage::save() const {
     const std::string doc = engine::OrderedJsonObject({
         {"idfv", idfv},
         {"consetWasGranted", consetWasGranted},
+        {"consentDeclined", consentDeclined},
         {"rateAppPopupWasShowed", rateAppPopupWasShowed},
         {"adsGroupPeriodEnds", adsGroupPeriodEnds},
         {"adsGroupPeriodImpressions", adsGroupPeriodImpressions},

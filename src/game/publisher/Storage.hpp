@@ -10,6 +10,9 @@ class Storage {
 public:
     std::string idfv;
     bool consetWasGranted = false;
+    // The player answered no (the dialog's decline, or a withdrawal): ads go on not
+    // personalised, no identifiers leave the device, and the start does not ask again.
+    bool consentDeclined = false;
     bool rateAppPopupWasShowed = false;
     // When each group's pacing period ends, in seconds since 1970 (64 bits: a long period
     // from a configuration must not wrap).

@@ -48,7 +48,7 @@ TEST(FramingTest, EveryShippedLevelIsInSightAndUsesThePlayAreaOnEveryScreenShape
     engine.Step(1.0f / 60.0f);
     // The kit's banner strip, where the game draws it.
     game::DemoAdNetwork network{game::DemoAdNetwork::Settings{}};
-    game::ConsentDialog dialog(game::ConsentDialog::Hooks{[](const std::string& k) { return k; }, {}, {}, {}});
+    game::ConsentDialog dialog(game::ConsentDialog::Hooks{[](const std::string& k) { return k; }, {}, {}, {}, {}});
     game::KitOverlayView kit(game::KitOverlayView::CreateCanvas(scene), network, dialog);
 
     auto* flow = game::ChunkManager::Instance();

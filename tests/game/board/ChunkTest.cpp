@@ -1,3 +1,4 @@
+#include "engine/core/Haptics.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/board/Chunk.hpp"
@@ -134,6 +135,18 @@ TEST_F(ChunkTest, CompletionIsTestedAfterARollAndReportedOnce) {
     EXPECT_TRUE(Board().CheckLevelComplete());
     const auto& events = PublisherKit::trackedEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "level_completed:1:1"), 1);
+}
+
+TEST_F(ChunkTest, AWinBuzzesItsOwnPatternOnceBesideTheRollsTick) {
+    StartGame({Level({"S###"})});
+    engine::Haptics::ResetCounts();
+    Play("R");
+    EXPECT_EQ(engine::Haptics::PlayedCount(engine::HapticPattern::Win), 0) << "a roll that wins nothing";
+    Play("R");
+    EXPECT_TRUE(Board().Completed());
+    Board().CheckLevelComplete();
+    EXPECT_EQ(engine::Haptics::PlayedCount(engine::HapticPattern::Win), 1);
+    EXPECT_EQ(engine::Haptics::PlayedCount(engine::HapticPattern::LightImpact), 2) << "each roll ticks as ever";
 }
 
 TEST_F(ChunkTest, ABoardWhoseOnlyFloorIsTheStartIsNotWonByRefusedRolls) {

@@ -23,7 +23,8 @@ struct Listener final : IAdNetworkListener {
 struct ViewFixture {
     ViewFixture()
         : network(Quick()),
-          dialog(ConsentDialog::Hooks{[](const std::string& k) { return k; }, [this] { ++grants; }, {}, {}}) {
+          dialog(ConsentDialog::Hooks{
+              [](const std::string& k) { return k; }, [this] { ++grants; }, [this] { ++declines; }, {}, {}}) {
         network.initialise(&listener);
         root = &KitOverlayView::CreateCanvas(engine.GetScene());
         root->GetComponent<engine::UiCanvas>()->SetScreenSize({540, 960});
@@ -59,7 +60,7 @@ struct ViewFixture {
     engine::UiEventSystem events{engine.GetScene()};
     Listener listener;
     DemoAdNetwork network;
-    int grants = 0;
+    int grants = 0, declines = 0;
     ConsentDialog dialog;
     engine::GameObject* root = nullptr;
     std::unique_ptr<KitOverlayView> view;
@@ -81,6 +82,29 @@ TEST(KitOverlayViewTest, ConsentButtonsWorkOnlyAsTheTickBoxAllows) {
     f.Tap("ConsentDialog/Panel/Ok");
     EXPECT_EQ(f.grants, 1);
     EXPECT_FALSE(f.Shown("ConsentDialog"));
+}
+
+// The decline sits on the agreement's row, as large, and works with the box as it is.
+TEST(KitOverlayViewTest, TheDeclineIsBesideTheAgreementAsLargeAndAlwaysUsable) {
+    ViewFixture f;
+    f.dialog.ShowPopup();
+    ASSERT_TRUE(f.Shown("ConsentDialog"));
+    EXPECT_EQ(f.TextOf("ConsentDialog/declineButton"), "gdpr_popup_button_decline");
+    const engine::Rect ok = f.At("ConsentDialog/Panel/Ok").GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect no = f.At("ConsentDialog/declineButton").GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(no.y, ok.y, 0.5f);
+    EXPECT_NEAR(no.w, ok.w, 0.5f);
+    EXPECT_NEAR(no.h, ok.h, 0.5f);
+    EXPECT_LT(no.x + no.w, ok.x) << "side by side, not overlapping";
+    f.Tap("ConsentDialog/declineButton");
+    EXPECT_EQ(f.declines, 1);
+    EXPECT_EQ(f.grants, 0);
+    EXPECT_FALSE(f.Shown("ConsentDialog"));
+    f.dialog.ShowPopup();
+    f.dialog.ClickAccept();  // ticked, and still a no
+    f.Tap("ConsentDialog/declineButton");
+    EXPECT_EQ(f.declines, 2);
+    EXPECT_EQ(f.grants, 0);
 }
 
 // The dialog lies over every screen and popup and takes every touch while it is up; its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Log.hpp"
 #include "engine/io/Http.hpp"
@@ -37,7 +38,7 @@ const char* kDocument = R"({
                     {"code": "greet", "text_en": "Hi {1}, {1}!"}]
 })";
 
-// Answers every request at once with "no connection".
+// Answers every request at once with "no connection", and keeps the addresses asked for.
 class OfflineHttpClient final : public engine::IHttpClient {
     struct Failed final : engine::IHttpRequest {
         engine::HttpResponse r{false, 0, true, "", "Couldn't connect to server"};
@@ -47,13 +48,15 @@ class OfflineHttpClient final : public engine::IHttpClient {
     };
 
 public:
-    std::unique_ptr<engine::IHttpRequest> Get(const std::string&, const engine::HttpOptions&) override {
+    std::unique_ptr<engine::IHttpRequest> Get(const std::string& url, const engine::HttpOptions&) override {
+        urls.push_back(url);
         return std::make_unique<Failed>();
     }
     std::unique_ptr<engine::IHttpRequest> Post(const std::string&, std::string, const engine::HttpPost&,
                                                const engine::HttpOptions&) override {
         return std::make_unique<Failed>();
     }
+    std::vector<std::string> urls;
 };
 
 class PublisherKitTest : public ::testing::Test {
@@ -410,6 +413,64 @@ TEST_F(PublisherKitTest, AnalyticsLeaveOnlyWithConsentWhereItApplies) {
     EXPECT_EQ(PublisherKit::analyticsQueue().size(), 0u);
 }
 
+// The decline is the other answer of the same dialog: the game goes on at once with ads that
+// are not personalised, nothing leaves with an identifier, the next start does not ask again,
+// and the settings' privacy row brings the question back.
+TEST_F(PublisherKitTest, DecliningStartsAdsNotPersonalisedWithoutIdentifiersAndHolds) {
+    WriteText(dir / "builtin/remote_config_tt_1.2.0.json", kDocument);
+    OfflineHttpClient http;
+    KitHost host = Host(DemoAdNetwork::Gdpr::Apply);
+    host.settings.configServiceBaseUrl = "https://cfg.example/";
+    host.http = &http;
+    PublisherKitApp::Start(host);
+    Step(0.5);
+    ConsentDialog& dialog = PublisherKit::consentDialog();
+    ASSERT_TRUE(dialog.active());
+    EXPECT_EQ(PublisherKit::consentGranted(), std::nullopt);
+    ASSERT_FALSE(http.urls.empty());
+    EXPECT_NE(http.urls.back().find("device_id=" + PublisherKit::storage().idfv), std::string::npos);
+    dialog.ClickDecline();  // usable with the box unticked
+    EXPECT_FALSE(dialog.active());
+    EXPECT_EQ(PublisherKit::consentGranted(), std::optional<bool>(false));
+    EXPECT_TRUE(Storage::Load(dir / "data/publisher_storage.json").consentDeclined);  // saved at once
+    EXPECT_EQ(Count("gdpr_decline_consent"), 1);
+    EXPECT_EQ(Count("gdpr_grant_consent"), 0);
+    Step(2.0);
+    EXPECT_TRUE(PublisherKit::adsManager().isInitialized());
+    EXPECT_TRUE(PublisherKit::isRewardedAvailable("ad_rewarded_skiplevel"));
+    EXPECT_FALSE(network->personalisedAds());
+    PublisherKit::trackLevelStarted(7);
+    const auto lastEvent = [this] {
+        std::istringstream in(ReadText(dir / "data/analytics.jsonl"));
+        std::string line, last;
+        while (std::getline(in, line)) last = line;
+        return nlohmann::json::parse(last, nullptr, false);
+    };
+    EXPECT_EQ(lastEvent()["event"], "level_started");
+    EXPECT_EQ(lastEvent()["idfv"], "");
+
+    Restart(host);
+    http.urls.clear();
+    Step(2.0);
+    ConsentDialog& again = PublisherKit::consentDialog();
+    EXPECT_FALSE(again.active()) << "the answer stands";
+    EXPECT_TRUE(PublisherKit::adsManager().isInitialized());
+    EXPECT_FALSE(network->personalisedAds());
+    EXPECT_EQ(PublisherKit::consentGranted(), std::optional<bool>(false));
+    ASSERT_FALSE(http.urls.empty());
+    EXPECT_NE(http.urls.back().find("device_id=&"), std::string::npos) << http.urls.back();
+    PublisherKit::trackLevelStarted(8);
+    EXPECT_EQ(lastEvent()["idfv"], "");
+
+    PublisherKit::revokeGdprConsent();  // the privacy row
+    ASSERT_TRUE(again.active());
+    again.ClickAccept();
+    again.ClickOk();
+    EXPECT_EQ(PublisherKit::consentGranted(), std::optional<bool>(true));
+    EXPECT_TRUE(network->personalisedAds());
+    EXPECT_FALSE(Storage::Load(dir / "data/publisher_storage.json").consentDeclined);
+}
+
 // From the settings the player may also just close the dialog: consent stays withdrawn (the
 // ad network keeps "denied", no personalised ads) and a later withdrawal asks again. The
 // dialog never stacks, and the start's question offers no close.
@@ -419,7 +480,7 @@ TEST_F(PublisherKitTest, DialogAfterAWithdrawalClosesWithConsentWithdrawnAndNeve
     ConsentDialog& dialog = PublisherKit::consentDialog();
     ASSERT_TRUE(dialog.active());
     EXPECT_FALSE(dialog.closable());
-    dialog.ClickClose();  // the start's question has no way out but a consent
+    dialog.ClickClose();  // the start's question has no close: its no is the decline
     EXPECT_TRUE(dialog.active());
     PublisherKit::revokeGdprConsent();  // while it is up: nothing happens
     EXPECT_EQ(Count("gdpr_revoke_consent"), 0);

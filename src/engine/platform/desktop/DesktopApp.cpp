@@ -60,12 +60,15 @@ float PixelsPerDp(GLFWwindow* window) {
 }  // namespace
 
 int RunApp(IApp& app, const WindowConfig& config) {
-    glfwSetErrorCallback([](int code, const char* text) { Log::Errorf("window error {}: {}", code, text); });
+    // One line for a failed start, naming what the window system said.
     if (!glfwInit()) {
-        Log::Error("cannot open a window: no display");
+        const char* why = nullptr;
+        glfwGetError(&why);
+        Log::Errorf("cannot open a window: {}", why ? why : "no display");
         return 1;
     }
     StartMarks::Mark("display");
+    app.OnDisplay();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -79,10 +82,13 @@ int RunApp(IApp& app, const WindowConfig& config) {
     glfwWindowHint(GLFW_SAMPLES, 0);
     GLFWwindow* window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
     if (!window) {
+        const char* why = nullptr;
+        glfwGetError(&why);
+        Log::Errorf("cannot create an OpenGL ES 3 window: {}", why ? why : "no reason given");
         glfwTerminate();
-        Log::Error("cannot create an OpenGL ES 3 window");
         return 1;
     }
+    glfwSetErrorCallback([](int code, const char* text) { Log::Errorf("window error {}: {}", code, text); });
     StartMarks::Mark("window");
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);

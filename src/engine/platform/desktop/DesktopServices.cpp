@@ -17,7 +17,7 @@ void PlayHaptic(HapticPattern pattern) {
     static bool logged = false;
     if (logged) return;
     logged = true;
-    static const char* NAMES[] = {"light impact", "medium impact", "selection", "success"};
+    static const char* NAMES[] = {"light impact", "medium impact", "selection", "success", "win"};
     Log::Infof("haptics: no vibration motor here, ignoring patterns (first: {})", NAMES[static_cast<int>(pattern)]);
 }
 

@@ -30,6 +30,12 @@ void PlayHaptic(HapticPattern pattern) {
                 if (navigator['vibrate']) navigator['vibrate']([ 20, 60, 30 ]);
             });
             break;
+        case HapticPattern::Win:
+            // Three rising beats: longer than any roll's single tick.
+            EM_ASM({
+                if (navigator['vibrate']) navigator['vibrate']([ 30, 70, 40, 70, 90 ]);
+            });
+            break;
     }
 }
 

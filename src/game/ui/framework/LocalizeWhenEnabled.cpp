@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/publisher/PublisherKit.hpp"
 #include "game/ui/framework/ExtensionMethods.hpp"
 
 namespace game {
@@ -12,9 +13,20 @@ engine::Text* LocalizeWhenEnabled::TextField() {
 }
 
 void LocalizeWhenEnabled::OnEnable() {
+    Localize();
+    textsToken_ = PublisherKit::OnTextsChanged().Subscribe([this] { Localize(); });
+}
+
+void LocalizeWhenEnabled::OnDisable() {
+    PublisherKit::OnTextsChanged().Unsubscribe(textsToken_);
+    textsToken_ = 0;
+}
+
+void LocalizeWhenEnabled::Localize() {
     engine::Text* text = TextField();
     if (!text) return;
-    text->text = ExtensionMethods::Translate(text->text, key);
+    if (!fallback_) fallback_ = text->text;
+    text->text = ExtensionMethods::Translate(*fallback_, key);
 }
 
 void LocalizeWhenEnabled::RemapReferences(const engine::ObjectRemap& remap) {

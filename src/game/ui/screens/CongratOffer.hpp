@@ -2,6 +2,8 @@
 // What the level-complete screen offers, decided from plain inputs so it is tested without a
 // scene.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace game {
 
@@ -34,5 +36,9 @@ struct CongratOfferInputs {
 
 // The chest comes first, then the five-fold video, then the promotion box.
 CongratOffer ChooseOffer(const CongratOfferInputs& in);
+
+// The offer's name as a pending win stores it, and back; an unknown name is none.
+std::string_view OfferName(CongratOffer offer);
+std::optional<CongratOffer> OfferFromName(std::string_view name);
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progress/UnlocksManager.hpp"
+#include "game/progress/WonLevel.hpp"
 #include "game/progression/ChestController.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/progression/PresetManager.hpp"
@@ -79,37 +80,57 @@ void CongratScreen::CancelDelays() {
     if (engine::GameObject* o = Obj(noThxRoot)) engine::Engine::Get().GetTweens().Cancel(*o);
 }
 
+WonLevel CongratScreen::DecideWin() const {
+    const int level = ChunkManager::CurrentPlayerLevel();
+    auto* flow = ChunkManager::Instance();
+    Chunk* board = flow ? flow->CurrentChunk() : nullptr;
+    const bool bonus = board && board->IsBonus();
+    const CongratOffer offer =
+        ChooseOffer({.level = level,
+                     .levelsCompleted = levelsCompleted,
+                     .chestPeriod = flow ? flow->BonusEveryChunk() : 0,
+                     .bonusBoard = bonus,
+                     .levelCoinsVideoReady = PublisherKit::isRewardedAvailable(LEVEL_COINS_PLACE),
+                     .openChestVideoReady = PublisherKit::isRewardedAvailable(OPEN_CHEST_PLACE),
+                     .xcoinsAlways = PublisherKit::gameConfig().xcoinsalways != 0});
+    return WonLevel{level, board ? board->FinalChunkCoins() : 0, std::string(OfferName(offer)),
+                    bonus ? board->LevelName() : std::string()};
+}
+
+void CongratScreen::RecordWin() {
+    DecideWin().Write();
+}
+
 void CongratScreen::Show(bool immediately, Action action) {
     ++showing_;
     movedOn_ = paidOut_ = rateShowed_ = false;
     paid_ = 0;
     const int level = ChunkManager::CurrentPlayerLevel();
-    const bool levelCoinsVideoReady = PublisherKit::isRewardedAvailable(LEVEL_COINS_PLACE);
     if (SocialButtons* social = socialButtons.Get()) social->Refresh();
     CancelDelays();
     IsClaimClicked = false;
     GUIScreen::Show(immediately, std::move(action));
     if (PastQuietLevels(level)) PublisherKit::showBanner();
 
-    const bool openChestVideoReady = PublisherKit::isRewardedAvailable(OPEN_CHEST_PLACE);
     IsChestOpened = IsChestDoubleReady = false;
     auto* flow = ChunkManager::Instance();
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
     IsBonusChunk = board && board->IsBonus();
-    const CongratOffer offer = ChooseOffer({.level = level,
-                                            .levelsCompleted = levelsCompleted,
-                                            .chestPeriod = flow ? flow->BonusEveryChunk() : 0,
-                                            .bonusBoard = IsBonusChunk,
-                                            .levelCoinsVideoReady = levelCoinsVideoReady,
-                                            .openChestVideoReady = openChestVideoReady,
-                                            .xcoinsAlways = PublisherKit::gameConfig().xcoinsalways != 0});
+    // The offer and the pay-out were stored when the board completed (a start after a close
+    // on this screen finds them there); a screen shown without that record decides now.
+    std::optional<WonLevel> won = WonLevel::Read();
+    if (!won || won->level != level) {
+        won = DecideWin();
+        won->Write();
+    }
+    const CongratOffer offer = OfferFromName(won->offer).value_or(CongratOffer::Plain);
     IsChestLevel = offer == CongratOffer::Chest;
     IsDoubleCoinsLevel = offer == CongratOffer::FiveFold;
     SetActive(chestRoot, IsChestLevel);
 
     SetActive(noThxRoot, false);
     SetCaption(false, {});
-    thisLevelCoins = board ? board->FinalChunkCoins() : 0;
+    thisLevelCoins = won->coins;
     ShowCoins();
     SetActive(bonusChestText, false);
     for (engine::ObjectId o : disableOnChest) SetActive(o, true);
@@ -208,13 +229,13 @@ void CongratScreen::ClaimButtonClicked() {
         return;
     }
     IsClaimClicked = false;
-    NoThxClicked();
+    TakeAndMoveOn();  // the tap has clicked already
 }
 
 void CongratScreen::OnLevelCoinsAnswer(bool rewarded) {
     if (!rewarded) {
         IsClaimClicked = false;
-        NoThxClicked();
+        TakeAndMoveOn();
         return;
     }
     thisLevelCoins = static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(thisLevelCoins) * 5,
@@ -237,7 +258,7 @@ void CongratScreen::OnOpenChestClicked() {
 void CongratScreen::OnOpenChestAnswer(bool rewarded) {
     IsClaimClicked = false;
     if (!rewarded) {
-        NoThxClicked();
+        TakeAndMoveOn();
         return;
     }
     SetActive(chestRoot, false);
@@ -261,7 +282,7 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
         engine::ComponentHandle<CongratScreen> self(this);
         const std::uint32_t showing = showing_;
         args->OnClose = [self, showing] {
-            if (CongratScreen* s = self.Get(); s && s->showing_ == showing) s->NoThxClicked();
+            if (CongratScreen* s = self.Get(); s && s->showing_ == showing) s->TakeAndMoveOn();
         };
         if (auto* popups = GUIPopupManager::Instance()) {
             popups->ShowPopupWithId(PopupId::NewUnlockPopup, args);
@@ -270,6 +291,9 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
         }
     }
     UnlocksManager::SetChestOpenedCount(UnlocksManager::ChestOpenedCount() + 1);
+    // The chest is opened once: a start after this moves on instead of offering it again.
+    if (!IsBonusChunk) WriteStoredInt(keys::PAID_LEVEL, ChunkManager::CurrentPlayerLevel());
+    WonLevel::Clear();
     IsChestOpened = true;
     IsChestDoubleReady = PublisherKit::isRewardedAvailable(DOUBLE_CHEST_PLACE);
     SetCaption(IsChestDoubleReady, IsChestDoubleReady ? " X3" : "");
@@ -279,7 +303,7 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
         WaitForDoubleChest();
     }
     // With no popup to report its closing, the skin's screen moves on by itself.
-    if (skin && firstChest && !GUIPopupManager::Instance()) NoThxClicked();
+    if (skin && firstChest && !GUIPopupManager::Instance()) TakeAndMoveOn();
 }
 
 void CongratScreen::WaitForDoubleChest() {
@@ -319,12 +343,17 @@ void CongratScreen::OnDoubleChestAnswer(bool rewarded) {
         ShowCoins();
         SetCaption(false, {});
     }
-    NoThxClicked();
+    TakeAndMoveOn();
 }
 
 void CongratScreen::NoThxClicked() {
     if (IsClaimClicked || movedOn_) return;
     SoundManager::Click();
+    TakeAndMoveOn();
+}
+
+void CongratScreen::TakeAndMoveOn() {
+    if (IsClaimClicked || movedOn_) return;
     IsClaimClicked = true;
     SetActive(noThxRoot, false);
     if (thisLevelCoins > 0) {
@@ -348,12 +377,15 @@ void CongratScreen::Pay(std::int32_t coins) {
     // A picture is recorded as won when its board is complete, so it never plays (nor pays)
     // again; an ordinary level is recorded here, in the same store write as the coins.
     if (!IsBonusChunk) WriteStoredInt(keys::PAID_LEVEL, ChunkManager::CurrentPlayerLevel());
+    WonLevel::Clear();
     PlayerManager::AddCoins(coins);
 }
 
 void CongratScreen::MoveOn(bool checkInterstitial) {
     if (movedOn_) return;
     movedOn_ = true;
+    // With the next level's number, in the same store write: nothing is pending any more.
+    WonLevel::Clear();
     if (auto* presets = PresetManager::Instance()) presets->ChangePreset();
     if (auto* screens = GUIScreenManager::Instance()) screens->ShowScreenWithId(ScreenId::Main);
     if (auto* flow = ChunkManager::Instance()) flow->GenerateNextChunk();

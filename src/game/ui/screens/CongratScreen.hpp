@@ -7,6 +7,7 @@
 #include "engine/core/ComponentHandle.hpp"
 #include "engine/core/ObjectId.hpp"
 #include "engine/routine/Routines.hpp"
+#include "game/progress/WonLevel.hpp"
 #include "game/ui/framework/GUIScreen.hpp"
 #include "game/ui/screens/CoinFlight.hpp"
 
@@ -71,6 +72,10 @@ public:
     void Show(bool immediately = false, Action action = {}) override;
     void Hide(bool immediately = false, Action action = {}) override;
 
+    // The board has just completed: its pay-out and the offer are stored now, in the frame's
+    // store write, so the screen comes back with them after a close.
+    void RecordWin();
+
     // Button handlers.
     void ClaimButtonClicked();
     void NoThxClicked();
@@ -103,6 +108,11 @@ private:
     void OnOpenChestAnswer(bool rewarded);
     void OnDoubleChestAnswer(bool rewarded);
     void WaitForDoubleChest();
+    // The offer and the pay-out for the board on the screen, as the kit and the level stand.
+    WonLevel DecideWin() const;
+    // The no-thanks path without its click: pays what the screen holds and moves on. Every
+    // way out that is not a tap of its own (a claim, a video's answer, a closed popup) ends here.
+    void TakeAndMoveOn();
     void FlyCoins();
     // Adds the coins now and records the paid level in the same store write.
     void Pay(std::int32_t coins);

@@ -27,11 +27,14 @@ engine::GameObject* MainScreen::SkipRoot() const {
 
 void MainScreen::OnEnable() {
     levelToken_ = ChunkManager::OnLevelChanged().Subscribe([this] { OnLevelChanged(); });
+    textsToken_ = PublisherKit::OnTextsChanged().Subscribe([this] { OnLevelChanged(); });
 }
 
 void MainScreen::OnDisable() {
     ChunkManager::OnLevelChanged().Unsubscribe(levelToken_);
     levelToken_ = 0;
+    PublisherKit::OnTextsChanged().Unsubscribe(textsToken_);
+    textsToken_ = 0;
 }
 
 void MainScreen::RemapReferences(const engine::ObjectRemap& remap) {

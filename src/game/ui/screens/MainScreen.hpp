@@ -62,6 +62,7 @@ private:
     engine::GameObject* SkipRoot() const;
 
     engine::Event<>::Token levelToken_ = 0;
+    engine::Event<>::Token textsToken_ = 0;
     bool skipPending_ = false;
     std::uint32_t skipRequest_ = 0;  // the request the button waits for
     engine::RoutineHandle skipWait_;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.hpp"
@@ -97,6 +98,7 @@ TEST_F(CongratScreenTest, APlainClaimPaysTheLevelsCoinsOnceWithTenFlyingCoinsAnd
     presets._configs.push_back(other);
     int presetChanges = 0;
     const auto token = PresetManager::OnPresetChanged().Subscribe([&](const PresetConfig&) { ++presetChanges; });
+    const int clicks = Clicks();
     ASSERT_TRUE(Tap("CongratScreen/claimButton"));
     RunFrames(1);
     Tap("CongratScreen/claimButton");
@@ -107,6 +109,7 @@ TEST_F(CongratScreenTest, APlainClaimPaysTheLevelsCoinsOnceWithTenFlyingCoinsAnd
     EXPECT_EQ(PlayerManager::Coins(), coins);
     EXPECT_EQ(Screen().CoinCopies(), CongratScreen::MAX_FLYING_COINS);
     Run(1.0f);
+    EXPECT_EQ(Clicks() - clicks, 1) << "one tap, one click; the repeats are refused silently";
     PresetManager::OnPresetChanged().Unsubscribe(token);
     EXPECT_EQ(presetChanges, 1);
     EXPECT_EQ(PlayerManager::Coins(), coins);
@@ -152,7 +155,10 @@ TEST_F(CongratScreenTest, TheFiveFoldVideoPaysFiveTimesOnlyWhenWatched) {
         EXPECT_EQ(TextOf("CongratScreen/claimBtnText"), c.offered ? "CLAIM X5" : "CLAIM");
         Run(1.1f);
         EXPECT_EQ(Shown("CongratScreen/noThxRoot"), c.offered) << "no-thanks comes a second later";
+        const int clicks = Clicks();
         ASSERT_TRUE(Tap("CongratScreen/claimButton"));
+        Run(2.0f);  // the video's answer, if any, has come: it clicks nothing
+        EXPECT_EQ(Clicks() - clicks, 1);
         ReachMain();
         EXPECT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Main);
         EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 5);
@@ -252,7 +258,8 @@ TEST_F(CongratScreenTest, TheFirstChestGivesASkinAndLaterChestsPayCoins) {
 }
 
 // The game is killed at many moments of the screen: the store as it was on the disk at that
-// moment starts a new run. A level never pays twice, and paid coins are never lost.
+// moment starts a new run. A level never pays twice, and a win is never lost: a start before
+// the pay-out shows the won level's screen again, and its claim pays once.
 TEST_F(CongratScreenTest, AKillAtAnyMomentNeverPaysALevelTwice) {
     const testing_support::TempFolder dir("tumble-congrat-kill");
     const auto levels = std::vector<std::string>{Level({"S##"}), Level({"S##"})};
@@ -268,29 +275,47 @@ TEST_F(CongratScreenTest, AKillAtAnyMomentNeverPaysALevelTwice) {
     Run(0.5f);
     const int coins = ChunkManager::Instance()->CurrentChunk()->FinalChunkCoins();
     std::vector<std::string> disk;
+    std::optional<std::size_t> wonAt;
     Play("R");
     for (int frame = 0; frame < 150; ++frame) {
         if (frame == 60) Tap("CongratScreen/claimButton");
         RunFrames(1);
         disk.push_back(read(dir / "played.json"));
+        if (!wonAt && ChunkManager::Instance()->CurrentChunk()->Completed()) wonAt = disk.size() - 1;
     }
     ASSERT_EQ(ChunkManager::CurrentPlayerLevel(), 2);
+    ASSERT_TRUE(wonAt.has_value());
     TearDown();
 
-    int paidStores = 0;
+    int paidStores = 0, shownAgain = 0;
     for (std::size_t k = 0; k < disk.size(); ++k) {
+        SCOPED_TRACE("killed at frame " + std::to_string(k));
         std::ofstream(dir / "killed.json", std::ios::binary) << disk[k];
         StartInterface(Start().Ordinary(levels).Store(dir / "killed.json"));
-        Run(0.2f);
+        Run(1.5f);
         const int level = ChunkManager::CurrentPlayerLevel();
         const int balance = PlayerManager::Coins();
         paidStores += balance > 0;
-        // Paid means the level is behind the player; not paid means it is still to play.
-        EXPECT_EQ(balance, level == 2 ? coins : 0) << "killed at frame " << k << ": level " << level;
-        EXPECT_EQ(ChunkManager::Instance()->CurrentChunk()->Completed(), false);
+        // Paid means the level is behind the player.
+        EXPECT_EQ(balance, level == 2 ? coins : 0) << "level " << level;
+        if (level == 1 && k >= *wonAt) {
+            // Won and not paid: the same screen again, and its claim pays once.
+            ++shownAgain;
+            EXPECT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Congrat);
+            EXPECT_TRUE(ChunkManager::Instance()->CurrentChunk()->Completed());
+            EXPECT_EQ(TextOf("CongratScreen/levelCoinsCount"), std::to_string(coins));
+            Tap("CongratScreen/claimButton");
+            ReachMain();
+            EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 2);
+            EXPECT_EQ(PlayerManager::Coins(), coins);
+        } else {
+            EXPECT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Main);
+            EXPECT_FALSE(ChunkManager::Instance()->CurrentChunk()->Completed());
+        }
         TearDown();
     }
     EXPECT_GT(paidStores, 0);
+    EXPECT_GT(shownAgain, 0);
     EXPECT_LT(paidStores, static_cast<int>(disk.size()));
 }
 

@@ -6,8 +6,10 @@
 
 #include "app/scene/Content.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/board/Chunk.hpp"
+#include "game/progress/PlayerManager.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
@@ -243,6 +245,46 @@ TEST_F(MainScreenTest, TheThreeButtonsOpenTheirPopupsAndSwipesWaitMeanwhile) {
     }
     Play("R");
     EXPECT_TRUE(Board()->Completed()) << "swipes move the block again";
+}
+
+}  // namespace
+
+namespace {
+
+// The balance shows on the main screen and in the shop, counts up as the level-complete
+// screen's does, and sits where that screen's flying coins land.
+TEST_F(MainScreenTest, TheBalanceShowsOnTheMainScreenAndInTheShopAndCountsUp) {
+    StartPlain();
+    Run(0.5f);
+    auto text = [this](const char* path) { return Find(path)->GetComponent<engine::Text>()->text; };
+    auto rect = [this](const char* path) { return Find(path)->GetComponent<engine::RectTransform>()->ScreenRect(); };
+    EXPECT_EQ(text("MainScreen/coinsBalance"), "0");
+    PlayerManager::SetCoins(40);
+    Run(0.05f);
+    const int midway = std::stoi(text("MainScreen/coinsBalance"));
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 40) << "counts up rather than jumping";
+    Run(1.0f);
+    EXPECT_EQ(text("MainScreen/coinsBalance"), "40");
+
+    ASSERT_TRUE(Tap("MainScreen/shopButton"));
+    Run(1.0f);
+    EXPECT_EQ(text("ShopPopup/coinsBalance"), "40");
+    PlayerManager::SetCoins(10);  // a purchase counts down at once
+    Run(0.05f);
+    EXPECT_EQ(text("ShopPopup/coinsBalance"), "10");
+    EXPECT_EQ(text("MainScreen/coinsBalance"), "10");
+    Tap("ShopPopup/closeButton");
+    Run(1.0f);
+
+    // The won level's coins fly to the same place on the screen.
+    const engine::Rect mine = rect("MainScreen/coinsPanel/coinIcon");
+    Play("R");
+    Run(1.5f);
+    ASSERT_EQ(GUIScreenManager::CurrentScreenId, ScreenId::Congrat);
+    const engine::Rect landing = rect("CongratScreen/coinsPanel/coinIcon");
+    EXPECT_NEAR(mine.x, landing.x, 0.5f);
+    EXPECT_NEAR(mine.y, landing.y, 0.5f);
 }
 
 }  // namespace
