@@ -56,6 +56,8 @@ bool KitOptions::SetValue(std::string_view name, std::string_view value, std::st
         gdpr = value;
     } else if (name == "config-url") {
         configUrl = std::string(value);
+    } else if (name == "analytics-url") {
+        analyticsUrl = std::string(value);
     } else if (name == "data") {
         dataDir = std::filesystem::path(value);
     } else if (name == "lang") {
@@ -98,6 +100,7 @@ KitRunner::KitRunner(const KitOptions& options, std::function<bool(const std::st
     : http_(engine::CreatePlatformHttpClient()) {
     host_.settings = game::KitSettings::Load(options.assetsDir / "config/publisher_kit.json");
     if (options.configUrl) host_.settings.configServiceBaseUrl = *options.configUrl;
+    if (options.analyticsUrl) host_.settings.analyticsServiceUrl = *options.analyticsUrl;
     if (options.gdpr != "auto") host_.settings.gdpr = options.gdpr;
 
     game::RuntimeInfo device;

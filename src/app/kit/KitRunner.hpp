@@ -22,6 +22,7 @@ namespace app {
 // (?seed=, ?ads=, ...) alike.
 struct KitOptions {
     std::optional<std::string> configUrl;                 // --config-url URL: overrides the settings' service
+    std::optional<std::string> analyticsUrl;              // --analytics-url URL: the analytics service's events
     std::optional<std::filesystem::path> dataDir;         // --data DIR
     std::optional<std::string> language;                  // --lang xx / ?lang=xx: one of game::TEXT_LANGUAGES
     std::optional<std::string> deviceLanguage;            // the browser's language (else the locale's)

@@ -51,6 +51,7 @@ inline constexpr std::array START_OPTIONS{
     StartOption{"ad-seconds", StartOptionKind::Number, 0, 600, DESKTOP | PAGE | CHANGES_GAME, "", "the countdown of a full-screen demo ad"},
     StartOption{"kit-hang", StartOptionKind::Switch, 0, 0, DESKTOP | PAGE | CHANGES_GAME, "", "the kit never reports ready"},
     StartOption{"config-url", StartOptionKind::Text, 0, 0, DESKTOP | PAGE | CHANGES_GAME, "", "the kit's configuration service (on the page: plain http on this machine only)"},
+    StartOption{"analytics-url", StartOptionKind::Text, 0, 0, DESKTOP | PAGE | CHANGES_GAME, "", "the analytics service's events address (on the page: plain http on this machine only)"},
     StartOption{"lang", StartOptionKind::Text, 0, 0, DESKTOP | PAGE, "", "the language to play in (else the device's)"},
     StartOption{"data", StartOptionKind::Text, 0, 0, DESKTOP, "", "the folder of the player's data"},
     StartOption{"state-file", StartOptionKind::Text, 0, 0, DESKTOP, "", "rewrite FILE with the state JSON whenever it changes"},

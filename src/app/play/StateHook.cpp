@@ -22,6 +22,8 @@
 #include "game/progression/ChestController.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/AdsManager.hpp"
+#include "game/publisher/AnalyticsDelivery.hpp"
+#include "game/publisher/AnalyticsQueue.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/sound/SoundManager.hpp"
@@ -172,6 +174,19 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["consentShown"] = game::PublisherKit::consentDialog().active();
     const std::optional<bool> granted = game::PublisherKit::consentGranted();
     state["consentGranted"] = granted ? nlohmann::json(*granted) : nlohmann::json(nullptr);
+    {
+        // The analytics events on their way to the service.
+        const auto& delivery = game::PublisherKit::analyticsDelivery();
+        const auto& queue = game::PublisherKit::analyticsQueue();
+        static constexpr const char* CONSENT[] = {"unknown", "granted", "refused"};
+        state["analytics"] = {{"queued", queue.size()},
+                              {"dropped", queue.dropped()},
+                              {"delivered", delivery.delivered()},
+                              {"failures", delivery.failures()},
+                              {"inFlight", delivery.inFlight()},
+                              {"consent", CONSENT[static_cast<int>(delivery.consent())]},
+                              {"service", !delivery.url().empty()}};
+    }
     state["settled"] = Settled();
     state["confetti"] = ConfettiRains();
     state["framesDrawn"] = facts.framesDrawn;

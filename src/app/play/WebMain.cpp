@@ -3,6 +3,7 @@
 // downloads (WebPreInit.js), so it is there when main() runs, and written back a moment
 // after each change and when the page is hidden.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@
 #include "engine/ui/FontPacks.hpp"
 #include "engine/ui/TextShaper.hpp"
 #include "game/progress/StoredKeys.hpp"
+#include "game/publisher/PublisherKit.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/popups/MessagePopup.hpp"
 
@@ -89,8 +91,8 @@ std::string NavigatorLanguage() {
 // The page's address takes the start options of the table marked PAGE
 // (app/kit/StartOptionTable.hpp), as the desktop takes its flags: ?level=N, ?coins=N,
 // ?picture=N, ?ads=MODE, ?gdpr=apply|never|auto, ?lang=xx (else navigator.language), ?seed=N,
-// ?ad-seconds=S, ?kit-hang=1, ?config-url=URL. Each that changes the game passes the start
-// gate (app/kit/StartGate.hpp). A configuration service from the address is taken only on
+// ?ad-seconds=S, ?kit-hang=1, ?config-url=URL, ?analytics-url=URL. Each that changes the game
+// passes the start gate (app/kit/StartGate.hpp). A service's address from the page is taken only on
 // this machine (plain http to a loopback host, read alike by our reader and the browser's): a
 // link must not be able to point a player's game at somebody else's service.
 void ReadPageOptions(app::PlayOptions& options) {
@@ -100,14 +102,14 @@ void ReadPageOptions(app::PlayOptions& options) {
         const std::string name(option.name);
         const auto value = FromPage(name.c_str());
         if (!value) continue;
-        if (name == "config-url") {
+        if (name == "config-url" || name == "analytics-url") {
             if (value->empty()) continue;
             // Our strict reader and the browser's own must both find plain http to this machine.
             const engine::HttpAddress ours = engine::ParseHttpAddress(*value);
             if (ours.refusal.empty() && ours.scheme == "http" && engine::IsLoopbackHost(BrowserHost(*value)))
-                options.kit.configUrl = *value;
+                (name == "config-url" ? options.kit.configUrl : options.kit.analyticsUrl) = *value;
             else
-                engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address",
+                engine::Log::Warningf("{} {}: only a service on this machine is taken from the page address", name,
                                       *value);
             continue;
         }
@@ -457,6 +459,13 @@ int main() {
         };
     });
     // clang-format on
+    // A page being hidden may never come back: what the kit's analytics hold goes now, in a
+    // request the browser finishes after the page is gone.
+    emscripten_set_visibilitychange_callback(nullptr, false,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void*) -> EM_BOOL {
+                                                 if (e->hidden) game::PublisherKit::flushAnalytics(true);
+                                                 return false;
+                                             });
     tumble_start();
     return 0;
 }

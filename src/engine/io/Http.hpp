@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +20,14 @@ struct HttpResponse {
 struct HttpOptions {
     std::size_t maxBytes = 1024 * 1024;  // longer answers fail with "answer too large"
     int timeoutMs = 5000;                // the transfer gives up after this long
+};
+
+// What a POST carries beside its body.
+struct HttpPost {
+    std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;  // extra request headers
+    bool gzip = false;       // the backend compresses the body (off the frame thread) and says so
+    bool keepAlive = false;  // the browser finishes the request after the page is hidden or closed
 };
 
 // One request in flight. Polled from the frame thread; never blocks.
@@ -38,6 +48,10 @@ public:
     virtual ~IHttpClient() = default;
     // Starts a GET. Addresses that the transport policy refuses complete at once with !ok.
     virtual std::unique_ptr<IHttpRequest> Get(const std::string& url, const HttpOptions& options = {}) = 0;
+    // Starts a POST of body under the same policy. `ok` and `status` are as for Get; the
+    // answer's body is kept within options.maxBytes.
+    virtual std::unique_ptr<IHttpRequest> Post(const std::string& url, std::string body, const HttpPost& post,
+                                               const HttpOptions& options = {}) = 0;
 };
 
 // An address as the one strict reader sees it. Anything two readers could take differently

@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
 #include "engine/io/JsonFields.hpp"
+#include "game/publisher/AnalyticsDelivery.hpp"
 #include "game/publisher/KitClock.hpp"
 
 namespace game {
@@ -39,6 +40,7 @@ void KitAnalytics::trackEvent(const std::string& name, std::vector<AnalyticsValu
     });
     sent_.push_back(name);
     if (!file_.empty()) Append(line);
+    if (delivery_) delivery_->Add(line);
 }
 
 void KitAnalytics::Append(const std::string& line) {

@@ -8,13 +8,14 @@
 
 namespace game {
 
+class AnalyticsDelivery;
 class KitClock;
 
 using AnalyticsValue = std::variant<long long, std::string>;
 
-// The kit's analytics delivery: each event becomes one JSON line in the data folder with the
-// device and game context. The file is capped; when full it moves to "<name>.1" and a new
-// one starts.
+// The kit's analytics: each event becomes one JSON line with the device and game context,
+// written to the log in the data folder and handed to the delivery (which queues it for the
+// analytics service). The log is capped; when full it moves to "<name>.1" and a new one starts.
 class KitAnalytics {
 public:
     KitAnalytics(const KitClock& clock, std::filesystem::path file, long long maxBytes);
@@ -29,6 +30,7 @@ public:
     bool knowsDevice() const { return knowsDevice_; }
     void setSegment(int segment) { segment_ = segment; }
     void setLevel(int level) { level_ = level; }
+    void setDelivery(AnalyticsDelivery* delivery) { delivery_ = delivery; }
     int level() const { return level_; }
 
     void trackEvent(const std::string& name, std::vector<AnalyticsValue> values = {});
@@ -50,6 +52,7 @@ private:
     int segment_ = 0;
     int level_ = 0;
     std::vector<std::string> sent_;
+    AnalyticsDelivery* delivery_ = nullptr;
 };
 
 }  // namespace game

@@ -25,6 +25,8 @@ KitSettings KitSettings::Load(const std::filesystem::path& file) {
             if (auto it = doc.find(name); it != doc.end()) out = it->get<std::string>();
         };
         str("configServiceBaseUrl", s.configServiceBaseUrl);
+        str("analyticsServiceUrl", s.analyticsServiceUrl);
+        str("analyticsQueueFileName", s.analyticsQueueFileName);
         str("appKeyAndroid", s.appKeyAndroid);
         str("appKeyIos", s.appKeyIos);
         str("analyticsGameKey", s.analyticsGameKey);
@@ -38,6 +40,12 @@ KitSettings KitSettings::Load(const std::filesystem::path& file) {
         if (auto it = doc.find("analyticsMaxBytes"); it != doc.end())
             s.analyticsMaxBytes =
                 engine::CheckedWhole(file.string(), "analyticsMaxBytes", *it, 1024, 1LL << 30, s.analyticsMaxBytes);
+        if (auto it = doc.find("analyticsQueueMaxEvents"); it != doc.end())
+            s.analyticsQueueMaxEvents = engine::CheckedWhole(file.string(), "analyticsQueueMaxEvents", *it, 10,
+                                                             1'000'000, s.analyticsQueueMaxEvents);
+        if (auto it = doc.find("analyticsQueueMaxBytes"); it != doc.end())
+            s.analyticsQueueMaxBytes = engine::CheckedWhole(file.string(), "analyticsQueueMaxBytes", *it, 64 * 1024,
+                                                            64LL << 20, s.analyticsQueueMaxBytes);
         if (auto it = doc.find("notificationsEnabled"); it != doc.end()) s.notificationsEnabled = it->get<bool>();
     } catch (const nlohmann::json::exception&) {
         engine::Log::Warningf("{}: a kit setting has the wrong type, using defaults", file.string());

@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "game/publisher/AdsManager.hpp"
+#include "game/publisher/AnalyticsDelivery.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitClock.hpp"
@@ -41,6 +42,10 @@ struct KitCore {
           storage(Storage::Load(h.dataDir.empty() ? std::filesystem::path{} : h.dataDir / h.settings.storageFileName)),
           analytics(*clock, h.dataDir.empty() ? std::filesystem::path{} : h.dataDir / h.settings.analyticsFileName,
                     h.settings.analyticsMaxBytes),
+          queue(h.dataDir.empty() ? std::filesystem::path{} : h.dataDir / h.settings.analyticsQueueFileName,
+                {static_cast<std::size_t>(h.settings.analyticsQueueMaxEvents),
+                 static_cast<std::size_t>(h.settings.analyticsQueueMaxBytes)}),
+          delivery(*clock, random, queue),
           remote(analytics, random),
           network(h.adNetwork ? h.adNetwork : &ownNetwork),
           ads(*clock, *network, storage, analytics, remote),
@@ -56,6 +61,8 @@ struct KitCore {
             std::filesystem::create_directories(h.dataDir, ec);
         }
         if (h.device) device = *h.device;
+        queue.Load();
+        analytics.setDelivery(&delivery);
         ads.setConsentDialogOpener(
             [this](bool afterWithdrawal) { afterWithdrawal ? dialog.ShowClosablePopup() : dialog.ShowPopup(); });
         ads.setNetworkProbe([this] { return !remote.fetchFoundNoNetwork(); });
@@ -71,6 +78,8 @@ struct KitCore {
     engine::Random random;
     Storage storage;
     KitAnalytics analytics;
+    AnalyticsQueue queue;
+    AnalyticsDelivery delivery;
     RemoteConfigManager remote;
     DemoAdNetwork ownNetwork{DemoAdNetwork::Settings{}};
     IAdNetwork* network;
@@ -130,8 +139,18 @@ RuntimeInfo CompleteDevice(KitCore& k, RuntimeInfo info) {
     return info;
 }
 
+// Events leave the device once the ad SDK says consent rules do not apply, or the player
+// consented; where they apply and no consent is stored, none is sent or kept.
+DeliveryConsent ConsentForDelivery(KitCore& k) {
+    const auto applies = k.ads.isGdprApplicable();
+    if (!applies) return DeliveryConsent::Unknown;
+    if (!*applies || k.storage.consetWasGranted) return DeliveryConsent::Granted;
+    return DeliveryConsent::Refused;
+}
+
 void EnterRemoteConfig(KitCore& k, const RuntimeInfo& device) {
     k.facts = device;
+    k.delivery.setDevice(device.idfv);
     k.analytics.setContext(k.config.appKey, device);
     k.stage = InitState::RemoteConfig;
     k.remote.initRoutine(k.host.http, k.config.appKey, device);
@@ -219,6 +238,7 @@ void PublisherKit::init(const PublisherKitConfig& config) {
     k.config = config;
     k.ads.setConfiguredUnits(config.bannerAdUnitId, config.interstitialAdUnitId, config.rewardedAdUnitId);
     const std::string language = k.device && !k.device->language.empty() ? k.device->language : "en";
+    k.delivery.configure(k.host.http, k.host.settings.analyticsServiceUrl);
     k.remote.configure({k.host.dataDir, k.host.builtInConfigDir, k.host.settings.localConfigPrefix,
                         k.host.settings.configServiceBaseUrl, language});
     // The device facts are usually known already; config_loaded then reaches analytics.
@@ -245,6 +265,22 @@ void PublisherKit::update(double dt) {
         }
     }
     k.ads.update(dt);
+    k.delivery.setConsent(ConsentForDelivery(k));
+    k.delivery.Update();
+}
+
+void PublisherKit::flushAnalytics(bool keepAlive) {
+    auto& s = State();
+    if (!s.core) return;
+    s.core->delivery.setConsent(ConsentForDelivery(*s.core));
+    s.core->delivery.Flush(keepAlive);
+}
+
+const AnalyticsDelivery& PublisherKit::analyticsDelivery() {
+    return Core().delivery;
+}
+const AnalyticsQueue& PublisherKit::analyticsQueue() {
+    return Core().queue;
 }
 
 InitState PublisherKit::stage() {
@@ -293,6 +329,8 @@ std::optional<bool> PublisherKit::isGdprApplicable() {
 
 void PublisherKit::grantGdprConsent() {
     KitCore& k = Core();
+    // The grant itself is the first event the consent lets out.
+    k.delivery.setConsent(DeliveryConsent::Granted);
     k.analytics.trackEvent("gdpr_grant_consent");
     k.ads.grantConsent();
 }

@@ -13,6 +13,8 @@
 namespace game {
 
 class AdsManager;
+class AnalyticsDelivery;
+class AnalyticsQueue;
 class ConsentDialog;
 class RemoteConfigManager;
 class Storage;
@@ -37,6 +39,8 @@ public:
     static void setRuntimeInfo(const RuntimeInfo& device);
     // One frame of play time: the start routine, the ad manager and the ad network.
     static void update(double dt);
+    // Sends the analytics events waiting now (the page is being hidden: keepAlive).
+    static void flushAnalytics(bool keepAlive);
 
     // --- game side ---------------------------------------------------------------------------
     static void init(const PublisherKitConfig& config);
@@ -96,6 +100,8 @@ public:
     static ConsentDialog& consentDialog();
     static const RemoteConfigManager& remoteConfigManager();
     static Storage& storage();
+    static const AnalyticsDelivery& analyticsDelivery();
+    static const AnalyticsQueue& analyticsQueue();
     // Names of the analytics events delivered in this run.
     static const std::vector<std::string>& sentEvents();
     // Every level event asked for since the last reset, as "level_started:3" lines.

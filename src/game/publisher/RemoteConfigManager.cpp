@@ -53,11 +53,21 @@ std::string RemoteConfigManager::BuildConfigUrl(std::string_view baseUrl, std::s
     return url;
 }
 
+std::string RemoteConfigManager::Refusal(std::string_view text, std::optional<RemoteConfig>* parsed) {
+    if (text.empty() || text.front() != '{') return "not a configuration document (it does not start with \"{\")";
+    if (text.size() > engine::MAX_DATA_FILE_BYTES)
+        return "larger than the " + std::to_string(engine::MAX_DATA_FILE_BYTES) + " bytes the game reads";
+    std::string fault;
+    auto document = RemoteConfig::Parse(text, &fault);
+    if (!document) return fault;
+    if (parsed) *parsed = std::move(document);
+    return {};
+}
+
 bool RemoteConfigManager::Apply(std::string_view text, const std::string& origin, const std::string& what) {
     if (text.empty() || text.front() != '{') return false;
-    std::string fault;
-    auto parsed = RemoteConfig::Parse(text, &fault);
-    if (!parsed) {
+    std::optional<RemoteConfig> parsed;
+    if (const std::string fault = Refusal(text, &parsed); !fault.empty()) {
         engine::Log::Warningf("{}: configuration ignored: {}", what, fault);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ public:
         places_.language = language;
         config_.buildLocalizedMessages(language);
     }
+
+    // Why the game would not take text as its configuration document; empty when it would
+    // (and then *parsed holds the document). The service's publish step asks the same.
+    static std::string Refusal(std::string_view text, std::optional<RemoteConfig>* parsed = nullptr);
 
     void initLocal(const std::string& appKey, const std::string& version);
     bool localLoaded() const { return localLoaded_; }

@@ -1,5 +1,6 @@
 // The platform HTTP client's transport rules, against a real server on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <thread>
@@ -59,6 +60,47 @@ TEST(HttpClientTest, AnswersAreCappedAndRedirectsNeverGoToPlainHttp) {
     const auto redirect = Fetch(*http, server.Base("redirect") + "app");
     EXPECT_FALSE(redirect.ok);
     EXPECT_EQ(server.requests.load(), 4);  // the redirect target was never asked
+}
+
+// A POST goes as gzip, says so, carries its headers, and its answer's status comes back.
+TEST(HttpClientTest, APostIsCompressedAndItsStatusComesBack) {
+    httplib::Server server;
+    std::string encoding, type, batch, body;
+    server.Post("/v1/events", [&](const httplib::Request& req, httplib::Response& res) {
+        encoding = req.get_header_value("Content-Encoding");
+        type = req.get_header_value("Content-Type");
+        batch = req.get_header_value("Batch");
+        body = req.body;  // inflated by the server
+        res.status = req.get_param_value("answer") == "refuse" ? 400 : 200;
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto http = engine::CreatePlatformHttpClient();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/v1/events";
+    auto post = [&](const std::string& address) {
+        engine::HttpPost p;
+        p.contentType = "text/plain; charset=utf-8";
+        p.headers = {{"Batch", "b1"}};
+        p.gzip = true;
+        auto request = http->Post(address, std::string(3000, 'e') + "\n", p);
+        for (int i = 0; i < 1000 && !request->Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(request->Done());
+        return request->Response();
+    };
+    const auto taken = post(url);
+    EXPECT_TRUE(taken.ok);
+    EXPECT_EQ(encoding, "gzip");
+    EXPECT_EQ(type, "text/plain; charset=utf-8");
+    EXPECT_EQ(batch, "b1");
+    EXPECT_EQ(body, std::string(3000, 'e') + "\n");
+    const auto refused = post(url + "?answer=refuse");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_FALSE(refused.transportError);
+    EXPECT_NE(post("http://192.0.2.1/v1/events").error.find("refused address"), std::string::npos);
+    server.stop();
+    serving.join();
 }
 
 TEST(HttpClientTest, NoConnectionIsReportedAsSuch) {

@@ -7,6 +7,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/io/Http.hpp"
 #include "game/publisher/AdsManager.hpp"
+#include "game/publisher/AnalyticsDelivery.hpp"
+#include "game/publisher/AnalyticsQueue.hpp"
 #include "game/publisher/ConsentDialog.hpp"
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitClock.hpp"
@@ -15,6 +17,7 @@
 #include "game/publisher/PublisherKitApp.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
 #include "game/publisher/Storage.hpp"
+#include "support/HeldHttpClient.hpp"
 #include "support/PublisherTestSupport.hpp"
 
 namespace game {
@@ -47,6 +50,10 @@ class OfflineHttpClient final : public engine::IHttpClient {
 public:
     std::unique_ptr<engine::IHttpRequest> Get(const std::string& url, const engine::HttpOptions&) override {
         urls.push_back(url);
+        return std::make_unique<Failed>();
+    }
+    std::unique_ptr<engine::IHttpRequest> Post(const std::string&, std::string, const engine::HttpPost&,
+                                               const engine::HttpOptions&) override {
         return std::make_unique<Failed>();
     }
     std::vector<std::string> urls;
@@ -137,6 +144,10 @@ TEST_F(PublisherKitTest, ConfigurationStageWaitsForTheFetch) {
             void Cancel() override {}
         };
         std::unique_ptr<engine::IHttpRequest> Get(const std::string&, const engine::HttpOptions&) override {
+            return std::make_unique<R>();
+        }
+        std::unique_ptr<engine::IHttpRequest> Post(const std::string&, std::string, const engine::HttpPost&,
+                                                   const engine::HttpOptions&) override {
             return std::make_unique<R>();
         }
     } never;
@@ -365,6 +376,41 @@ TEST_F(PublisherKitTest, WithdrawingConsentAsksAgainAndConfirmingGrantsAgain) {
     PublisherKit::consentDialog().ClickOk();
     EXPECT_TRUE(Storage::Load(dir / "data/publisher_storage.json").consetWasGranted);
     EXPECT_EQ(PublisherKit::adsManager().shouldShowGdprPopup(), std::optional<bool>(false));
+}
+
+// Events wait until the ad SDK says whether consent rules apply; where they apply, nothing is
+// kept or sent until the player consents, and the grant is the first event that goes; a
+// withdrawal empties the queue again.
+TEST_F(PublisherKitTest, AnalyticsLeaveOnlyWithConsentWhereItApplies) {
+    KitHost host = Host(DemoAdNetwork::Gdpr::Apply);
+    testing::HeldHttpClient http;
+    host.http = &http;
+    host.settings.analyticsServiceUrl = "https://events.example/v1/events";
+    PublisherKitApp::Start(host);
+    Step(0.05);
+    EXPECT_EQ(PublisherKit::analyticsDelivery().consent(), DeliveryConsent::Unknown);
+    EXPECT_GT(PublisherKit::analyticsQueue().size(), 0u) << "the start's events wait";
+    Step(0.5);
+    ASSERT_TRUE(PublisherKit::consentDialog().active());
+    EXPECT_EQ(PublisherKit::analyticsDelivery().consent(), DeliveryConsent::Refused);
+    EXPECT_EQ(PublisherKit::analyticsQueue().size(), 0u);
+    PublisherKit::trackLevelStarted(1);
+    Step(40);
+    PublisherKit::flushAnalytics(true);
+    EXPECT_EQ(PublisherKit::analyticsQueue().size(), 0u);
+    EXPECT_EQ(http.posts, 0);
+    PublisherKit::consentDialog().ClickAccept();
+    PublisherKit::consentDialog().ClickOk();
+    EXPECT_EQ(PublisherKit::analyticsDelivery().consent(), DeliveryConsent::Granted);
+    ASSERT_GE(PublisherKit::analyticsQueue().size(), 1u);
+    EXPECT_NE(PublisherKit::analyticsQueue().lines().front().find("\"gdpr_grant_consent\""), std::string::npos);
+    Step(31);
+    ASSERT_EQ(http.posts, 1);
+    EXPECT_EQ(http.body.find("level_started"), std::string::npos) << "nothing from before the consent";
+    PublisherKit::revokeGdprConsent();
+    Step(0.1);
+    EXPECT_EQ(PublisherKit::analyticsDelivery().consent(), DeliveryConsent::Refused);
+    EXPECT_EQ(PublisherKit::analyticsQueue().size(), 0u);
 }
 
 // The decline is the other answer of the same dialog: the game goes on at once with ads that

@@ -4,6 +4,7 @@
 #include "engine/io/Http.hpp"
 #include "game/publisher/KitClock.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
+#include "support/HeldHttpClient.hpp"
 #include "support/PublisherTestSupport.hpp"
 
 namespace game {
@@ -16,26 +17,7 @@ using testing_support::TempFolder;
 const std::string kGood = R"({"game_settings": {"flowJson": "[7,8]"}})";
 const std::string kBuiltIn = R"({"game_settings": {"flowJson": "[1]"}})";
 
-// A server stand-in whose answer the test releases when it wants.
-class HeldHttpClient final : public engine::IHttpClient {
-public:
-    struct Held final : engine::IHttpRequest {
-        bool done = false;
-        bool cancelled = false;
-        engine::HttpResponse response;
-        bool Done() const override { return done; }
-        const engine::HttpResponse& Response() const override { return response; }
-        void Cancel() override { cancelled = true; }
-    };
-    std::unique_ptr<engine::IHttpRequest> Get(const std::string& u, const engine::HttpOptions&) override {
-        url = u;
-        auto r = std::make_unique<Held>();
-        last = r.get();
-        return r;
-    }
-    std::string url;
-    Held* last = nullptr;
-};
+using testing::HeldHttpClient;
 
 struct ManagerFixture {
     explicit ManagerFixture(std::string baseUrl = "") : analytics(clock, {}, 1 << 20), remote(analytics, random) {

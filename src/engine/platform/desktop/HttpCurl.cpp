@@ -1,4 +1,4 @@
-// Native HTTP GET on libcurl. Each request runs on its own worker thread; the frame thread
+// Native HTTP GET and POST on libcurl. Each request runs on its own worker thread; the frame thread
 // only polls an atomic flag. Certificate and host verification stay at libcurl's defaults.
 // libcurl and the TLS, SSH, LDAP and Kerberos libraries it pulls in are loaded by the first
 // request's worker, not at exec: loading them all takes ~10 ms that the window's first frame
@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "engine/platform/PlatformGzip.hpp"
 #include "engine/platform/PlatformHttp.hpp"
 
 namespace engine {
@@ -25,6 +27,8 @@ struct CurlApi {
     CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
     void (*easyCleanup)(CURL*) = nullptr;
     const char* (*easyStrerror)(CURLcode) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
     std::string error;  // why libcurl is not there; empty once it is
 };
 
@@ -53,7 +57,9 @@ const CurlApi& Curl() {
             Find(library, "curl_easy_setopt", api.easySetopt) && Find(library, "curl_easy_perform", api.easyPerform) &&
             Find(library, "curl_easy_getinfo", api.easyGetinfo) &&
             Find(library, "curl_easy_cleanup", api.easyCleanup) &&
-            Find(library, "curl_easy_strerror", api.easyStrerror);
+            Find(library, "curl_easy_strerror", api.easyStrerror) &&
+            Find(library, "curl_slist_append", api.slistAppend) &&
+            Find(library, "curl_slist_free_all", api.slistFreeAll);
         if (!all) {
             api.error = "the HTTP library lacks a function it needs";
             return;
@@ -66,6 +72,8 @@ const CurlApi& Curl() {
 struct Transfer {
     std::string url;
     HttpOptions options;
+    std::optional<HttpPost> post;  // none: a GET
+    std::string body;              // what a POST sends
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
     bool tooLarge = false;
@@ -116,7 +124,23 @@ void Run(Transfer& t) {
     api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     api.easySetopt(curl, CURLOPT_XFERINFODATA, &t);
     api.easySetopt(curl, CURLOPT_USERAGENT, "tumbletile");
+    curl_slist* headers = nullptr;
+    if (t.post) {
+        if (t.post->gzip) {
+            t.body = GzipCompress(t.body);
+            headers = api.slistAppend(headers, "Content-Encoding: gzip");
+        }
+        headers = api.slistAppend(headers, ("Content-Type: " + t.post->contentType).c_str());
+        for (const auto& [name, value] : t.post->headers)
+            headers = api.slistAppend(headers, (name + ": " + value).c_str());
+        api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // a moved service is an answer, not a retry
+        api.easySetopt(curl, CURLOPT_POST, 1L);
+        api.easySetopt(curl, CURLOPT_POSTFIELDS, t.body.data());
+        api.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        api.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
     const CURLcode code = api.easyPerform(curl);
+    if (headers) api.slistFreeAll(headers);
     long status = 0;
     api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     api.easyCleanup(curl);
@@ -138,9 +162,11 @@ void Run(Transfer& t) {
 
 class CurlRequest final : public IHttpRequest {
 public:
-    CurlRequest(std::string url, const HttpOptions& options) {
+    CurlRequest(std::string url, const HttpOptions& options, std::optional<HttpPost> post = {}, std::string body = {}) {
         transfer_.url = std::move(url);
         transfer_.options = options;
+        transfer_.post = std::move(post);
+        transfer_.body = std::move(body);
         if (std::string why = HttpUrlRefusal(transfer_.url); !why.empty()) {
             transfer_.response.error = "refused address: " + why;
             transfer_.done = true;
@@ -168,6 +194,10 @@ class CurlClient final : public IHttpClient {
 public:
     std::unique_ptr<IHttpRequest> Get(const std::string& url, const HttpOptions& options) override {
         return std::make_unique<CurlRequest>(url, options);
+    }
+    std::unique_ptr<IHttpRequest> Post(const std::string& url, std::string body, const HttpPost& post,
+                                       const HttpOptions& options) override {
+        return std::make_unique<CurlRequest>(url, options, post, std::move(body));
     }
 };
 
