@@ -160,8 +160,13 @@ try {
       fail('ja offline, never fetched: English did not stand in');
     // The browser's own lines for the refused requests are no fault of the page.
     game.errors.splice(0, game.errors.length, ...game.errors.filter((e) => !e.startsWith('Failed to load resource')));
-    const label = (await game.widget('MainScreen/currentLevel'))?.text;
-    if (!/^LEVEL \d+$/.test(label ?? '')) fail(`ja offline, never fetched: the level label reads ${JSON.stringify(label)}`);
+    // The labels follow the stand-in on the game's next step, not in the same one.
+    const english = () => /^LEVEL \d+$/.test(
+      (window.tumble.state().widgets ?? []).find((w) => w.path === 'MainScreen/currentLevel')?.text ?? '');
+    if (!(await game.until(english, null, 10000))) {
+      const label = (await game.widget('MainScreen/currentLevel'))?.text;
+      fail(`ja offline, never fetched: the level label reads ${JSON.stringify(label)}`);
+    }
     writeFileSync(join(out, 'phone-main-ja-no-pack.png'), await checkNoBoxes(game, 'ja offline, never fetched'));
     if ((await game.state()).ui.language !== 'ja') fail('ja offline: the language asked for was forgotten');
     await context.setOffline(false);

@@ -23,7 +23,7 @@ const playFor = (game, seconds, from) =>
 try {
   // No ads: neither the skip offer nor the banner comes to move the screen.
   const context = await phoneContext(browser, 390, 844, 1);
-  const still = await openGame(context, `${url}?level=1&ads=none&seed=3`);
+  const still = await openGame(context, `${url}?level=3&ads=none&seed=3`);
   if (!(await still.until(onMain, null, 30000))) fail('the main screen did not come');
   if (!(await still.until(() => window.tumble.state().quiet, null, 30000))) fail('a still main screen never stopped drawing');
   const start = await facts(still);
@@ -45,7 +45,7 @@ try {
   // With a video to offer, the skip button pops 10 s after the level started, though nothing
   // was drawn in the quiet seconds before it.
   const offers = await phoneContext(browser, 390, 844, 1);
-  const game = await openGame(offers, `${url}?level=1&seed=3`);
+  const game = await openGame(offers, `${url}?level=3&seed=3`);
   if (!(await game.until(onMain, null, 30000))) fail('the main screen did not come');
   const shown = await facts(game);
   if (!(await game.until(() => window.tumble.state().quiet, null, 30000))) fail('the main screen never stopped drawing');
