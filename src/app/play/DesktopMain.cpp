@@ -32,6 +32,7 @@
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
+#include "engine/core/WindowFit.hpp"
 #include "engine/platform/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "game/progress/StoredKeys.hpp"
@@ -202,6 +203,11 @@ int main(int argc, char** argv) {
             if (!stateFile.empty()) state.Write(g.StateJson());
             return !autoplaying || autoplay.AfterFrame(g);
         };
-    const int rc = engine::platform::RunApp(game, {});
+    // The window opens at the size the player last gave it (fitted to the screen).
+    engine::platform::WindowConfig window;
+    const auto sizeFile = options.kit.dataDir.value_or(engine::Files().DataDirectory()) / "window.json";
+    window.remembered = engine::LoadWindowSize(sizeFile);
+    window.onClose = [&](engine::WindowSize size) { engine::SaveWindowSize(sizeFile, size); };
+    const int rc = engine::platform::RunApp(game, window);
     return rc != 0 ? rc : autoplay.exitCode;
 }
