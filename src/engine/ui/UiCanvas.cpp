@@ -66,6 +66,19 @@ void DrawImage(const Image& image, const Rect& r, float pixelScale, const Color&
             const float k = image.FillAmount();
             if (k <= 0.0f) break;
             Rect part = r, partUv = uv;
+            if (border > 0) {
+                // A sliced picture is drawn whole over the filled part, so its rounded ends stay
+                // round; the part starts as a dot as long as it is high.
+                if (image.fillMethod == FillMethod::Horizontal) {
+                    part.w = std::max(r.w * k, std::min(r.w, r.h));
+                    if (image.fillFromEnd) part.x = r.x + r.w - part.w;
+                } else {
+                    part.h = std::max(r.h * k, std::min(r.h, r.w));
+                    if (image.fillFromEnd) part.y = r.y + r.h - part.h;
+                }
+                batch.AddSliced(part, uv, border, uvBorderX, uvBorderY, color);
+                break;
+            }
             if (image.fillMethod == FillMethod::Horizontal) {
                 part.w = r.w * k;
                 partUv.w = uv.w * k;

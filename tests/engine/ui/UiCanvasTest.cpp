@@ -94,15 +94,28 @@ TEST_F(UiCanvasTest, ImagesDrawSimpleSlicedAndFilled) {
     ExpectRect(Quad(0), 0, 0, 5, 5);
     ExpectRect(Quad(4), 5, 5, 90, 40);
 
-    // Filled from the left: a quarter of the rectangle and of the picture.
+    // Filled, a sliced picture: drawn whole over the filled part, so both ends stay rounded
+    // (the corner quads keep their size), never narrower than it is high.
     plain.type = ImageType::Filled;
+    plain.SetFillAmount(0.75f);
+    Draw();
+    ASSERT_EQ(Quads(), 9u);
+    ExpectRect(Quad(0), 0, 0, 5, 5);
+    ExpectRect(Quad(8), 70, 45, 5, 5);
+    plain.SetFillAmount(0.01f);
+    Draw();
+    ExpectRect(Quad(8), 45, 45, 5, 5);
+
+    // Filled, a plain picture: a quarter of the rectangle and of the picture.
+    plain.sprite = "white";
     plain.SetFillAmount(0.25f);
     Draw();
     ASSERT_EQ(Quads(), 1u);
     ExpectRect(Quad(0), 0, 0, 25, 50);
-    const SpriteFrame* panel = atlas.FindSprite("panel");
-    EXPECT_NEAR(Uv(0).w, panel->uv.w * 0.25f, 1e-6f);
-    EXPECT_NEAR(Uv(0).x, panel->uv.x, 1e-6f);
+    const SpriteFrame* white = atlas.FindSprite("white");
+    ASSERT_NE(white, nullptr);
+    EXPECT_NEAR(Uv(0).w, white->uv.w * 0.25f, 1e-6f);
+    EXPECT_NEAR(Uv(0).x, white->uv.x, 1e-6f);
     // From the right end, and vertically from the bottom.
     plain.fillFromEnd = true;
     Draw();
