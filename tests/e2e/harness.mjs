@@ -62,8 +62,9 @@ export function phoneContext(browser, width = 390, height = 844, deviceScaleFact
   });
 }
 
-// One page of the game with its errors collected and touch helpers over CDP.
-export async function openGame(context, url) {
+// One page of the game with its errors collected and input helpers: touches over CDP, or
+// with `mouse` the mouse and the arrow keys (a page without touch).
+export async function openGame(context, url, { mouse = false } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -75,6 +76,7 @@ export async function openGame(context, url) {
   const widget = async (path) => ((await state()).widgets ?? []).find((w) => w.path === path) ?? null;
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const tapAt = async (x, y) => {
+    if (mouse) return page.mouse.click(x, y);
     await touch('touchStart', [{ x, y, id: 1 }]);
     await touch('touchEnd', []);
   };
@@ -90,11 +92,17 @@ export async function openGame(context, url) {
       await tapAt(w.rect[0] + w.rect[2] / 2, w.rect[1] + w.rect[3] / 2);
       return true;
     },
-    // A quick touch swipe from the middle of the lower canvas.
+    // A quick touch swipe (a mouse drag) from the middle of the lower canvas.
     async swipe(dir) {
       const box = await page.locator('#canvas').boundingBox();
       const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
       const [dx, dy] = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] }[dir.toUpperCase()];
+      if (mouse) {
+        await page.mouse.move(cx, cy);
+        await page.mouse.down();
+        for (let k = 1; k <= 5; ++k) await page.mouse.move(cx + dx * 18 * k, cy + dy * 18 * k);
+        return page.mouse.up();
+      }
       const point = (k) => [{ x: cx + dx * 90 * k, y: cy + dy * 90 * k, id: 1 }];
       await touch('touchStart', point(0));
       for (let k = 1; k <= 5; ++k) await touch('touchMove', point(k / 5));
@@ -105,4 +113,84 @@ export async function openGame(context, url) {
     },
   };
   return game;
+}
+
+// Waits until a widget is on the screen and stands still (popups and screens slide in), so a
+// tap lands where it is drawn: no popup is sliding and the widget's place is the same over
+// two frames drawn apart.
+export async function steady(game, path, timeout = 15000) {
+  const ends = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < ends) {
+    const [s, frames] = await game.page.evaluate(() => [window.tumble.state(), window.tumble.stats().frames]);
+    const w = (s.widgets ?? []).find((x) => x.path === path);
+    const at = w && !s.ui.popupInTransition ? JSON.stringify(w.rect) : null;
+    if (at && last && at === last.at && frames >= last.frames + 2) return true;
+    if (!last || at !== last.at) last = { at, frames };
+    await game.page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// Plays a board by its solution (each swipe once the last roll has settled) and waits for
+// the level-complete screen.
+export async function win(game, moves) {
+  for (const move of moves) {
+    await game.until(() => window.tumble.state().settled, null, 8000);
+    const before = JSON.stringify((await game.state()).footprint);
+    await game.swipe(move);
+    if (!(await game.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, 8000)))
+      fail(`the swipe ${move} did not roll`);
+  }
+  const onCongrat = () => { const u = window.tumble.state().ui; return u.screen === 'Congrat' && !u.inTransition; };
+  if (!(await game.until(onCongrat, null, 15000))) {
+    fail(`no level-complete screen after ${moves}: ${JSON.stringify((await game.state()).ui)}`);
+    return false;
+  }
+  return steady(game, 'CongratScreen/claimButton');
+}
+
+// Watches a full-screen demo ad to its end (or, for one that never ends, closes it once its
+// countdown is over) and closes it.
+export async function watchAd(game) {
+  if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'DemoAd/closeButton'), null, 6000)))
+    return false;
+  await game.until(() => {
+    const c = (window.tumble.state().widgets ?? []).find((w) => w.path === 'DemoAd/Countdown');
+    return c && (c.text === 'Reward earned!' || c.text === '' || / 0 s$/.test(c.text));
+  }, null, 15000);
+  // A network that cuts its video short has closed it by itself.
+  const close = await game.widget('DemoAd/closeButton');
+  if (close) await game.tapAt(close.rect[0] + close.rect[2] / 2, close.rect[1] + close.rect[3] / 2);
+  return true;
+}
+
+// Waits for "Main" to show the level; closes any full-screen ad on the way (an ad holds the
+// game) and the rating request without a rating (noted in `seen.rating`).
+export async function reachMain(game, level, { seen = {}, timeout = 60000 } = {}) {
+  const ends = Date.now() + timeout;
+  while (Date.now() < ends) {
+    const s = await game.state();
+    const paths = new Set((s.widgets ?? []).map((w) => w.path));
+    if (paths.has('DemoAd/closeButton')) {
+      await watchAd(game);
+      continue;
+    }
+    if (s.ui.popup === 'RateUsPopup') {
+      seen.rating = true;
+      if (await steady(game, 'RateUsPopup/closeButton', 5000)) await game.tap('RateUsPopup/closeButton');
+      await game.until(() => window.tumble.state().ui.popup === null, null, 5000);
+      continue;
+    }
+    if (s.ui.screen === 'Main' && !s.ui.inTransition && s.progress.level === level && s.ui.popup === null) {
+      // An interstitial may come with the main screen.
+      await game.page.waitForTimeout(300);
+      if (!(await game.widget('DemoAd/closeButton'))) return true;
+      continue;
+    }
+    await game.page.waitForTimeout(150);
+  }
+  const s = await game.state();
+  fail(`did not reach the main screen of level ${level}: ${JSON.stringify(s.ui)} level ${s.progress.level}`);
+  return false;
 }
