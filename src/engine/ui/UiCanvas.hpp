@@ -35,10 +35,20 @@ public:
     // Screens wider than this width / height lay the canvas out in a column of that shape in
     // their middle, so a portrait layout stays one on a landscape page; 0: the whole screen.
     float maxAspect = 0.0f;
+    // When set, the reference units across the screen's shorter side: the scale is that side
+    // divided by this on every shape (a portrait phone and the same phone turned keep the
+    // sizes of things), the canvas spans the whole width, and match and maxAspect do nothing.
+    float shortSide = 0.0f;
 
     // The screen in pixels; the front end sets it each frame.
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
     Vec2 ScreenSize() const { return screen_; }
+    // A strip along the bottom of the screen (pixels) the canvas keeps free: the kit's banner.
+    // The scale stays the screen's.
+    void SetBottomInset(float pixels) { bottomInset_ = pixels; }
+    float BottomInset() const { return bottomInset_; }
+    // Whether the layout is a wide one: the part it lays out in is wider than tall.
+    bool Wide() const;
     // The part of the screen the canvas lays out in, in pixels.
     Rect Area() const;
     // Screen pixels per reference unit.
@@ -62,6 +72,7 @@ protected:
 
 private:
     Vec2 screen_{1080.0f, 1920.0f};
+    float bottomInset_ = 0.0f;
     std::uint64_t order_ = 0;  // when it was enabled, for equal sort orders
 };
 

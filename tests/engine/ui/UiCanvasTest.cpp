@@ -220,6 +220,45 @@ TEST_F(UiCanvasTest, TextDrawsInItsColourAndShrinksToFit) {
     EXPECT_GT(Quad(1).y, Quad(0).y);
 }
 
+TEST_F(UiCanvasTest, ATextShadowIsDrawnFirstBelowAndRightOfTheText) {
+    RectTransform& label = Element("label", nullptr, {0, 0}, Vec3(0), {200, 40});
+    Text& text = label.Owner().AddComponent<Text>("AA", 40.0f, Color(1, 1, 1, 1));
+    text.shadow = Color(0, 0, 0, 0.5f);
+    text.shadowOffset = {4, 6};  // 2 and 3 px on this half-size screen
+    Draw();
+    ASSERT_EQ(Quads(), 4u);
+    EXPECT_EQ(ColorOf(0), Color(0, 0, 0, 0.5f));
+    EXPECT_EQ(ColorOf(2), Color(1, 1, 1, 1));
+    EXPECT_NEAR(Quad(0).x - Quad(2).x, 2.0f, 1e-4f);
+    EXPECT_NEAR(Quad(0).y - Quad(2).y, 3.0f, 1e-4f);
+}
+
+// Scaled by the shorter side, a phone held either way shows things at one size, and the
+// canvas spans the whole width; the banner's strip is kept free without changing the scale.
+TEST_F(UiCanvasTest, AShortSideCanvasKeepsItsSizesOnEveryShapeAndLeavesTheBannerStrip) {
+    canvas->shortSide = 1080.0f;
+    canvas->maxAspect = 9.0f / 16.0f;  // no column with a short side
+    RectTransform& corner = Element("corner", nullptr, {1, 1}, Vec3(0), {108, 108});
+    corner.pivot = {1, 1};
+    struct Case {
+        Vec2 screen;
+        float scale;
+        bool wide;
+    };
+    for (const Case& c : {Case{{390, 844}, 390.0f / 1080, false}, Case{{844, 390}, 390.0f / 1080, true},
+                          Case{{1920, 1080}, 1.0f, true}}) {
+        canvas->SetScreenSize(c.screen);
+        canvas->SetBottomInset(0);
+        EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f);
+        EXPECT_EQ(canvas->Wide(), c.wide);
+        ExpectRect(canvas->Area(), 0, 0, c.screen.x, c.screen.y, "area");
+        canvas->SetBottomInset(50);
+        EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f);
+        const float side = 108 * c.scale;
+        ExpectRect(corner.ScreenRect(), c.screen.x - side, c.screen.y - 50 - side, side, side, "above the banner");
+    }
+}
+
 TEST_F(UiCanvasTest, CanvasesComeInSortOrderAndOnlyActiveOnesCount) {
     GameObject& top = scene.CreateObject("Overlays");
     auto& overlays = top.AddComponent<UiCanvas>();
