@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/ui/FontPacks.hpp"
 #include "engine/ui/GlyphCache.hpp"
 #include "engine/ui/TextLayout.hpp"

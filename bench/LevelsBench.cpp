@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "game/hint/Solver.hpp"
 #include "levels/LevelFile.hpp"
 #include "levels/Validator.hpp"

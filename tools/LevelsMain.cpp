@@ -17,7 +17,7 @@
 #include "engine/io/CheckedNumber.hpp"
 #include "engine/ui/Utf8.hpp"
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "game/hint/Solver.hpp"
 #include "levels/Difficulty.hpp"
 #include "levels/Generator.hpp"

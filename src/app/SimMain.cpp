@@ -11,7 +11,7 @@
 #include "app/scene/Replay.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/CheckedNumber.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "game/board/ChunkConfig.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/platform/posix/PosixFileStore.hpp"
 
 namespace fuzz {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "game/hint/Solver.hpp"
 #include "levels/LevelFile.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "app/scene/Replay.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::LogCapture quiet;

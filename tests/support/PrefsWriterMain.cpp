@@ -2,7 +2,7 @@
 // to the same counter, so a reopened store shows whether it holds a whole prefix.
 #include <string>
 
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/prefs/Prefs.hpp"
 
 int main(int argc, char** argv) {

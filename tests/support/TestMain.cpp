@@ -1,7 +1,7 @@
 // The tests' main: the tests reach files through the platform's store, as the game does.
 #include <gmock/gmock.h>
 
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 
 int main(int argc, char** argv) {
     engine::platform::UsePlatformFileStore();

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "levels/Difficulty.hpp"
 #include "levels/Generator.hpp"
 #include "levels/Validator.hpp"

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "levels/Picture.hpp"
 #include "levels/Stats.hpp"
 

@@ -6,23 +6,23 @@ CHECK="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/check/includes.
 tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/src/{game/board,engine/core,engine/platform/desktop,app}
-printf '#include "engine/core/Log.hpp"\n#include "engine/platform/Http.hpp"\n#include "app/scene/MainScene.hpp"\n#include <curl/curl.h>\n' \
+printf '#include "engine/core/Log.hpp"\n#include "engine/platform/PlatformHttp.hpp"\n#include "app/scene/MainScene.hpp"\n#include <curl/curl.h>\n' \
   >"$tree/src/game/board/Chunk.cpp"
-printf '#pragma once\n  #  include "game/board/Chunk.hpp"\n#include "engine/platform/FileStore.hpp"\n#include <unistd.h>\n' \
+printf '#pragma once\n  #  include "game/board/Chunk.hpp"\n#include "engine/platform/PlatformFileStore.hpp"\n#include <unistd.h>\n' \
   >"$tree/src/engine/core/Scene.hpp"
 # The platform and the front ends may include all of it.
-printf '#include <unistd.h>\n#include "engine/platform/FileStore.hpp"\n' >"$tree/src/engine/platform/desktop/Files.cpp"
-printf '#include <unistd.h>\n#include "engine/platform/FileStore.hpp"\n#include "game/board/Chunk.hpp"\n' >"$tree/src/app/Main.cpp"
+printf '#include <unistd.h>\n#include "engine/platform/PlatformFileStore.hpp"\n' >"$tree/src/engine/platform/desktop/Files.cpp"
+printf '#include <unistd.h>\n#include "engine/platform/PlatformFileStore.hpp"\n#include "game/board/Chunk.hpp"\n' >"$tree/src/app/Main.cpp"
 
 set +e
 out="$("$CHECK" "$tree" 2>&1)"
 rc=$?
 set -e
-expected='src/game/board/Chunk.cpp:2: game code includes a platform header: #include "engine/platform/Http.hpp"
+expected='src/game/board/Chunk.cpp:2: game code includes a platform header: #include "engine/platform/PlatformHttp.hpp"
 src/game/board/Chunk.cpp:3: game code includes an app header: #include "app/scene/MainScene.hpp"
 src/game/board/Chunk.cpp:4: game code includes an OS or device header: #include <curl/curl.h>
 src/engine/core/Scene.hpp:2: engine code includes a game header: #  include "game/board/Chunk.hpp"
-src/engine/core/Scene.hpp:3: engine code outside platform/ includes a platform header: #include "engine/platform/FileStore.hpp"
+src/engine/core/Scene.hpp:3: engine code outside platform/ includes a platform header: #include "engine/platform/PlatformFileStore.hpp"
 src/engine/core/Scene.hpp:4: engine code outside platform/ includes an OS or device header: #include <unistd.h>
 includes.sh: 6 include(s) break the layering (docs/ARCHITECTURE.md)'
 if [ "$rc" -ne 1 ] || [ "$out" != "$expected" ]; then

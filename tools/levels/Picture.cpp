@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "game/hint/Solver.hpp"
 #include "levels/Validator.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 
 namespace levels {
 
@@ -35,7 +35,7 @@ Image RenderLevel(const LevelFile& level, int cell) {
     Image img(cfg.columns * cell + 2 * margin, cfg.rows * cell + 2 * margin, background);
 
     const game::BlockGraph graph(cfg);
-    const game::Replay replay = game::ReplayMoves(graph, level.solution);
+    const game::ReplayResult replay = game::ReplayMoves(graph, level.solution);
     const int steps = std::max<int>(1, static_cast<int>(level.solution.size()));
     for (int r = 0; r < cfg.rows; ++r) {
         for (int c = 0; c < cfg.columns; ++c) {

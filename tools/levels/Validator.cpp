@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "levels/LevelFile.hpp"
 
 namespace levels {
@@ -142,7 +142,7 @@ ValidateReport Validate(const std::vector<fs::path>& args) {
             continue;
         }
         const game::BlockGraph graph(cfg);
-        const game::Replay replay = game::ReplayMoves(graph, level.solution);
+        const game::ReplayResult replay = game::ReplayMoves(graph, level.solution);
         if (replay.badLetterAt >= 0)
             fault(fmt::format("solution letter {} ('{}') is not one of R, L, U, D", replay.badLetterAt + 1,
                               level.solution[static_cast<std::size_t>(replay.badLetterAt)]));

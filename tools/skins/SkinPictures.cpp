@@ -17,7 +17,7 @@
 #include "Icons.hpp"
 #include "MeshPicture.hpp"
 #include "engine/core/HexColor.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/render/SkinMeshes.hpp"
 
 namespace fs = std::filesystem;

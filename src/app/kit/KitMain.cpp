@@ -7,7 +7,7 @@
 
 #include "app/kit/KitRunner.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "game/publisher/AnalyticsSummary.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"

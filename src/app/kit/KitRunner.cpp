@@ -5,7 +5,7 @@
 #include "app/kit/NumberOption.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
-#include "engine/platform/Http.hpp"
+#include "engine/platform/PlatformHttp.hpp"
 #include "game/publisher/PublisherKit.hpp"
 #include "game/publisher/PublisherKitApp.hpp"
 #include "game/publisher/RemoteConfig.hpp"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/platform/App.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
 #include "engine/render/ImageFile.hpp"
 #include "engine/ui/FontPacks.hpp"

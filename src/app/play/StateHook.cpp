@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/play/Framing.hpp"
+#include "app/play/InterfaceState.hpp"
 #include "app/scene/InterfaceScene.hpp"
 #include "app/scene/SimState.hpp"
 #include "engine/core/Engine.hpp"

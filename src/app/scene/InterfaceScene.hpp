@@ -1,5 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Scene.hpp"
@@ -32,10 +31,5 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options = {});
 // The start-up scene "Loading": one canvas with the loading screen and its bar
 // (LoadingScreen/loading).
 void BuildLoadingScene(engine::Scene& scene);
-
-// What tools and tests read of the interface: {"scene","screen","inTransition",
-// "screenQueue","popup","popupQueue","allowMove","fadeActive","popupInTransition",
-// "coinCopies"}; screen "None" and popup null when there is none.
-nlohmann::json InterfaceState(const engine::Scene& scene);
 
 }  // namespace app

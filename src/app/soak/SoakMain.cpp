@@ -28,7 +28,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/io/CheckedNumber.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -31,7 +31,7 @@ public:
     virtual void Cancel() = 0;
 };
 
-// HTTP as the game reaches it: the platform layer implements it (engine/platform/Http.hpp)
+// HTTP as the game reaches it: the platform layer implements it (engine/platform/PlatformHttp.hpp)
 // and the program hands it to the code that fetches.
 class IHttpClient {
 public:

@@ -11,6 +11,7 @@
 #include "game/progress/StoredKeys.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
+#include "game/publisher/RewardedAnswer.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/ui/framework/ExtensionMethods.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
@@ -106,17 +107,13 @@ void HintManager::OnHintClick() {
         case Offer::Video: {
             videoPending_ = true;
             const engine::ObjectId asked = board->OwnerId();
-            engine::ComponentHandle<HintManager> self(this);
-            PublisherKit::showRewarded(HintManager::HINT_PLACE, [self, asked, level](bool rewarded) {
-                if (!engine::Engine::TryGet()) return;
-                HintManager* hints = self.Get();
-                if (!hints) return;
-                hints->videoPending_ = false;
+            ShowRewardedFor<HintManager>(HINT_PLACE, *this, [asked, level](HintManager& hints, bool rewarded) {
+                hints.videoPending_ = false;
                 Chunk* now = CurrentBoard();
                 // Only for the board it was asked on, still unfinished.
                 if (!rewarded || !now || now->OwnerId() != asked || now->Completed()) return;
                 PublisherKit::trackEvent(std::string(HINT_EVENT), level, 0);
-                hints->Ask(*now);
+                hints.Ask(*now);
             });
             break;
         }

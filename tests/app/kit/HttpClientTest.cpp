@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/platform/Http.hpp"
+#include "engine/platform/PlatformHttp.hpp"
 #include "support/FaultServer.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/platform/Http.hpp"
+#include "engine/platform/PlatformHttp.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/prefs/Prefs.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/prefs/Prefs.hpp"
 
 namespace {

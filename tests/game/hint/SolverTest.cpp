@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "game/hint/BlockGraph.hpp"
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 #include "game/hint/Solver.hpp"
 #include "support/LevelFixtures.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/play/InterfaceState.hpp"
 #include "app/scene/InterfaceScene.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Text.hpp"

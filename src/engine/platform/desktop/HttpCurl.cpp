@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/platform/Http.hpp"
+#include "engine/platform/PlatformHttp.hpp"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/platform/Http.hpp"
+#include "engine/platform/PlatformHttp.hpp"
 
 namespace engine {
 

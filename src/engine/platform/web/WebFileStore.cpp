@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/FileStore.hpp"
+#include "engine/platform/PlatformFileStore.hpp"
 #include "engine/platform/posix/PosixFileStore.hpp"
 
 namespace engine::platform {

@@ -14,6 +14,7 @@
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/UnlocksManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
+#include "game/publisher/RewardedAnswer.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
@@ -119,17 +120,18 @@ void ShopPopup::OnVideoWatchForCoinsClicked() {
     if (videoPending_) return;  // one video at a time, however fast the taps
     videoPending_ = true;
     CheckCoinsWatchButton();
-    engine::ComponentHandle<ShopPopup> self(this);
-    PublisherKit::showRewarded(VIDEO_PLACE, [self](bool rewarded) {
-        if (!engine::Engine::TryGet()) return;
+    ShowRewardedFor<ShopPopup>(
+        VIDEO_PLACE, *this,
+        [](ShopPopup& shop, bool) {
+            shop.videoPending_ = false;
+            if (!shop.CheckCoinsWatchButton()) shop.CheckCoinsWithRoutine();
+        },
+        {},
         // The reward is the player's even when the shop has been closed meanwhile.
-        if (rewarded)
-            if (auto* unlocks = UnlocksManager::Instance()) PlayerManager::AddCoins(unlocks->ShopVideoCoins());
-        ShopPopup* shop = self.Get();
-        if (!shop) return;
-        shop->videoPending_ = false;
-        if (!shop->CheckCoinsWatchButton()) shop->CheckCoinsWithRoutine();
-    });
+        [](bool rewarded) {
+            if (rewarded)
+                if (auto* unlocks = UnlocksManager::Instance()) PlayerManager::AddCoins(unlocks->ShopVideoCoins());
+        });
 }
 
 void ShopPopup::ClosePopup() {

@@ -7,26 +7,25 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Haptics.hpp"
-#include "engine/core/Links.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/UiTweens.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/StoredKeys.hpp"
 #include "game/progress/UnlocksManager.hpp"
 #include "game/progression/ChestController.hpp"
 #include "game/progression/ChunkManager.hpp"
-#include "game/progression/IsMultipleOf.hpp"
 #include "game/progression/PresetManager.hpp"
 #include "game/publisher/CrossPromoBox.hpp"
 #include "game/publisher/PublisherKit.hpp"
+#include "game/publisher/RewardedAnswer.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/ui/framework/ExtensionMethods.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
 #include "game/ui/popups/NewUnlockPopup.hpp"
 #include "game/ui/popups/VibroController.hpp"
+#include "game/ui/screens/CongratOffer.hpp"
+#include "game/ui/screens/SocialButtons.hpp"
 
 namespace game {
 
@@ -38,17 +37,9 @@ std::string Claim() {
 
 }  // namespace
 
-int CongratScreen::FBClicked() {
-    return ReadStoredInt(keys::SOC_FB_CLICKED);
-}
-void CongratScreen::SetFBClicked(int value) {
-    WriteStoredInt(keys::SOC_FB_CLICKED, value);
-}
-int CongratScreen::InstaClicked() {
-    return ReadStoredInt(keys::SOC_INSTA_CLICKED);
-}
-void CongratScreen::SetInstaClicked(int value) {
-    WriteStoredInt(keys::SOC_INSTA_CLICKED, value);
+int CongratScreen::CoinCopies() const {
+    const CoinFlight* flight = coinFlight.Get();
+    return flight ? flight->CoinCopies() : 0;
 }
 
 engine::GameObject* CongratScreen::Obj(engine::ObjectId objectId) const {
@@ -93,24 +84,28 @@ void CongratScreen::Show(bool immediately, Action action) {
     movedOn_ = paidOut_ = rateShowed_ = false;
     paid_ = 0;
     const int level = ChunkManager::CurrentPlayerLevel();
-    const bool a = PublisherKit::isRewardedAvailable(LEVEL_COINS_PLACE);
-    SetActive(_socFbRoot, FBClicked() == 0);
-    SetActive(_socInstaRoot, InstaClicked() == 0);
+    const bool levelCoinsVideoReady = PublisherKit::isRewardedAvailable(LEVEL_COINS_PLACE);
+    if (SocialButtons* social = socialButtons.Get()) social->Refresh();
     CancelDelays();
     IsClaimClicked = false;
     GUIScreen::Show(immediately, std::move(action));
-    if (level > 3) PublisherKit::showBanner();
+    if (PastQuietLevels(level)) PublisherKit::showBanner();
 
-    const bool b = PublisherKit::isRewardedAvailable(OPEN_CHEST_PLACE);
+    const bool openChestVideoReady = PublisherKit::isRewardedAvailable(OPEN_CHEST_PLACE);
     IsChestOpened = IsChestDoubleReady = false;
     auto* flow = ChunkManager::Instance();
-    const int period = flow ? flow->BonusEveryChunk() : 0;
-    IsChestLevel = b && levelsCompleted > 0 && level > 0 && IsMultipleOf(static_cast<std::int64_t>(level) - 1, period);
-    SetActive(chestRoot, IsChestLevel);
-
     Chunk* board = flow ? flow->CurrentChunk() : nullptr;
     IsBonusChunk = board && board->IsBonus();
-    IsDoubleCoinsLevel = (PublisherKit::gameConfig().xcoinsalways != 0 || IsBonusChunk) && a && level > 3;
+    const CongratOffer offer = ChooseOffer({.level = level,
+                                            .levelsCompleted = levelsCompleted,
+                                            .chestPeriod = flow ? flow->BonusEveryChunk() : 0,
+                                            .bonusBoard = IsBonusChunk,
+                                            .levelCoinsVideoReady = levelCoinsVideoReady,
+                                            .openChestVideoReady = openChestVideoReady,
+                                            .xcoinsAlways = PublisherKit::gameConfig().xcoinsalways != 0});
+    IsChestLevel = offer == CongratOffer::Chest;
+    IsDoubleCoinsLevel = offer == CongratOffer::FiveFold;
+    SetActive(chestRoot, IsChestLevel);
 
     SetActive(noThxRoot, false);
     SetCaption(false, {});
@@ -130,7 +125,7 @@ void CongratScreen::Show(bool immediately, Action action) {
         SetCaption(true, " X5");
     } else {
         PlaySound(true, "PtReward");
-        if (level > 3 && level % 5 != 0)
+        if (offer == CongratOffer::Promotion)
             if (CrossPromoBox* promo = _promo.Get()) promo->Show();
     }
 
@@ -188,15 +183,11 @@ void CongratScreen::Hide(bool immediately, Action action) {
 }
 
 void CongratScreen::AskRewarded(std::string_view place, void (CongratScreen::*handler)(bool)) {
-    engine::ComponentHandle<CongratScreen> self(this);
     const std::uint32_t showing = showing_;
-    PublisherKit::showRewarded(place, [self, showing, handler](bool rewarded) {
-        if (!engine::Engine::TryGet()) return;
-        CongratScreen* s = self.Get();
-        // An answer for an earlier showing, or after the screen moved on, is dropped.
-        if (!s || s->showing_ != showing || s->movedOn_) return;
-        (s->*handler)(rewarded);
-    });
+    // An answer for an earlier showing, or after the screen moved on, is dropped.
+    ShowRewardedFor<CongratScreen>(
+        place, *this, [handler](CongratScreen& screen, bool rewarded) { (screen.*handler)(rewarded); },
+        [showing](const CongratScreen& screen) { return screen.showing_ == showing && !screen.movedOn_; });
 }
 
 void CongratScreen::ClaimButtonClicked() {
@@ -366,108 +357,12 @@ void CongratScreen::MoveOn(bool checkInterstitial) {
     if (auto* presets = PresetManager::Instance()) presets->ChangePreset();
     if (auto* screens = GUIScreenManager::Instance()) screens->ShowScreenWithId(ScreenId::Main);
     if (auto* flow = ChunkManager::Instance()) flow->GenerateNextChunk();
-    if (checkInterstitial && ChunkManager::CurrentPlayerLevel() > 3)
+    if (checkInterstitial && PastQuietLevels(ChunkManager::CurrentPlayerLevel()))
         PublisherKit::showInterstitial(INTERSTITIAL_PLACE, {});
 }
 
 void CongratScreen::FlyCoins() {
-    engine::GameObject* coinTemplate = Obj(coinTemplateLink);
-    engine::GameObject* start = Obj(coinsTemplateStart);
-    if (!coinTemplate || !start) return;
-    auto* startRect = start->GetComponent<engine::RectTransform>();
-    if (!startRect) return;
-    auto& scene = GetScene();
-    auto& tweens = engine::Engine::Get().GetTweens();
-    auto& random = engine::Engine::Get().GetRandom();
-    // A pool entry whose copy was destroyed is made again in its place.
-    for (std::size_t i = 0; i < static_cast<std::size_t>(MAX_FLYING_COINS); ++i) {
-        engine::GameObject* coin = i < _generatedCoins.size() ? scene.Find(_generatedCoins[i]) : nullptr;
-        if (!coin) {
-            coin = &scene.Instantiate(*coinTemplate, coinTemplate->Parent());
-            if (i < _generatedCoins.size())
-                _generatedCoins[i] = coin->Id();
-            else
-                _generatedCoins.push_back(coin->Id());
-        }
-        auto* rect = coin->GetComponent<engine::RectTransform>();
-        if (!rect) continue;
-        tweens.Cancel(*coin);
-        coin->SetLocalScale({1.0f, 1.0f, 1.0f});
-        rect->SetWorldPosition(startRect->WorldPosition());
-        const engine::Vec3 target =
-            rect->anchoredPosition + engine::Vec3(static_cast<float>(random.Range(-200, 200)),
-                                                  static_cast<float>(random.Range(-200, 200)), 0.0f);
-        coin->SetActive(true);
-        engine::ComponentHandle<CongratScreen> self(this);
-        const engine::ObjectId coinId = coin->Id();
-        const float delay = static_cast<float>(i) * 0.03f;
-        engine::UiTweens::MoveAnchored(*rect, target, 0.3f)
-            .SetEase(engine::Ease::OutCubic)
-            .SetOnComplete([self, coinId, delay] {
-                CongratScreen* s = self.Get();
-                engine::GameObject* c = s ? s->Obj(coinId) : nullptr;
-                auto* r = c ? c->GetComponent<engine::RectTransform>() : nullptr;
-                if (!r) return;
-                // Towards where the balance label is at each step, so a label that moved
-                // meanwhile is still where the coin lands.
-                const engine::Vec3 from = r->WorldPosition();
-                const engine::ObjectId finish = s->coinTemplateFinish;
-                engine::Engine::Get()
-                    .GetTweens()
-                    .Value(c, 0.0f, 1.0f, 0.5f,
-                           [self, coinId, from, finish](float t) {
-                               CongratScreen* screen = self.Get();
-                               engine::GameObject* coinObject = screen ? screen->Obj(coinId) : nullptr;
-                               engine::GameObject* end = screen ? screen->Obj(finish) : nullptr;
-                               auto* cr = coinObject ? coinObject->GetComponent<engine::RectTransform>() : nullptr;
-                               auto* er = end ? end->GetComponent<engine::RectTransform>() : nullptr;
-                               if (!cr) return;
-                               const engine::Vec3 to = er ? er->WorldPosition() : from;
-                               cr->SetWorldPosition(from + (to - from) * t);
-                           })
-                    .SetEase(engine::Ease::OutCubic)
-                    .SetDelay(delay)
-                    .SetOnComplete([self, coinId] {
-                        CongratScreen* screen = self.Get();
-                        engine::GameObject* coinObject = screen ? screen->Obj(coinId) : nullptr;
-                        if (!coinObject) return;
-                        screen->PlayVibroCoins();
-                        engine::Engine::Get().GetTweens().Cancel(*coinObject);
-                        coinObject->SetActive(false);
-                    });
-            });
-    }
-}
-
-void CongratScreen::PlayVibroCoins() {
-    VibroController::Vibrate(engine::HapticPattern::Selection);
-}
-
-void CongratScreen::OpenSocial(const std::string& appLink, const std::string& webLink) const {
-    // A browser blocks a second window, so the web link is tried only when the app link
-    // could not open.
-    if (!appLink.empty() && engine::Links::Open(appLink)) return;
-    if (!webLink.empty()) engine::Links::Open(webLink);
-}
-
-void CongratScreen::PublisherFacebookClicked() {
-    SoundManager::Click();
-    OpenSocial(fbAppLink, fbWebLink);
-    if (FBClicked() == 0) {
-        SetActive(_socFbRoot, false);
-        SetFBClicked(1);  // with the coins in one store write
-        PlayerManager::AddCoins(SOCIAL_COINS);
-    }
-}
-
-void CongratScreen::PublisherInstagramClicked() {
-    SoundManager::Click();
-    OpenSocial(instaAppLink, instaWebLink);
-    if (InstaClicked() == 0) {
-        SetActive(_socInstaRoot, false);
-        SetInstaClicked(1);
-        PlayerManager::AddCoins(SOCIAL_COINS);
-    }
+    if (CoinFlight* flight = coinFlight.Get()) flight->FlyCoins();
 }
 
 void CongratScreen::ShowOptionsClicked() {
@@ -490,9 +385,9 @@ void CongratScreen::RemapReferences(const engine::ObjectRemap& remap) {
     levelCoinsCount.Remap(remap);
     claimBtnText.Remap(remap);
     _promo.Remap(remap);
-    for (engine::ObjectId* o :
-         {&claimWatchRoot, &noThxRoot, &coinTemplateLink, &coinTemplateFinish, &coinsTemplateStart, &bonusChestText,
-          &chestRoot, &_socFbRoot, &_socInstaRoot, &chestObject})
+    coinFlight.Remap(remap);
+    socialButtons.Remap(remap);
+    for (engine::ObjectId* o : {&claimWatchRoot, &noThxRoot, &bonusChestText, &chestRoot, &chestObject})
         engine::Remap(remap, *o);
     for (auto& o : disableOnChest) engine::Remap(remap, o);
 }

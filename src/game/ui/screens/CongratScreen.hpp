@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/ObjectId.hpp"
 #include "engine/routine/Routines.hpp"
 #include "game/ui/framework/GUIScreen.hpp"
+#include "game/ui/screens/CoinFlight.hpp"
 
 namespace engine {
 class GameObject;
@@ -16,10 +18,12 @@ class Text;
 namespace game {
 
 class CrossPromoBox;
+class SocialButtons;
 
 // The level-complete screen: pays the won level's coins, offers the five-fold video, the
-// reward chest and its three-fold video, asks once for a rating, pays the two social
-// buttons once each, and leads on to the next level.
+// reward chest and its three-fold video (ChooseOffer decides which), asks once for a rating,
+// and leads on to the next level. The coins fly on its CoinFlight; the social buttons are
+// its SocialButtons.
 //
 // Every video answer is tied to the showing it was asked on, and the screen moves on at
 // most once per showing. The coins and the record of the paid level go into one store
@@ -30,8 +34,7 @@ public:
     static constexpr std::string_view OPEN_CHEST_PLACE = "ad_rewarded_openchest";
     static constexpr std::string_view DOUBLE_CHEST_PLACE = "ad_rewarded_doublechest";
     static constexpr std::string_view INTERSTITIAL_PLACE = "ad_interstitial_taptoplay";
-    static constexpr int MAX_FLYING_COINS = 10;
-    static constexpr std::int32_t SOCIAL_COINS = 50;
+    static constexpr int MAX_FLYING_COINS = CoinFlight::MAX_FLYING_COINS;
     // How often an opened chest looks for the video of its three-fold offer.
     static constexpr float DOUBLE_CHEST_POLL = 0.5f;
 
@@ -43,25 +46,18 @@ public:
     engine::ComponentHandle<engine::Text> claimBtnText;
     engine::ObjectId claimWatchRoot;
     engine::ObjectId noThxRoot;
-    engine::ObjectId coinTemplateLink;
-    engine::ObjectId coinTemplateFinish;
-    engine::ObjectId coinsTemplateStart;
     std::vector<engine::ObjectId> disableOnChest;
     engine::ObjectId bonusChestText;
     engine::ObjectId chestRoot;
     engine::ComponentHandle<CrossPromoBox> _promo;
-    engine::ObjectId _socFbRoot;
-    engine::ObjectId _socInstaRoot;
+    engine::ComponentHandle<CoinFlight> coinFlight;
+    engine::ComponentHandle<SocialButtons> socialButtons;
     // The chest object in front of the board (it carries the ChestController).
     engine::ObjectId chestObject;
-    // The game's pages: the social networks' app links first, their web links when the app
-    // link cannot open.
-    std::string fbAppLink, fbWebLink, instaAppLink, instaWebLink;
     // Headless runs: pay the plain coins and move on by itself this many seconds after
     // showing; negative = wait for the buttons.
     float autoClaimAfter = -1.0f;
 
-    std::vector<engine::ObjectId> _generatedCoins;
     bool IsDoubleCoinsLevel = false;
     bool IsChestLevel = false;
     bool IsChestOpened = false;
@@ -71,11 +67,6 @@ public:
     std::int32_t levelsCompleted = 0;
     bool IsBonusChunk = false;
     engine::RoutineHandle showCanvasRoutine;
-
-    static int FBClicked();
-    static void SetFBClicked(int value);
-    static int InstaClicked();
-    static void SetInstaClicked(int value);
 
     void Show(bool immediately = false, Action action = {}) override;
     void Hide(bool immediately = false, Action action = {}) override;
@@ -88,12 +79,9 @@ public:
     void ShowOptionsClicked();
     void OpenGallery();
     void OpenShop();
-    void PublisherFacebookClicked();
-    void PublisherInstagramClicked();
-    void PlayVibroCoins();
 
-    // Flying coin copies made so far (never more than MAX_FLYING_COINS).
-    int CoinCopies() const { return static_cast<int>(_generatedCoins.size()); }
+    // Flying coin copies made so far (never more than CoinFlight::MAX_FLYING_COINS).
+    int CoinCopies() const;
     // The coins a pay-out has added on this showing (0 until then).
     std::int32_t PaidThisShowing() const { return paid_; }
 
@@ -119,7 +107,6 @@ private:
     // Adds the coins now and records the paid level in the same store write.
     void Pay(std::int32_t coins);
     void MoveOn(bool checkInterstitial);
-    void OpenSocial(const std::string& appLink, const std::string& webLink) const;
 
     std::uint32_t showing_ = 0;
     bool movedOn_ = false;

@@ -6,6 +6,7 @@
 #include "game/board/BonusChunk.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/publisher/PublisherKit.hpp"
+#include "game/publisher/RewardedAnswer.hpp"
 #include "game/sound/SoundManager.hpp"
 #include "game/ui/framework/ExtensionMethods.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
@@ -138,10 +139,8 @@ void MainScreen::OnSkipClick() {
         skipPending_ = false;
         if (!CheckSkipBtn()) CheckSkipWithRoutine();
     });
-    engine::ComponentHandle<MainScreen> self(this);
-    PublisherKit::showRewarded(SKIP_PLACE, [self, request, asked](bool rewarded) {
-        if (!engine::Engine::TryGet()) return;
-        if (MainScreen* screen = self.Get()) screen->OnSkipAnswer(request, asked, rewarded);
+    ShowRewardedFor<MainScreen>(SKIP_PLACE, *this, [request, asked](MainScreen& screen, bool rewarded) {
+        screen.OnSkipAnswer(request, asked, rewarded);
     });
 }
 

@@ -21,7 +21,9 @@
 #include "game/publisher/PublisherKit.hpp"
 #include "game/ui/framework/GUIPopupManager.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
+#include "game/ui/screens/CoinFlight.hpp"
 #include "game/ui/screens/CongratScreen.hpp"
+#include "game/ui/screens/SocialButtons.hpp"
 #include "support/InterfaceFixture.hpp"
 
 using namespace game;
@@ -42,6 +44,7 @@ std::string Places(const std::string& gameSettings = "{}", bool chest = true) {
 class CongratScreenTest : public testing_support::InterfaceFixture {
 protected:
     CongratScreen& Screen() { return *Find("CongratScreen")->GetComponent<CongratScreen>(); }
+    CoinFlight& Flight() { return *Find("CongratScreen")->GetComponent<CoinFlight>(); }
     std::string TextOf(const std::string& path) { return Find(path)->GetComponent<engine::Text>()->text; }
     bool Shown(const std::string& path) {
         engine::GameObject* o = Find(path);
@@ -302,7 +305,7 @@ TEST_F(CongratScreenTest, EachSocialButtonPaysOnceAndStaysHidden) {
     EXPECT_EQ(PlayerManager::Coins(), 50);
     EXPECT_EQ(engine::Links::LastOpenedUrl().value_or(""), "https://tumbletile.example.com/follow");
     EXPECT_FALSE(Tap("CongratScreen/_socFbRoot")) << "hidden once paid";
-    Screen().PublisherFacebookClicked();
+    Find("CongratScreen")->GetComponent<SocialButtons>()->PublisherFacebookClicked();
     EXPECT_EQ(PlayerManager::Coins(), 50);
     RunFrames(1);
     ASSERT_TRUE(Tap("CongratScreen/_socInstaRoot"));
@@ -399,7 +402,7 @@ TEST_F(CongratScreenTest, TheCoinPoolRemakesADestroyedCopy) {
     Tap("CongratScreen/claimButton");
     ReachMain();
     ASSERT_EQ(Screen().CoinCopies(), CongratScreen::MAX_FLYING_COINS);
-    const engine::ObjectId lost = Screen()._generatedCoins[3];
+    const engine::ObjectId lost = Flight()._generatedCoins[3];
     Scene().Destroy(*Scene().Find(lost));
     RunFrames(1);
     ASSERT_EQ(Scene().Find(lost), nullptr);
@@ -409,7 +412,7 @@ TEST_F(CongratScreenTest, TheCoinPoolRemakesADestroyedCopy) {
     Tap("CongratScreen/claimButton");
     Run(0.1f);
     EXPECT_EQ(Screen().CoinCopies(), CongratScreen::MAX_FLYING_COINS);
-    engine::GameObject* remade = Scene().Find(Screen()._generatedCoins[3]);
+    engine::GameObject* remade = Scene().Find(Flight()._generatedCoins[3]);
     ASSERT_NE(remade, nullptr);
     EXPECT_NE(remade->Id(), lost);
     EXPECT_TRUE(remade->ActiveSelf()) << "it flies with the others";
@@ -457,11 +460,11 @@ TEST_F(CongratScreenTest, FlyingCoinsLandWhereTheBalanceIsNow) {
     panel->anchoredPosition += engine::Vec3(-300.0f, 250.0f, 0.0f);
     Run(0.38f);
     auto* finish = Find("CongratScreen/coinsPanel/coinIcon")->GetComponent<engine::RectTransform>();
-    auto* first = Scene().Find(Screen()._generatedCoins.front())->GetComponent<engine::RectTransform>();
+    auto* first = Scene().Find(Flight()._generatedCoins.front())->GetComponent<engine::RectTransform>();
     const engine::Vec3 gap = first->WorldPosition() - finish->WorldPosition();
     EXPECT_LT(std::abs(gap.x) + std::abs(gap.y), 12.0f) << gap.x << ", " << gap.y;
     Run(0.5f);
-    for (engine::ObjectId id : Screen()._generatedCoins) EXPECT_FALSE(Scene().Find(id)->ActiveSelf()) << "landed";
+    for (engine::ObjectId id : Flight()._generatedCoins) EXPECT_FALSE(Scene().Find(id)->ActiveSelf()) << "landed";
 }
 
 TEST_F(CongratScreenTest, HeadlessRunsClaimByThemselves) {

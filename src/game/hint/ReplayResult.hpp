@@ -7,7 +7,7 @@
 namespace game {
 
 // The result of replaying a move string on a level with the game's rule.
-struct Replay {
+struct ReplayResult {
     bool complete = false;
     int refusedAt = -1;           // index of the first refused roll, -1 if none
     int badLetterAt = -1;         // index of the first letter that is not R, L, U or D
@@ -15,6 +15,6 @@ struct Replay {
     std::vector<int> paintOrder;  // per floor cell: the move after which it was first painted (0 = at build)
 };
 
-Replay ReplayMoves(const BlockGraph& graph, std::string_view moves);
+ReplayResult ReplayMoves(const BlockGraph& graph, std::string_view moves);
 
 }  // namespace game

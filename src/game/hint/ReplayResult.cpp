@@ -1,11 +1,11 @@
-#include "game/hint/Replay.hpp"
+#include "game/hint/ReplayResult.hpp"
 
 #include <algorithm>
 
 namespace game {
 
-Replay ReplayMoves(const BlockGraph& graph, std::string_view moves) {
-    Replay r;
+ReplayResult ReplayMoves(const BlockGraph& graph, std::string_view moves) {
+    ReplayResult r;
     r.paintOrder.assign(static_cast<std::size_t>(graph.FloorCount()), -1);
     if (!graph.StartOnFloor()) {
         r.unpainted = graph.FloorCount();
