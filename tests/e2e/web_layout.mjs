@@ -142,12 +142,14 @@ async function done(shape, { context, game }) {
 async function levels(shape) {
   const run = await page(shape, '?level=4&seed=5&ad-seconds=1');
   const { game } = run;
+  // After 10 s of play the skip offer shows, and a level-complete screen brings the banner.
+  await game.until(() => window.tumble.state().playSeconds >= 11, null, 60000);
   await look(shape, game, 'main', 'MainScreen/shopButton');
   if (await win(game, solution('ordinary', 3))) {
     await look(shape, game, 'level 4 complete', 'CongratScreen/claimButton');
     await game.tap('CongratScreen/claimButton');
     if (await reachMain(game, 5)) {
-      if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'KitBanner'), null, 20000)))
+      if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'KitBanner'), null, 10000)))
         fail(`${shape.name}: no banner on level 5`);
       await look(shape, game, 'main + banner', 'MainScreen/shopButton');
       await openPopup(shape, game, 'MainScreen/settingsButton', 'SettingsPopup', 'SettingsPopup/closeButton', 'settings');
@@ -171,7 +173,7 @@ async function pictureAndChest(shape) {
       if (!(await game.until(() => window.tumble.state().chest.clip === 'Chest_Idle', null, 25000)))
         fail(`${shape.name}: the chest does not idle: ${JSON.stringify((await game.state()).chest)}`);
       if (!(await game.widget('CongratScreen/chestRoot'))) fail(`${shape.name}: level 6 offers no chest`);
-      await look(shape, game, 'chest', 'CongratScreen/bonusChestText');
+      await look(shape, game, 'chest', 'CongratScreen/bonusChestText/label');
     }
   }
   await done(shape, run);

@@ -1,5 +1,7 @@
 #include "app/scene/InterfaceWidgets.hpp"
 
+#include <algorithm>
+
 #include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/ScrollRect.hpp"
@@ -24,7 +26,10 @@ GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortOrder,
     auto& canvas = o.AddComponent<engine::UiCanvas>();
     canvas.sortOrder = sortOrder;
     canvas.match = 0.0f;
-    canvas.maxAspect = portrait ? 9.0f / 16.0f : 0.0f;
+    if (portrait) {
+        canvas.shortSide = 1080.0f;
+        canvas.maxDpPerUnit = 0.5f;
+    }
     return o;
 }
 
@@ -83,9 +88,36 @@ GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject
     GameObject& face = Face(scene, o, "panel", color);
     GameObject& label = Element(scene, "label", face);
     Rect(label).Stretch({-24.0f, -10.0f});
-    AddText(label, caption, size.y * 0.48f, WHITE);
+    AddText(label, caption, std::min(size.y * 0.48f, 58.0f), WHITE);
     if (!key.empty()) label.AddComponent<game::LocalizeWhenEnabled>().key = key;
     return o;
+}
+
+Spot Mirrored(const Spot& spot) {
+    return {{1.0f - spot.anchor.x, spot.anchor.y},
+            {1.0f - spot.pivot.x, spot.pivot.y},
+            {-spot.position.x, spot.position.y},
+            spot.size};
+}
+
+void Place(GameObject& o, const Spot& spot, std::vector<game::ScreenItemTransition>& slides) {
+    engine::RectTransform& rect = Rect(o);
+    const Vec3 place{spot.position.x, spot.position.y, rect.anchoredPosition.z};
+    for (game::ScreenItemTransition& t : slides) {
+        if (t.transform.Get() != &rect) continue;
+        const Vec3 offset = t.startPosition - t.endPosition;
+        const bool hidden = rect.anchoredPosition == t.startPosition;
+        t.endPosition = place;
+        t.startPosition = place + offset;
+        rect.Set(spot.anchor, spot.anchor, spot.pivot, hidden ? t.startPosition : t.endPosition, spot.size);
+        return;
+    }
+    rect.Set(spot.anchor, spot.anchor, spot.pivot, place, spot.size);
+}
+
+void Inset(GameObject& o, Vec2 anchorMin, Vec2 anchorMax, float left, float top, float right, float bottom) {
+    Rect(o).Set(anchorMin, anchorMax, {0.5f, 0.5f}, {(left - right) * 0.5f, (top - bottom) * 0.5f, 0.0f},
+                {-(left + right), -(top + bottom)});
 }
 
 game::ScreenItemTransition Slide(GameObject& o, Vec3 offset, engine::Ease ease) {

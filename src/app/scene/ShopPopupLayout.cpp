@@ -1,5 +1,6 @@
 #include "app/scene/InterfaceLayouts.hpp"
 #include "app/scene/PopupFrame.hpp"
+#include "game/ui/framework/ShapeLayout.hpp"
 #include "game/ui/popups/ShopPopup.hpp"
 #include "game/ui/popups/SpongeItem.hpp"
 
@@ -10,7 +11,7 @@ game::ShopPopup& BuildShopPopup(engine::Scene& scene, GameObject& canvas) {
         scene, canvas, "ShopPopup", {980.0f, 1560.0f}, "ClosePopup", &game::ShopPopup::ClosePopup,
         [&scene](game::ShopPopup& popup, const PopupFrame& frame) {
             GameObject& root = frame.root;
-            PopupTitle(scene, root, "SHOP", "shopText", -frame.size.y * 0.5f + 110.0f);
+            GameObject& title = PopupTitle(scene, root, "SHOP", "shopText", -frame.size.y * 0.5f + 110.0f);
 
             // Three cells a row, each 240 high with 40 between rows: the scroll rule counts on it.
             const Vec2 viewSize{900.0f, 900.0f};
@@ -71,6 +72,31 @@ game::ShopPopup& BuildShopPopup(engine::Scene& scene, GameObject& canvas) {
             popup.videoCoins = coins;
             popup.videoAvailableRoots = {video.Id()};
             popup.lockButtons = {unlock.GetComponent<engine::Button>(), video.GetComponent<engine::Button>()};
+
+            // Wide: a lower panel, the grid at its left two rows high, the buttons at its right.
+            GameObject& panel = frame.panel;
+            GameObject& view = *content.Parent();
+            const Vec2 tall = frame.size, wide{1500.0f, 860.0f};
+            root.GetComponent<game::ShapeLayout>()->arrange = [&root, &panel, &title, &view, &unlock, &video, tall,
+                                                               wide](game::LayoutShape shape) {
+                const Vec2 size = shape.wide ? wide : tall;
+                FitPopup(root, size, shape);
+                Rect(panel).sizeDelta = size;
+                if (GameObject* close = root.FindChild("closeButton")) PlaceClose(*close, size);
+                const float top = -size.y * 0.5f;
+                if (!shape.wide) {
+                    Rect(title).anchoredPosition = {0.0f, top + 110.0f, 0.0f};
+                    Rect(view).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.0f, -600.0f, 0.0f}, {900.0f, 900.0f});
+                    Rect(unlock).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 440.0f, 0.0f}, {720.0f, 170.0f});
+                    Rect(video).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 640.0f, 0.0f}, {560.0f, 150.0f});
+                    return;
+                }
+                Rect(title).anchoredPosition = {-270.0f, top + 100.0f, 0.0f};
+                Rect(view).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {-270.0f, top + 180.0f, 0.0f},
+                               {900.0f, 620.0f});
+                Rect(unlock).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460.0f, -40.0f, 0.0f}, {560.0f, 170.0f});
+                Rect(video).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460.0f, 160.0f, 0.0f}, {560.0f, 150.0f});
+            };
         });
 }
 

@@ -188,7 +188,8 @@ bool UiCanvas::Wide() const {
 float UiCanvas::Scale() const {
     if (shortSide > 0) {
         const float side = std::min(screen_.x, screen_.y);
-        return side > 0 ? side / shortSide : 1.0f;
+        const float scale = side > 0 ? side / shortSide : 1.0f;
+        return maxDpPerUnit > 0 && pixelsPerDp_ > 0 ? std::min(scale, maxDpPerUnit * pixelsPerDp_) : scale;
     }
     Rect area = Area();
     area.h = screen_.y;  // the banner's strip does not shrink the layout

@@ -257,6 +257,16 @@ TEST_F(UiCanvasTest, AShortSideCanvasKeepsItsSizesOnEveryShapeAndLeavesTheBanner
         const float side = 108 * c.scale;
         ExpectRect(corner.ScreenRect(), c.screen.x - side, c.screen.y - 50 - side, side, side, "above the banner");
     }
+    // A cap in dp: a desktop page gets more room, not larger buttons; a dense screen keeps it.
+    canvas->maxDpPerUnit = 0.5f;
+    canvas->SetScreenSize({1920, 1080});
+    EXPECT_NEAR(canvas->Scale(), 1.0f, 1e-5f) << "no density known yet";
+    canvas->SetPixelsPerDp(1.0f);
+    EXPECT_NEAR(canvas->Scale(), 0.5f, 1e-5f);
+    canvas->SetPixelsPerDp(2.0f);
+    EXPECT_NEAR(canvas->Scale(), 1.0f, 1e-5f);
+    canvas->SetScreenSize({780, 1688});  // a phone at two pixels per dp: under the cap
+    EXPECT_NEAR(canvas->Scale(), 780.0f / 1080, 1e-5f);
 }
 
 TEST_F(UiCanvasTest, CanvasesComeInSortOrderAndOnlyActiveOnesCount) {
