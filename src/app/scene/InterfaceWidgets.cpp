@@ -58,6 +58,10 @@ Color Darker(const Color& c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
+// The edge under a raised face: a shade of what lies behind, so it suits any colour the face
+// takes (a disabled button's grey face keeps no green edge).
+const Color RAISED_EDGE{0.08f, 0.12f, 0.25f, 0.32f};
+
 GameObject& Face(engine::Scene& scene, GameObject& button, const std::string& sprite, const Color& color) {
     GameObject& face = Element(scene, "face", button);
     Rect(face).Stretch({0.0f, -BUTTON_EDGE * 0.5f});
@@ -83,7 +87,7 @@ GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject
                        const Color& color, Vec2 size, const std::string& key) {
     GameObject& o = Element(scene, name, parent);
     Rect(o).sizeDelta = size;
-    AddImage(o, "panel", Darker(color, 0.78f), true);
+    AddImage(o, "panel", RAISED_EDGE, true);
     o.AddComponent<engine::Button>();
     GameObject& face = Face(scene, o, "panel", color);
     GameObject& label = Element(scene, "label", face);
@@ -192,7 +196,7 @@ GameObject& AmountButton(engine::Scene& scene, const std::string& name, GameObje
                          engine::Text*& amount, engine::Image*& face) {
     GameObject& o = Element(scene, name, root);
     Rect(o).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y, 0.0f}, size);
-    AddImage(o, "panel", Darker(color, 0.78f), true);
+    AddImage(o, "panel", RAISED_EDGE, true);
     o.AddComponent<engine::Button>();
     GameObject& faceObject = Face(scene, o, "panel", color);
     face = faceObject.GetComponent<engine::Image>();

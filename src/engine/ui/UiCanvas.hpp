@@ -52,6 +52,8 @@ public:
     // Screen pixels per dp (CSS px on a page); the front end sets it with the screen. Until it
     // is set the dp cap does nothing.
     void SetPixelsPerDp(float pixels) { pixelsPerDp_ = pixels > 0 ? pixels : 0.0f; }
+    // 0 until the front end has set it.
+    float PixelsPerDp() const { return pixelsPerDp_; }
     float BottomInset() const { return bottomInset_; }
     // Whether the layout is a wide one: the part it lays out in is wider than tall.
     bool Wide() const;

@@ -251,7 +251,16 @@ void KitOverlayView::SetWrapped(engine::ObjectId id, const std::string& source, 
 }
 
 void KitOverlayView::Refresh() {
-    if (GameObject* banner = Find(banner_)) banner->SetActive(network_.bannerShowing());
+    if (GameObject* banner = Find(banner_)) {
+        banner->SetActive(network_.bannerShowing());
+        // A phone banner's height: 150 units, at most 60 dp (a desktop page's banner is no taller).
+        const GameObject* root = Find(canvas_);
+        const auto* canvas = root ? root->GetComponentExact<engine::UiCanvas>() : nullptr;
+        float height = 150;
+        if (canvas && canvas->PixelsPerDp() > 0)
+            height = std::min(height, 60 * canvas->PixelsPerDp() / canvas->Scale());
+        Rect(*banner).sizeDelta.y = height;
+    }
 
     const auto& overlay = network_.overlay();
     const bool adShown = overlay.kind != DemoAdNetwork::Overlay::Kind::None;

@@ -131,7 +131,7 @@ TEST(KitOverlayViewTest, ConsentDialogBlocksTheViewBelowAndClosesOnlyAfterAWithd
 
 // On a phone, a landscape phone and desktop pages the panel keeps at least 16 px from every
 // edge, its close button lies inside it and keeps a thumb's size, and the banner is as wide
-// as the page.
+// as the page and as tall as a phone's.
 TEST(KitOverlayViewTest, TheConsentDialogAndTheBannerFitEveryPageShape) {
     ViewFixture f;
     f.dialog.ShowClosablePopup();
@@ -140,6 +140,7 @@ TEST(KitOverlayViewTest, TheConsentDialogAndTheBannerFitEveryPageShape) {
                                     engine::Vec2{1280, 800}, engine::Vec2{1920, 1080}}) {
         SCOPED_TRACE(::testing::Message() << page.x << "x" << page.y);
         f.root->GetComponent<engine::UiCanvas>()->SetScreenSize(page);
+        f.root->GetComponent<engine::UiCanvas>()->SetPixelsPerDp(1.0f);
         f.view->Refresh();
         const auto rect = [&](const char* path) {
             return f.At(path).GetComponent<engine::RectTransform>()->ScreenRect();
@@ -156,6 +157,8 @@ TEST(KitOverlayViewTest, TheConsentDialogAndTheBannerFitEveryPageShape) {
         const engine::Rect banner = rect("KitBanner");
         EXPECT_NEAR(banner.x, 0, 0.01);
         EXPECT_NEAR(banner.w, page.x, 0.01);
+        EXPECT_LE(banner.h, 60.01f) << "a phone banner's height on every page";
+        EXPECT_GE(banner.h, 49.0f);
     }
 }
 
