@@ -38,9 +38,7 @@ game::CollectionPopup& BuildCollectionPopup(engine::Scene& scene, GameObject& ca
             root.GetComponent<game::ShapeLayout>()->arrange = [&root, &panel, &title, &view, tall,
                                                                wide](game::LayoutShape shape) {
                 const Vec2 size = shape.wide ? wide : tall;
-                FitPopup(root, size, shape);
-                Rect(panel).sizeDelta = size;
-                if (GameObject* close = root.FindChild("closeButton")) PlaceClose(*close, size);
+                ResizePanel(root, panel, size, shape);
                 const float top = -size.y * 0.5f;
                 Rect(title).anchoredPosition = {0.0f, top + 110.0f, 0.0f};
                 Rect(view).anchoredPosition = {0.0f, top + 180.0f, 0.0f};

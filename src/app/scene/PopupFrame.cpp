@@ -38,3 +38,13 @@ GameObject& PopupTitle(engine::Scene& scene, GameObject& root, const std::string
 }
 
 }  // namespace app::layout
+
+namespace app::layout {
+
+void ResizePanel(GameObject& root, GameObject& panel, Vec2 size, const game::LayoutShape& shape) {
+    FitPopup(root, size, shape);
+    Rect(panel).sizeDelta = size;
+    if (GameObject* close = root.FindChild("closeButton")) PlaceClose(*close, size);
+}
+
+}  // namespace app::layout

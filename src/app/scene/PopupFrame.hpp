@@ -30,6 +30,8 @@ using PopupContent = std::function<void(Popup&, const PopupFrame&)>;
 // Scales a popup's root down (never up) so a panel of `size` keeps `POPUP_MARGIN` from the
 // canvas's edges in the room `shape` gives.
 void FitPopup(GameObject& root, Vec2 size, const game::LayoutShape& shape);
+// A popup's frame at another panel size (a wide page's): fitted, the panel and its close button.
+void ResizePanel(GameObject& root, GameObject& panel, Vec2 size, const game::LayoutShape& shape);
 inline constexpr float POPUP_MARGIN = 40.0f;
 
 // Builds the popup `name` on `canvas`: a root that fills the canvas and slides in from below as

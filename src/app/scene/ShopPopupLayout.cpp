@@ -80,9 +80,7 @@ game::ShopPopup& BuildShopPopup(engine::Scene& scene, GameObject& canvas) {
             root.GetComponent<game::ShapeLayout>()->arrange = [&root, &panel, &title, &view, &unlock, &video, tall,
                                                                wide](game::LayoutShape shape) {
                 const Vec2 size = shape.wide ? wide : tall;
-                FitPopup(root, size, shape);
-                Rect(panel).sizeDelta = size;
-                if (GameObject* close = root.FindChild("closeButton")) PlaceClose(*close, size);
+                ResizePanel(root, panel, size, shape);
                 const float top = -size.y * 0.5f;
                 if (!shape.wide) {
                     Rect(title).anchoredPosition = {0.0f, top + 110.0f, 0.0f};
