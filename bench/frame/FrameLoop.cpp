@@ -1,5 +1,6 @@
 #include "FrameLoop.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -125,6 +126,18 @@ void FrameLoop::Frame() {
     figures_.logicMs += t1 - t0;
     figures_.drawListMs += t2 - t1;
     figures_.interfaceMs += t3 - t2;
+}
+
+double FrameLoop::LevelChangeWorstMs(int frames) {
+    game::ChunkManager::SetCurrentPlayerLevel(0);  // the next level is the large board again
+    double worst = 0.0;
+    for (int i = 0; i <= frames; ++i) {
+        const double started = NowMs();
+        if (i == 0) game::ChunkManager::Instance()->GenerateNextChunk();
+        Frame();
+        worst = std::max(worst, NowMs() - started);
+    }
+    return worst;
 }
 
 std::string FrameLoop::Report(const std::string& build) const {

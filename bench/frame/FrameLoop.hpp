@@ -48,6 +48,9 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
+    // A level change as the claim button makes it, the large board again: the longest of
+    // the change's frame and the `frames` after it, in milliseconds of CPU.
+    double LevelChangeWorstMs(int frames = 30);
     const FrameFigures& Figures() const { return figures_; }
     void ResetFigures() { figures_ = {}; }
 

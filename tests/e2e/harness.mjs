@@ -45,12 +45,27 @@ export async function startServer(dist) {
   return { url, server };
 }
 
-export function launch(chromium) {
-  return chromium.launch({
+// Every tab a page opens (the store and social links) is closed as soon as it appears, in
+// every context of the browser: the game's own tab stays in front, where Chromium draws it at
+// full speed, not one frame a second behind a link's tab. The tests read the link the game
+// opened from its state (`lastOpenedUrl`); the tabs the tests open themselves have no opener
+// and stay.
+export function closeOpenedTabs(context) {
+  context.on('page', async (tab) => {
+    if (await tab.opener()) await tab.close().catch(() => {});
+  });
+  return context;
+}
+
+export async function launch(chromium) {
+  const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
       '--autoplay-policy=no-user-gesture-required'],
   });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => closeOpenedTabs(await newContext(options));
+  return browser;
 }
 
 // A phone-shaped context in a neutral language (in some regions the consent dialog would
@@ -92,7 +107,10 @@ export async function openGame(context, url, { mouse = false } = {}) {
       await tapAt(w.rect[0] + w.rect[2] / 2, w.rect[1] + w.rect[3] / 2);
       return true;
     },
-    // A quick touch swipe (a mouse drag) from the middle of the lower canvas.
+    // A quick touch swipe (a mouse drag) from the middle of the lower canvas, 90 px in two
+    // moves. The touch events are sent in one go: the browser takes them in order, and waiting
+    // for each to be handled (about a frame apiece on a software-rendered page) made a swipe
+    // cost several frames.
     async swipe(dir) {
       const box = await page.locator('#canvas').boundingBox();
       const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
@@ -104,9 +122,8 @@ export async function openGame(context, url, { mouse = false } = {}) {
         return page.mouse.up();
       }
       const point = (k) => [{ x: cx + dx * 90 * k, y: cy + dy * 90 * k, id: 1 }];
-      await touch('touchStart', point(0));
-      for (let k = 1; k <= 5; ++k) await touch('touchMove', point(k / 5));
-      await touch('touchEnd', []);
+      await Promise.all([touch('touchStart', point(0)), touch('touchMove', point(0.5)), touch('touchMove', point(1)),
+        touch('touchEnd', [])]);
     },
     until(predicate, arg, timeout = 5000) {
       return page.waitForFunction(predicate, arg, { timeout, polling: 50 }).then(() => true, () => false);
@@ -155,11 +172,12 @@ export async function win(game, moves) {
 export async function watchAd(game) {
   if (!(await game.until(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'DemoAd/closeButton'), null, 6000)))
     return false;
+  // Over when it says so, or when it is gone: a network that cuts its video short closes it
+  // by itself.
   await game.until(() => {
     const c = (window.tumble.state().widgets ?? []).find((w) => w.path === 'DemoAd/Countdown');
-    return c && (c.text === 'Reward earned!' || c.text === '' || / 0 s$/.test(c.text));
+    return !c || c.text === 'Reward earned!' || c.text === '' || / 0 s$/.test(c.text);
   }, null, 15000);
-  // A network that cuts its video short has closed it by itself.
   const close = await game.widget('DemoAd/closeButton');
   if (close) await game.tapAt(close.rect[0] + close.rect[2] / 2, close.rect[1] + close.rect[3] / 2);
   return true;

@@ -5,11 +5,13 @@
 // next level. Phone screenshots (390x844 at 3 device pixels) of the plain, five-fold, chest
 // and new-skin states and of the main screen go to OUT_DIR.
 //   node tests/e2e/web_congrat.mjs DIST_DIR OUT_DIR
-// The stories are independent pages of one browser, run a few at a time (CONGRAT_JOBS, 2);
+// The stories are independent pages of one browser, run a few at a time (CONGRAT_JOBS: one
+// for every five cores, at most three: each page's software renderer draws on several);
 // STORIES=chest,rating5 runs only those. Every wait is on the page's state, never on the
 // wall clock alone: a loaded machine slows the game's own time.
 import { createServer } from 'node:http';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { availableParallelism } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fail, launch, openGame, phoneContext, requireBundle, root, reachMain, startServer, steady, watchAd, win } from './harness.mjs';
 
@@ -44,12 +46,30 @@ async function tapSteady(game, path, timeout) {
   return game.tap(path);
 }
 
-async function open(path, { dpr = 1 } = {}) {
-  const context = await phoneContext(browser, 390, 844, dpr);
+// Every page plays at one device pixel per CSS pixel, where the software renderer keeps up;
+// the pictures are taken at three (shoot) on a 390x844 phone, and the stories without a
+// picture play on a smaller one (360x640: a third fewer pixels to draw every frame).
+async function open(path, { pictures = false } = {}) {
+  const context = await phoneContext(browser, pictures ? 390 : 360, pictures ? 844 : 640, 1);
   const game = await openGame(context, `${url}${path}`);
   game.page.on('crash', () => fail(`the page ${path} crashed`));
   await game.until(() => window.tumble.state().settled, null, 15000);
   return { context, game };
+}
+
+// A phone picture at three device pixels: the page is switched to them once, and the
+// picture waits for frames drawn at the new size. Taken through the devtools protocol, which
+// captures the device pixels (the page's own screenshot goes by the context's one).
+async function shoot(game, name) {
+  if (!game.sharp) {
+    game.sharp = await game.page.context().newCDPSession(game.page);
+    await game.sharp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+    const frames = await game.page.evaluate(() => window.tumble.stats().frames);
+    if (!(await game.until((f) => window.devicePixelRatio === 3 && window.tumble.stats().frames >= f + 3, frames, 10000)))
+      fail(`the page did not draw at three device pixels for ${name}`);
+  }
+  const { data } = await game.sharp.send('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(join(out, name), Buffer.from(data, 'base64'));
 }
 
 async function done({ context, game }, name) {
@@ -91,15 +111,15 @@ async function plain() {
 // From level 4 with the configuration's five-fold switch: the watched video pays five times,
 // one closed early pays once; the banner covers no widget.
 async function fiveFold(mode, factor, screenshot) {
-  const run = await open(`?level=4&seed=5&ads=${mode}&ad-seconds=1&config-url=${configUrl}`, { dpr: screenshot ? 3 : 1 });
+  const run = await open(`?level=4&seed=5&ads=${mode}&ad-seconds=1&config-url=${configUrl}`, { pictures: screenshot });
   const { game } = run;
   // The kit loads its first video before the win.
   await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
   // No banner is shown in the first 10 s of play, and one asked for sooner waits for the next
   // screen that asks: the screenshot's win comes after them (counted in game time, which a
   // slowly drawn page makes longer on the wall clock).
-  if (screenshot && !(await game.until(() => window.tumble.state().playSeconds >= 11, null, 120000)))
-    fail(`the game's clock reached only ${(await game.state()).playSeconds} s of play in two minutes`);
+  if (screenshot && !(await game.until(() => window.tumble.state().playSeconds >= 11, null, 60000)))
+    fail(`the game's clock reached only ${(await game.state()).playSeconds} s of play in a minute`);
   if (!(await win(game, solution('ordinary', 3)))) return done(run, mode);
   const shown = Number(await text(game, 'CongratScreen/levelCoinsCount'));
   const caption = await text(game, 'CongratScreen/claimBtnText');
@@ -115,7 +135,7 @@ async function fiveFold(mode, factor, screenshot) {
       for (const w of s.widgets.filter((x) => x.path.startsWith('CongratScreen/')))
         if (w.rect[1] + w.rect[3] > banner.rect[1] + 0.5) fail(`the banner covers ${w.path}`);
     await steady(game, 'CongratScreen/noThxRoot');
-    await game.page.screenshot({ path: join(out, 'phone-congrat-fivefold.png') });
+    await shoot(game, 'phone-congrat-fivefold.png');
   }
   const before = (await game.state()).progress.coins;
   await game.tap('CongratScreen/claimButton');
@@ -129,7 +149,7 @@ async function fiveFold(mode, factor, screenshot) {
 
 // Level 5, then the picture level numbered 6 offers the chest; its first opening gives a skin.
 async function chest() {
-  const run = await open('?level=5&seed=9&ad-seconds=1', { dpr: 3 });
+  const run = await open('?level=5&seed=9&ad-seconds=1', { pictures: true });
   const { game } = run;
   await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
   if (!(await win(game, solution('ordinary', 4)))) return done(run, 'chest');
@@ -143,9 +163,9 @@ async function chest() {
   if (!(await game.until(() => window.tumble.state().chest.clip === 'Chest_Idle', null, 25000)))
     fail(`the chest does not idle: ${JSON.stringify((await game.state()).chest)}`);
   if (!(await game.widget('CongratScreen/chestRoot'))) fail('the picture level numbered 6 offers no chest');
-  await steady(game, 'CongratScreen/bonusChestText');
+  if (!(await steady(game, 'CongratScreen/bonusChestText/label'))) fail('the chest caption never stood still');
   await game.page.waitForTimeout(400);  // the chest's scale-in
-  await game.page.screenshot({ path: join(out, 'phone-congrat-chest.png') });
+  await shoot(game, 'phone-congrat-chest.png');
   await game.tap('CongratScreen/claimButton');
   await watchAd(game);
   if (!(await game.until(() => window.tumble.state().chest.clip === 'Chest_Opening', null, 15000)))
@@ -157,14 +177,14 @@ async function chest() {
   if (s.progress.ownedSkins.length !== before.progress.ownedSkins.length + 1) fail('the first chest gave no skin');
   if (s.progress.chestOpenedCount !== 1) fail(`chestOpenedCount is ${s.progress.chestOpenedCount}`);
   if (s.progress.coins !== before.progress.coins) fail('the first chest paid coins');
-  await game.page.screenshot({ path: join(out, 'phone-congrat-newskin.png') });
+  await shoot(game, 'phone-congrat-newskin.png');
   const won = s.progress.ownedSkins[s.progress.ownedSkins.length - 1];
   await game.tap('NewUnlockPopup/selectButton');
   if (await reachMain(game, 6)) {
     const after = await game.state();
     if (after.progress.currentSkin !== won) fail(`select did not put on ${won}: ${after.progress.currentSkin}`);
     await steady(game, 'MainScreen/shopButton');
-    await game.page.screenshot({ path: join(out, 'phone-main-after-chest.png') });
+    await shoot(game, 'phone-main-after-chest.png');
   }
   await done(run, 'chest');
 }
@@ -238,7 +258,7 @@ async function branch(name, mode, screenshot) {
   const b = BRANCHES[name];
   const tag = `${name}/${mode}`;
   const run = await open(`?level=${b.start}&seed=7&ads=${mode}&ad-seconds=1${b.config ? `&config-url=${configUrl}` : ''}`,
-    { dpr: screenshot ? 3 : 1 });
+    { pictures: !!screenshot });
   const { game } = run;
   await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
   for (let i = 0; i < b.boards.length; ++i) {
@@ -247,7 +267,7 @@ async function branch(name, mode, screenshot) {
     const shown = Number(await text(game, 'CongratScreen/levelCoinsCount'));
     const offered = (await text(game, 'CongratScreen/claimBtnText')) !== 'CLAIM' || !!(await game.widget('CongratScreen/chestRoot'));
     if (mode === 'fail' && offered) fail(`${tag}: a video is offered with none loaded`);
-    if (screenshot) await game.page.screenshot({ path: join(out, screenshot) });
+    if (screenshot) await shoot(game, screenshot);
     const before = (await game.state()).progress.coins;
     await game.tap('CongratScreen/claimButton');
     const last = i === b.boards.length - 1;
@@ -273,9 +293,13 @@ for (const mode of ['silent', 'fail'])
   for (const name of Object.keys(BRANCHES))
     stories[`${name}-${mode}`] = () => branch(name, mode, name === 'plain' && mode === 'fail' ? 'phone-congrat-plain.png' : null);
 
-// The plain story measures its pay-out on the wall clock, so it runs alone first.
-const chosen = (process.env.STORIES ?? Object.keys(stories).join(',')).split(',');
-const jobs = Math.max(1, Number(process.env.CONGRAT_JOBS ?? 2) || 2);
+// The plain story measures its pay-out on the wall clock, so it runs alone first; the others
+// go the longest first (the three that play the picture level's 66 rolls), so no page runs
+// on alone at the end.
+const LONGEST = ['chest', 'chest-silent', 'chest-fail'];
+const chosen = (process.env.STORIES ?? [...LONGEST, ...Object.keys(stories).filter((n) => !LONGEST.includes(n))].join(','))
+  .split(',');
+const jobs = Math.max(1, Number(process.env.CONGRAT_JOBS) || Math.min(3, Math.floor(availableParallelism() / 5)));
 async function runStory(name) {
   if (!stories[name]) return fail(`no story ${name}`);
   const started = Date.now();

@@ -1,22 +1,21 @@
 #pragma once
 // A private folder for the targets that go through real files, emptied for every input.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/platform/PlatformFileStore.hpp"
 #include "engine/platform/posix/PosixFileStore.hpp"
+#include "support/TempFolder.hpp"
 
 namespace fuzz {
 
 inline std::filesystem::path FreshFolder() {
     // In memory where the system has such a folder: the store flushes every write to disk.
-    static const std::filesystem::path dir =
-        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                   : std::filesystem::temp_directory_path()) /
-        ("tumble-fuzz-" + std::to_string(::getpid()));
+    static const testing_support::TempFolder folder("tumble-fuzz", std::filesystem::is_directory("/dev/shm")
+                                                                       ? std::filesystem::path("/dev/shm")
+                                                                       : std::filesystem::temp_directory_path());
+    const std::filesystem::path dir = folder / "input";
     engine::platform::UsePlatformFileStore();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -1,16 +1,22 @@
 // Runs a fuzz target without libFuzzer: every seed file once, then cheap variations of the
-// seeds (cut short, a byte changed, a part repeated) until the time is up. A fault stops
-// the program through the sanitizers or the target's own trap, like the fuzzer would.
+// seeds (cut short, a byte changed, a part repeated): a fixed number of them (--inputs N,
+// what ctest runs: the same inputs on any machine), or as many as fit in a time
+// (--seconds S). A fault stops the program through the sanitizers or the target's own
+// trap, like the fuzzer would.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/io/CheckedNumber.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -23,9 +29,14 @@ void Feed(const std::string& bytes) {
 void Collect(const std::filesystem::path& path, std::vector<std::string>& seeds) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
+        // In name order: a folder lists its files in no fixed order, and the variations
+        // depend on the seeds' order.
+        std::vector<std::filesystem::path> files;
         for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_regular_file()) Collect(it->path(), seeds);
+            if (it->is_regular_file()) files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) Collect(file, seeds);
         return;
     }
     std::ifstream in(path, std::ios::binary);
@@ -37,29 +48,40 @@ void Collect(const std::filesystem::path& path, std::vector<std::string>& seeds)
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 3;
+    std::optional<double> seconds;
+    std::optional<long long> inputs;
     std::vector<std::string> seeds;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc)
-            seconds = std::atof(argv[++i]);
-        else
+        if (arg == "--seconds" && i + 1 < argc) {
+            seconds = engine::NumberFromText(argv[++i], 0, 86400);
+            if (!seconds) return std::fprintf(stderr, "error: --seconds needs a number from 0 to 86400\n"), 2;
+        } else if (arg == "--inputs" && i + 1 < argc) {
+            inputs = engine::WholeFromText(argv[++i], 0, 100000000);
+            if (!inputs) return std::fprintf(stderr, "error: --inputs needs a whole number from 0 to 100000000\n"), 2;
+        } else {
             Collect(arg, seeds);
+        }
     }
     if (seeds.empty()) {
         std::fprintf(stderr, "error: no seeds\n");
         return 2;
     }
+    if (!inputs && !seconds) seconds = 3;
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    // With a count every seed runs; with a time the seeds too stop when it is up.
+    auto more = [&](std::size_t runs) {
+        return inputs ? runs < seeds.size() + static_cast<std::size_t>(*inputs) : elapsed() < *seconds;
+    };
     std::size_t runs = 0;
     for (const auto& s : seeds) {
         Feed(s);
         ++runs;
-        if (elapsed() > seconds) break;
+        if (!inputs && !more(runs)) break;
     }
     std::mt19937_64 random(1);
-    while (elapsed() < seconds) {
+    while (more(runs)) {
         std::string s = seeds[random() % seeds.size()];
         switch (random() % 3) {
             case 0:

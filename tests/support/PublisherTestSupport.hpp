@@ -1,37 +1,19 @@
 #pragma once
-// Small fixtures shared by the kit's tests: a fresh temporary folder and a loaded document.
+// Small fixtures shared by the kit's tests: files written and read whole, and a loaded document.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Random.hpp"
 #include "game/publisher/KitAnalytics.hpp"
 #include "game/publisher/RemoteConfigManager.hpp"
+#include "support/TempFolder.hpp"
 
 namespace game::testing {
-
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("tumble-kit-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
@@ -54,7 +36,7 @@ struct LoadedConfig {
         remote.initLocal("app", "1");
         remote.initRoutine(nullptr, "app", {});
     }
-    TempDir dir;
+    testing_support::TempFolder dir{"tumble-kit"};
     engine::Random random{3};
     KitAnalytics analytics;
     RemoteConfigManager remote;

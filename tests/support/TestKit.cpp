@@ -1,7 +1,6 @@
 #include "support/TestKit.hpp"
 
 #include <fstream>
-#include <random>
 
 #include "game/publisher/KitHost.hpp"
 #include "game/publisher/PublisherKit.hpp"
@@ -10,16 +9,12 @@
 namespace testing_support {
 
 TestKit::TestKit() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("tumble-ui-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir / "builtin");
     game::PublisherKit::ResetForTests();
 }
 
 TestKit::~TestKit() {
     game::PublisherKit::ResetForTests();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 game::DemoAdNetwork::Settings TestKit::QuickAds() {

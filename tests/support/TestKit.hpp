@@ -5,6 +5,7 @@
 
 #include "game/publisher/DemoAdNetwork.hpp"
 #include "game/publisher/KitClock.hpp"
+#include "support/TempFolder.hpp"
 
 namespace testing_support {
 
@@ -25,7 +26,8 @@ public:
 
     static game::DemoAdNetwork::Settings QuickAds();
 
-    std::filesystem::path dir;
+    TempFolder folder{"tumble-ui"};
+    std::filesystem::path dir = folder.path();
     game::ManualKitClock clock;
     std::unique_ptr<game::DemoAdNetwork> network;
 };

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "levels/LevelFile.hpp"
 #include "support/LevelFixtures.hpp"
+#include "support/TempFolder.hpp"
 
 namespace levels {
 namespace {
@@ -20,7 +20,7 @@ TEST(LevelFile, SavedPictureLevelsReadBackAsTheGameReadsThem) {
                                 {0.2f, 0.4f, 0.6f}, {1, 1, 1},          {0, 0.25f, 0.75f}};
     level.solution = "RL";
     level.shortest = 2;
-    const fs::path dir = fs::temp_directory_path() / ("tumble-levelfile-" + std::to_string(std::random_device{}()));
+    const testing_support::TempFolder dir("tumble-levelfile");
     const fs::path file = dir / "picture" / "000.json";
     std::string error;
     ASSERT_TRUE(SaveLevel(file, level, error)) << error;
@@ -28,7 +28,6 @@ TEST(LevelFile, SavedPictureLevelsReadBackAsTheGameReadsThem) {
 
     LevelFile back;
     ASSERT_TRUE(LoadLevel(file, back, error)) << error;
-    fs::remove_all(dir);
     EXPECT_EQ(back.name, level.name);
     EXPECT_TRUE(back.picture);
     EXPECT_EQ(back.config.rows, 2);

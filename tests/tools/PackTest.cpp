@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "game/progression/LevelPack.hpp"
 #include "levels/LevelFile.hpp"
 #include "levels/Pack.hpp"
 #include "support/LevelFixtures.hpp"
+#include "support/TempFolder.hpp"
 
 namespace levels {
 namespace {
@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 class PackTest : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
     void Save(const std::string& file, const std::string& name) {
         LevelFile level;
         level.name = name;
@@ -25,7 +23,8 @@ protected:
         std::string error;
         ASSERT_TRUE(SaveLevel(dir / file, level, error)) << error;
     }
-    const fs::path dir = fs::temp_directory_path() / ("tumble-pack-" + std::to_string(std::random_device{}()));
+    const testing_support::TempFolder folder{"tumble-pack"};
+    const fs::path dir = folder.path();
 };
 
 TEST_F(PackTest, AFolderPacksInFileOrderWithEachTextAsItIsAndTheFileNameForANamelessLevel) {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "game/hint/BlockGraph.hpp"
 #include "game/hint/ReplayResult.hpp"
 #include "levels/Picture.hpp"
 #include "levels/Stats.hpp"
+#include "support/TempFolder.hpp"
 
 namespace levels {
 namespace {
@@ -17,17 +17,13 @@ namespace fs = std::filesystem;
 
 class PictureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-picture-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "palette.txt") << "# shared colours\nr = ff0000\ng = 00ff00\n";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { std::ofstream(dir / "palette.txt") << "# shared colours\nr = ff0000\ng = 00ff00\n"; }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return dir / name;
     }
-    fs::path dir;
+    testing_support::TempFolder folder{"tumble-picture"};
+    fs::path dir = folder.path();
 };
 
 TEST_F(PictureTest, TextPicturesUseTheSharedPaletteAndTheirOwnColours) {

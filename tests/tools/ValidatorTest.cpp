@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "levels/Validator.hpp"
+#include "support/TempFolder.hpp"
 
 namespace levels {
 namespace {
@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 
 class ValidatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-validate-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path Write(const std::string& name, const std::string& text) {
         const fs::path p = dir / name;
         fs::create_directories(p.parent_path());
@@ -32,7 +26,8 @@ protected:
                start.substr(0, 1) + R"(,"y":)" + start.substr(3) + R"(},"solution":")" + solution + "\"}";
     }
 
-    fs::path dir;
+    testing_support::TempFolder folder{"tumble-validate"};
+    fs::path dir = folder.path();
 };
 
 TEST_F(ValidatorTest, AGoodLevelPasses) {

@@ -53,6 +53,10 @@ const later = sum((name) => LATER.has(name));
 console.log('bundle file                    raw        gzip       brotli');
 for (const [name, s] of [...rows, ['total', total], ['first visit', first], ['after the first frame', later]])
   console.log(`${name.padEnd(26)} ${kb(s.raw).padStart(10)} ${kb(s.gzip).padStart(10)} ${kb(s.br).padStart(10)}`);
+// The floor page's whole download beside the first visit's.
+const floorGzip = readdirSync(floor).map((n) => join(floor, n)).filter((f) => statSync(f).isFile())
+  .reduce((t, f) => t + gzipSync(readFileSync(f), { level: 9 }).length, 0);
+console.log(`first visit, gzip -9: ${kb(first.gzip)}; the floor page ${kb(floorGzip)} (goal: at most 300 KB)`);
 
 // What the data package holds, file by file (each compressed alone, so the parts add up to a
 // little more than the package does), read from the package's own file list in tumble.js.
@@ -71,7 +75,9 @@ if (packed.length > 0) {
 // Each load in a fresh context: nothing cached, no service worker yet. With the game's own
 // profile: when each file had arrived (resource timing) and each step of its start
 // (window.tumble.stats().startup, marks on the page's clock).
-async function readyTimes(folder, browser) {
+// With `phone`, the load runs as Chromium's own device emulation does it: the CPU 4 times
+// slower, 10 Mbit/s down and up, 40 ms round trips.
+async function readyTimes(folder, browser, phone = false) {
   const { url, server } = await startServer(folder);
   const page = folder === floor ? `${url}floor.html` : url;
   const times = [];
@@ -80,6 +86,13 @@ async function readyTimes(folder, browser) {
     for (let i = 0; i < loads; ++i) {
       const context = await phoneContext(browser, 390, 844, 1);
       const tab = await context.newPage();
+      if (phone) {
+        const cdp = await context.newCDPSession(tab);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', {
+          offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+      }
       await tab.goto(page);
       await tab.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
       const { readyAt, profile } = await tab.evaluate(() => {
@@ -123,17 +136,66 @@ function profileLines(profiles) {
     .map(([name, t, d]) => `    ${name.padEnd(16)} at ${t.toFixed(0).padStart(5)} ms  (+${d.toFixed(1)})`);
 }
 
+// A main screen left alone: how many frames it draws in 5 s and how long the page's main
+// thread is busy meanwhile (Chromium's task time), from the moment the game says it is quiet;
+// and the WebAssembly memory then. A bundle without those state names reports every frame
+// it stepped and waits a second for the screen to settle instead.
+async function stillScreen(folder, browser) {
+  const { url, server } = await startServer(folder);
+  const runs = [];
+  try {
+    for (let i = 0; i < loads; ++i) {
+      const context = await phoneContext(browser, 390, 844, 1);
+      const tab = await context.newPage();
+      const cdp = await context.newCDPSession(tab);
+      // No ads: neither the skip offer nor the banner comes to move the screen.
+      await tab.goto(`${url}?ads=none&seed=3`);
+      await tab.waitForFunction(() => {
+        const s = window.tumble && window.tumble.ready && window.tumble.state();
+        return s && s.settled && s.ui.screen === 'Main' && !s.ui.inTransition && s.quiet !== false;
+      }, null, { timeout: 60000, polling: 100 });
+      if ((await tab.evaluate(() => window.tumble.state().quiet)) === undefined) await tab.waitForTimeout(1000);
+      await cdp.send('Performance.enable');
+      const read = async () => {
+        const { metrics } = await cdp.send('Performance.getMetrics');
+        const busy = metrics.find((m) => m.name === 'TaskDuration').value;
+        const [drawn, bytes] = await tab.evaluate(() => {
+          const s = window.tumble.state();
+          return [s.framesDrawn ?? window.tumble.stats().frames, s.wasmBytes ?? 0];
+        });
+        return { busy, drawn, bytes };
+      };
+      const before = await read();
+      await tab.waitForTimeout(5000);
+      const after = await read();
+      runs.push({ frames: after.drawn - before.drawn, busy: after.busy - before.busy, bytes: after.bytes });
+      await context.close();
+    }
+  } finally {
+    server.kill();
+  }
+  return { frames: mid(runs.map((r) => r.frames)), busy: mid(runs.map((r) => r.busy)), bytes: mid(runs.map((r) => r.bytes)) };
+}
+
 const browser = await launch(chromium);
 try {
-  const game = await readyTimes(dist, browser);
-  const bare = await readyTimes(floor, browser);
   const line = (what, t) => `${what.padEnd(26)} median ${t.median.toFixed(0)} ms (${t.min.toFixed(0)}-${t.max.toFixed(0)})`;
-  console.log(`navigation to interactive, ${loads} fresh loads each:`);
-  console.log(line('  the game', game));
-  console.log(line('  the floor program', bare));
-  console.log(`  ratio                    ${(game.median / bare.median).toFixed(2)}x`);
-  console.log("  the game's start (median of each mark since navigation, and since the mark before it):");
+  let game;
+  for (const phone of [false, true]) {
+    game = await readyTimes(dist, browser, phone);
+    const bare = await readyTimes(floor, browser, phone);
+    console.log(`navigation to interactive${phone ? ', phone emulation (CPU 4x slower, 10 Mbit/s, 40 ms round trip)' : ''}, ${loads} fresh loads each:`);
+    console.log(line('  the game', game));
+    console.log(line('  the floor program', bare));
+    console.log(`  ratio                    ${(game.median / bare.median).toFixed(2)}x${phone ? ' (goal: at most 1.6x)' : ''}`);
+  }
+  console.log("  the game's start under phone emulation (median of each mark since navigation, and since the mark before it):");
   for (const l of profileLines(game.profiles)) console.log(l);
+  const still = await stillScreen(dist, browser);
+  console.log(`a still main screen, 5 s from when it is quiet (median of ${loads} pages):`);
+  console.log(`  frames drawn             ${still.frames} (goal: at most 5)`);
+  console.log(`  main-thread busy time    ${still.busy.toFixed(2)} s (goal: at most 0.5 s)`);
+  console.log(`  WebAssembly memory       ${(still.bytes / 1048576).toFixed(1)} MB (goal: at most 24 MB)`);
 } finally {
   await browser.close();
 }

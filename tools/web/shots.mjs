@@ -1,9 +1,10 @@
-// The main screen, the shop and the gallery on a 390x844 phone page at three device pixels,
-// for comparing two bundles by eye (or byte for byte).
-//   node tools/web/shots.mjs DIST_DIR OUT_DIR PREFIX   (writes PREFIX-main.png, -shop, -gallery)
-import { mkdirSync } from 'node:fs';
+// The main screen, the shop, the gallery and the level-complete screen on a 390x844 phone
+// page at three device pixels, for comparing two bundles by eye (or byte for byte).
+//   node tools/web/shots.mjs DIST_DIR OUT_DIR PREFIX
+//   (writes PREFIX-main.png, -shop, -gallery, -complete)
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, openGame, requireBundle, startServer } from '../../tests/e2e/harness.mjs';
+import { launch, openGame, requireBundle, root, startServer } from '../../tests/e2e/harness.mjs';
 const [dist, out, prefix] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
 const chromium = await requireBundle(dist);
@@ -27,5 +28,18 @@ try {
     await game.until(() => window.tumble.state().ui.popup === null && !window.tumble.state().ui.fadeActive, null, 15000);
     await game.page.waitForTimeout(500);
   }
-  console.log('errors', JSON.stringify(game.errors));
+  // Level 1 won by its solution, without ads, once the screen has come in and the confetti fallen.
+  const won = await openGame(context, `${url}?level=1&coins=1000&seed=3&ads=none`);
+  await won.until(onMain, null, 30000);
+  const { solution } = JSON.parse(readFileSync(join(root, 'assets/levels/ordinary/000.json'), 'utf8'));
+  for (const move of solution) {
+    await won.until(() => window.tumble.state().settled, null, 8000);
+    const before = JSON.stringify((await won.state()).footprint);
+    await won.swipe(move);
+    await won.until((b) => JSON.stringify(window.tumble.state().footprint) !== b, before, 8000);
+  }
+  await won.until(() => { const u = window.tumble.state().ui; return u.screen === 'Congrat' && !u.inTransition; }, null, 15000);
+  await won.page.waitForTimeout(4000);
+  await won.page.screenshot({ path: join(out, `${prefix}-complete.png`) });
+  console.log('errors', JSON.stringify([...game.errors, ...won.errors]));
 } finally { await browser.close(); server.kill(); }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/kit/NumberOption.hpp"
+#include "app/kit/StartOptionTable.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/PlatformHttp.hpp"
@@ -38,12 +38,28 @@ std::string DeviceRegion() {
 }  // namespace
 
 bool KitOptions::SetValue(std::string_view name, std::string_view value, std::string_view shownAs) {
+    const StartOption* option = FindStartOption(name);
+    if (!option) return false;
+    if (option->kind == StartOptionKind::Choice && !StartChoiceAllows(*option, value)) {
+        engine::Log::Errorf("{}: \"{}\" is not one of {}; using the default", shownAs, value, option->choices);
+        return true;
+    }
     if (name == "seed") {
-        if (auto n = WholeNumberOption(shownAs, value, 0, MAX_SEED)) seed = *n;
+        if (auto n = StartWhole(*option, value, shownAs)) seed = *n;
     } else if (name == "ad-seconds") {
-        if (auto s = NumberOption(shownAs, value, 0, MAX_AD_SECONDS)) adSeconds = *s;
+        if (auto s = StartNumber(*option, value, shownAs)) adSeconds = *s;
     } else if (name == "kit-hang") {
-        if (auto on = SwitchOption(shownAs, value)) kitHang = *on;
+        if (auto on = StartSwitch(*option, value, shownAs)) kitHang = *on;
+    } else if (name == "ads") {
+        ads = value;
+    } else if (name == "gdpr") {
+        gdpr = value;
+    } else if (name == "config-url") {
+        configUrl = std::string(value);
+    } else if (name == "data") {
+        dataDir = std::filesystem::path(value);
+    } else if (name == "lang") {
+        SetLanguage(value, shownAs);
     } else {
         return false;
     }
@@ -67,32 +83,12 @@ KitOptions KitOptions::Take(std::vector<std::string>& args) {
     KitOptions o;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const std::string& name) -> std::optional<std::string> {
-            if (a == name && i + 1 < args.size()) return args[++i];
-            if (a.rfind(name + "=", 0) == 0) return a.substr(name.size() + 1);
-            return std::nullopt;
-        };
-        if (auto url = value("--config-url"))
-            o.configUrl = *url;
-        else if (auto data = value("--data"))
-            o.dataDir = *data;
-        else if (auto lang = value("--lang"))
-            o.SetLanguage(*lang, "--lang");
-        else if (auto ads = value("--ads"))
-            o.ads = *ads;
-        else if (auto gdpr = value("--gdpr"))
-            o.gdpr = *gdpr;
-        else if (a == "--kit-hang")
-            o.kitHang = true;
-        else if (auto seed = value("--seed"))
-            o.SetValue("seed", *seed, "--seed");
-        else if (auto seconds = value("--ad-seconds"))
-            o.SetValue("ad-seconds", *seconds, "--ad-seconds");
-        else if (a.rfind("--kit-hang=", 0) == 0)
-            o.SetValue("kit-hang", a.substr(11), "--kit-hang");
+        std::size_t next = i;
+        const auto arg = ReadStartArgument(args, next);
+        if (arg && o.SetValue(arg->option->name, arg->value, "--" + std::string(arg->option->name)))
+            i = next;
         else
-            rest.push_back(a);
+            rest.push_back(args[i]);
     }
     args = std::move(rest);
     return o;

@@ -32,14 +32,11 @@ struct KitOptions {
     std::optional<double> adSeconds;   // --ad-seconds S: the demo ad's countdown
     bool kitHang = false;              // --kit-hang: the kit never reports ready (isInitialized stays false)
 
-    static constexpr std::int64_t MAX_SEED = 9223372036854775807;
-    static constexpr double MAX_AD_SECONDS = 600;
-
     // Takes the options it knows out of args (both "--x=v" and "--x v"); the rest stays.
     static KitOptions Take(std::vector<std::string>& args);
-    // The options with a number or a switch, by name without dashes ("seed", "ad-seconds",
-    // "kit-hang"); a bad value gets one error line naming `shownAs` and leaves the default.
-    // False when the name is none of them.
+    // One of the kit's start options, by its name in the start-option table ("seed",
+    // "ad-seconds", "kit-hang", "ads", "lang", ...); a bad value gets one error line naming
+    // `shownAs` and leaves the default. False when the name is none of the kit's.
     bool SetValue(std::string_view name, std::string_view value, std::string_view shownAs);
     // A language to play in ("ja", "pt-BR"); one that the texts do not come in gets one
     // error line naming `shownAs`, and the game plays in English.

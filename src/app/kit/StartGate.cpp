@@ -1,21 +1,20 @@
 #include "app/kit/StartGate.hpp"
 
+#include "app/kit/StartOptionTable.hpp"
 #include "engine/core/Log.hpp"
 
 namespace app {
 
 std::optional<std::string> StartGate::Pass(std::string_view name, std::optional<std::string> value) {
     if (!value) return value;
-    for (const auto& option : GAME_CHANGING_OPTIONS) {
-        if (option.name != name) continue;
-        if (!loopbackPage_) {
-            ignored_.push_back("?" + std::string(name));
-            return std::nullopt;
-        }
-        if (option.writesProgress && !freshStore_) trial_ = true;
-        passed_ = true;
-        return value;
+    const StartOption* option = FindStartOption(name);
+    if (!option || !option->Has(CHANGES_GAME)) return value;
+    if (!loopbackPage_) {
+        ignored_.push_back("?" + std::string(name));
+        return std::nullopt;
     }
+    if (option->Has(WRITES_PROGRESS) && !freshStore_) trial_ = true;
+    passed_ = true;
     return value;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,28 +6,9 @@
 
 namespace app {
 
-// A start option that changes the game, and whether it writes the player's progress.
-struct GameChangingOption {
-    std::string_view name;
-    bool writesProgress;
-};
-
-// Every start option of the page that changes the game. A new one joins by being listed
-// here; the page reads each through StartGate::Pass.
-inline constexpr std::array<GameChangingOption, 9> GAME_CHANGING_OPTIONS{{
-    {"level", true},
-    {"coins", true},
-    {"picture", false},
-    {"ads", false},
-    {"gdpr", false},
-    {"seed", false},
-    {"ad-seconds", false},
-    {"kit-hang", false},
-    {"config-url", false},
-}};
-
 // The one gate for the page's start options: a link someone sends must not steer or reset a
-// player's game. A game-changing option is honoured only on a page served from this machine
+// player's game. A game-changing option (CHANGES_GAME in the start-option table,
+// app/kit/StartOptionTable.hpp) is honoured only on a page served from this machine
 // (a loopback host: the developer's own tests); elsewhere it is ignored, and everything
 // ignored is said in one line. One that writes progress applies to a fresh store as it is;
 // over a stored game it asks for a trial store instead (a copy that is never saved), so the
@@ -37,7 +17,8 @@ class StartGate {
 public:
     StartGate(bool loopbackPage, bool freshStore) : loopbackPage_(loopbackPage), freshStore_(freshStore) {}
 
-    // The option's value when the game may use it; options not in the list pass unchanged.
+    // The option's value when the game may use it; options that do not change the game pass
+    // unchanged.
     std::optional<std::string> Pass(std::string_view name, std::optional<std::string> value);
     // One log line naming every option ignored so far; none when nothing was.
     void ReportIgnored() const;

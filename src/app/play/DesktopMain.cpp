@@ -1,7 +1,7 @@
-// tumble-play: the game in a desktop window.
-//   --level N          start at level N
-//   --picture N        start on picture level N of the picture flow
-//   --coins N          a fresh store (no coins stored yet) starts with N coins
+// tumble-play: the game in a desktop window. Its flags are the rows of the start-option table
+// marked DESKTOP (app/kit/StartOptionTable.hpp; `tumble-play --help` lists them), as
+// --name=VALUE or --name VALUE: the level, picture and coins to start with, the publisher
+// kit's and the demo ad network's choices, and for tools
 //   --autoplay MOVES   feed the moves (R L U D) through the key input one by one, each
 //                      once the previous roll and its cooldown are over
 //   --screenshot FILE  write the frame shown after the last move (or the first frame) as
@@ -11,24 +11,17 @@
 //                      consent dialog or ads come up over the board meanwhile)
 //   --state-file FILE  rewrite FILE with the state JSON (window.tumble.state() on the web)
 //                      whenever it changes, each frame: a new file renamed over the old one
-//   --seed N           the engine's random numbers (and the kit's and the demo ad network's)
-//   --config-url URL, --data DIR, --lang xx, --gdpr=apply|never|auto
-//                      the publisher kit's choices
-//   --ads=normal|fail|slow|none|noreward|silent, --ad-seconds S
-//                      the demo ad network: noreward = a rewarded video closes itself half-way
-//                      without its reward; silent = ads show but nothing about them is ever
-//                      reported; S = the countdown of a full-screen ad
-//   --kit-hang         the kit never reports ready
-// A bad number gets one error line and its default; an unknown flag or word, the usage.
+// A bad number gets one error line and its default; an unknown flag or word, a flag without
+// its value or a word that is not one of an option's choices, the usage.
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "app/kit/NumberOption.hpp"
+#include "app/kit/StartOptionTable.hpp"
 #include "app/play/PlayApp.hpp"
+#include "app/play/PlayStartOption.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
@@ -36,9 +29,6 @@
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "engine/platform/PlatformFileStore.hpp"
-#include "game/progress/StoredKeys.hpp"
-#include "game/publisher/DemoAdNetwork.hpp"
-#include "game/publisher/PublisherKit.hpp"
 
 #ifndef TUMBLE_BAKED_DATA
 #define TUMBLE_BAKED_DATA "data"
@@ -47,13 +37,8 @@
 namespace {
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: tumble-play [--level N] [--autoplay MOVES] [--screenshot FILE.png] [--hold-ms N]\n"
-        "                   [--picture N] [--coins N] [--state-file FILE] [--seed N] [--config-url URL] [--data DIR]\n"
-        "                   [--lang xx] [--ads=normal|fail|slow|none|noreward|silent] [--ad-seconds S]\n"
-        "                   [--gdpr=apply|never|auto] [--kit-hang]\n"
-        "  MOVES: R = right, L = left, U = up, D = down\n");
+    std::fprintf(stderr, "usage: tumble-play [options]\n%s  MOVES: R = right, L = left, U = up, D = down\n",
+                 app::StartOptionsUsage(app::DESKTOP).c_str());
     return 2;
 }
 
@@ -161,34 +146,27 @@ int main(int argc, char** argv) {
     app::PlayOptions options;
     options.dataDirectory = TUMBLE_BAKED_DATA;
     std::vector<std::string> args(argv + 1, argv + argc);
-    options.kit = app::KitOptions::Take(args);
-    if (!game::DemoAdNetwork::Settings::IsMode(options.kit.ads)) return Usage();
-    if (options.kit.gdpr != "auto" && options.kit.gdpr != "apply" && options.kit.gdpr != "never") return Usage();
     // Every link the game opens passes the engine's record on its way to the browser.
     engine::Links::SetBackend(&engine::platform::OpenLink);
     options.openLink = [](const std::string& url) { return engine::Links::Open(url); };
     std::string moves, screenshot, stateFile;
     int holdMs = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const bool value = i + 1 < args.size();
-        if (arg == "--level" && value) {
-            options.level =
-                static_cast<int>(app::WholeNumberOption("--level", args[++i], 1, game::MAX_PLAYER_LEVEL).value_or(0));
-        } else if (arg == "--coins" && value) {
-            options.coins = static_cast<int>(app::WholeNumberOption("--coins", args[++i], 0, 1000000000).value_or(-1));
-        } else if (arg == "--picture" && value) {
-            options.picture = static_cast<int>(app::WholeNumberOption("--picture", args[++i], 1, 100000).value_or(0));
-        } else if (arg == "--autoplay" && value) {
-            moves = args[++i];
+        const auto arg = app::ReadStartArgument(args, i);
+        if (!arg || !arg->option->Has(app::DESKTOP)) return Usage();
+        const app::StartOption& option = *arg->option;
+        const std::string shownAs = "--" + std::string(option.name);
+        if (option.kind == app::StartOptionKind::Choice && !app::StartChoiceAllows(option, arg->value)) return Usage();
+        if (option.name == "autoplay") {
+            moves = arg->value;
             if (moves.find_first_not_of("RLUDrlud") != std::string::npos) return Usage();
-        } else if (arg == "--hold-ms" && value) {
-            holdMs = static_cast<int>(app::WholeNumberOption("--hold-ms", args[++i], 0, 60000).value_or(0));
-        } else if (arg == "--screenshot" && value) {
-            screenshot = args[++i];
-        } else if (arg == "--state-file" && value) {
-            stateFile = args[++i];
-        } else {
+        } else if (option.name == "hold-ms") {
+            holdMs = static_cast<int>(app::StartWhole(option, arg->value, shownAs).value_or(0));
+        } else if (option.name == "screenshot") {
+            screenshot = arg->value;
+        } else if (option.name == "state-file") {
+            stateFile = arg->value;
+        } else if (!app::SetPlayOption(options, option.name, arg->value, shownAs)) {
             return Usage();
         }
     }

@@ -139,6 +139,7 @@ bool PlayApp::OnInit(int width, int height, float pixelsPerDp) {
     // Meshes built on demand start as empty stand-ins; a frame that draws one builds it.
     for (const auto& m : meshes_.Entries()) renderer_.UploadMesh(m.data, m.blob);
     if (atlasLoaded_) renderer_.UploadAtlas(atlas_.Pixels().rgba.data(), atlas_.Pixels().width, atlas_.Pixels().height);
+    atlas_.ReleasePixels();  // the GPU's copy is the one drawn
     StartMarks::Mark("uploads");
     Haptics::SetBackend(platform::PlayHaptic);
     if (!engine_->LoadScene("Loading")) return false;
@@ -216,6 +217,7 @@ void PlayApp::WatchKit() {
 
 void PlayApp::OnPointer(const platform::PointerEvent& e) {
     if (audio_) audio_->Start();
+    pacer_.Invalidate();
     switch (e.kind) {
         case platform::PointerEvent::Kind::Down:
             uiEvents_->PointerDown(e.finger, e.position);
@@ -238,6 +240,7 @@ void PlayApp::OnPointer(const platform::PointerEvent& e) {
 
 void PlayApp::OnKey(platform::Key key, bool down) {
     if (audio_) audio_->Start();
+    pacer_.Invalidate();
     if (!down) return;
     SwipeDirection d = SwipeDirection::None;
     switch (key) {
@@ -261,10 +264,12 @@ void PlayApp::OnKey(platform::Key key, bool down) {
 
 bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     const double started = NowMs();
+    const float pixelsPerDp = frame.pixelsPerDp > 0.0f ? frame.pixelsPerDp : 1.0f;
+    if (frame.width != width_ || frame.height != height_ || pixelsPerDp != pixelsPerDp_) pacer_.Invalidate();
     width_ = frame.width;
     height_ = frame.height;
     swipes_.SetPixelsPerDp(frame.pixelsPerDp);
-    pixelsPerDp_ = frame.pixelsPerDp > 0.0f ? frame.pixelsPerDp : 1.0f;
+    pixelsPerDp_ = pixelsPerDp;
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     SetCameraAspect(engine_->GetScene(), aspect);
     // The board is framed in what the screen shown leaves free, on every screen shape.
@@ -297,19 +302,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
                 renderer_.ReplaceMesh(b.mesh, meshes_.Build(b.mesh), entry.blob);
             }
     if (first) StartMarks::Mark("meshes built");
-    renderer_.BeginFrame(width_, height_, SKY);
-    background_.Clear();
-    background_.AddGradient({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, atlas_.White().uv, SKY_TOP,
-                            SKY_BOTTOM);
-    renderer_.DrawSprites(background_, width_, height_);
-    if (first) StartMarks::Mark("collect");
-    const glm::mat4 camera = CameraMatrix(engine_->GetScene(), aspect);
-    renderer_.DrawQueue(queue_, camera, {});
-    if (!frontQueue_.Instances().empty()) {
-        renderer_.ClearDepth();
-        renderer_.DrawQueue(frontQueue_, camera, {});
-    }
-
+    camera_ = CameraMatrix(engine_->GetScene(), aspect);
     kitView_->Refresh();
     sprites_.Clear();
     UiCanvas::Collect(engine_->GetScene(), canvases_);
@@ -317,8 +310,9 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
         c->SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
         c->Draw(atlas_, sprites_);
     }
-    renderer_.DrawSprites(sprites_, width_, height_);
-    renderer_.EndFrame();
+    if (first) StartMarks::Mark("collect");
+    drew_ = DecideDraw(frame.dt);
+    if (drew_) DrawCollected();
     if (first) StartMarks::Mark("draw");
     // Glyphs the texts just asked for are made after the frame, a few at a time; they draw
     // from the next frame on.
@@ -328,13 +322,47 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
         StartMarks::Mark("drawn");
     } else if (frames_ <= 3) {
         StartMarks::Mark(frames_ == 2 ? "frame 2 drawn" : "frame 3 drawn");
-    } else if (frames_ > 30) {
+    } else if (frames_ > 30 && drew_) {
         ++steadyFrames_;
         cpuMsTotal_ += ended - started;
         cpuMsMax_ = std::max(cpuMsMax_, ended - started);
     }
     if (afterFrame) return afterFrame(*this);
     return true;
+}
+
+bool PlayApp::DecideDraw(float dt) {
+    clock_ += static_cast<double>(dt);
+    // The engine knows what moves by itself (tweens, particles, faces, glyphs on their way);
+    // anything else that changes the screen shows in the frame's data.
+    const bool moving = engine_->GetTweens().AnyMoving() || drawList_.Animating() || glyphCache_.Pending() > 0;
+    const DrawnFrame::View view{queue_, frontQueue_, sprites_, camera_, width_, height_};
+    const bool changed = moving || drawnFrame_.Differs(view);
+    const bool draw = pacer_.Decide(changed, clock_);
+    // What moves is not kept (it changes on the next frame anyway): the first still frame
+    // differs from what was kept before, is drawn and kept.
+    if (draw && !moving) drawnFrame_.Keep(view);
+    if (moving) drawnFrame_.Forget();
+    return draw;
+}
+
+bool PlayApp::Quiet() const {
+    return pacer_.Quiet(clock_);
+}
+
+void PlayApp::DrawCollected() {
+    renderer_.BeginFrame(width_, height_, SKY);
+    background_.Clear();
+    background_.AddGradient({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, atlas_.White().uv, SKY_TOP,
+                            SKY_BOTTOM);
+    renderer_.DrawSprites(background_, width_, height_);
+    renderer_.DrawQueue(queue_, camera_, {});
+    if (!frontQueue_.Instances().empty()) {
+        renderer_.ClearDepth();
+        renderer_.DrawQueue(frontQueue_, camera_, {});
+    }
+    renderer_.DrawSprites(sprites_, width_, height_);
+    renderer_.EndFrame();
 }
 
 void PlayApp::OnShown() {
@@ -356,6 +384,7 @@ void PlayApp::OnShown() {
 std::string PlayApp::StatsJson() const {
     nlohmann::json s;
     s["frames"] = frames_;
+    s["framesDrawn"] = pacer_.FramesDrawn();
     s["firstFrameMs"] = firstFrameMs_;
     s["cpuMsAvg"] = steadyFrames_ ? cpuMsTotal_ / static_cast<double>(steadyFrames_) : 0.0;
     s["cpuMsMax"] = cpuMsMax_;
@@ -388,7 +417,7 @@ bool PlayApp::IsIdle() const {
 
 std::string PlayApp::StateJson() const {
     return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_, picturesLoaded_, glyphCache_.Pending(),
-                          glyphCache_.WaitingForFonts()});
+                          glyphCache_.WaitingForFonts(), pacer_.FramesDrawn(), Quiet()});
 }
 
 std::string PlayApp::ShapedRunsJson(std::string_view text) const {
@@ -402,7 +431,12 @@ std::string PlayApp::ShapedRunsJson(std::string_view text) const {
         -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-Bitmap PlayApp::ReadFrame() const {
+Bitmap PlayApp::ReadFrame() {
+    // After a frame that drew nothing the window's back buffer holds no defined picture.
+    if (!drew_) {
+        DrawCollected();
+        drew_ = true;
+    }
     Bitmap image;
     image.width = width_;
     image.height = height_;

@@ -8,6 +8,8 @@
 #include "engine/gesture/SwipeRecognizer.hpp"
 #include "engine/platform/App.hpp"
 #include "engine/platform/gles/GlesRenderer.hpp"
+#include "engine/render/DrawPacer.hpp"
+#include "engine/render/DrawnFrame.hpp"
 #include "engine/render/ImageFile.hpp"
 #include "engine/render/MeshLibrary.hpp"
 #include "engine/render/RenderQueue.hpp"
@@ -75,13 +77,18 @@ public:
     void OnPointer(const engine::platform::PointerEvent& event) override;
     void OnKey(engine::platform::Key key, bool down) override;
     bool OnFrame(const engine::platform::FrameInfo& frame) override;
+    bool Drew() const override { return drew_; }
+    bool Quiet() const override;
+    void OnExposed() override { pacer_.Invalidate(); }
     void OnShown() override;
     void OnShutdown() override;
 
     // Runs after each frame is drawn (before it is shown); false stops the game.
     std::function<bool(PlayApp&)> afterFrame;
 
-    engine::Bitmap ReadFrame() const;
+    // The frame on the screen (drawn again first when the last frame drew nothing).
+    engine::Bitmap ReadFrame();
+    long FramesDrawn() const { return pacer_.FramesDrawn(); }
     // The language in force (two letters) and the font packs it needs, in order.
     std::string Language() const;
     // A font pack the page fetched, now at `path`; `last`: no more are coming.
@@ -96,8 +103,9 @@ public:
     // How the interface lays out `text` now: {"shaping": the shaper takes fonts, "runs":
     // [{"text", "glyphs": [ids in drawing order]}]} for its right-to-left runs.
     std::string ShapedRunsJson(std::string_view text) const;
-    // Frame figures: {"frames", "firstFrameMs" (since the app was made), "cpuMsAvg",
-    // "cpuMsMax"} over the steady frames (after the first 30): step, draw list, GL calls.
+    // Frame figures: {"frames" (stepped), "framesDrawn", "firstFrameMs" (since the app was
+    // made), "cpuMsAvg", "cpuMsMax"} over the steady frames drawn (after the first 30):
+    // step, draw list, GL calls.
     std::string StatsJson() const;
     // The later pictures are in the data folder's "atlases" now, and the picture levels'
     // pack in its "levels": the shop and the gallery draw them from their next showing and
@@ -112,6 +120,11 @@ private:
     // The levels, sounds and picture atlases of the "Main" scene, read on first use.
     const MainSceneOptions& Content();
     void ShowPictureOnce();
+    // Whether this frame is drawn: while anything moves, then until the grace has passed
+    // since the last change, then only when it would show something else.
+    bool DecideDraw(float dt);
+    // The GL calls of the frame collected in queue_, frontQueue_ and sprites_.
+    void DrawCollected();
 
     PlayOptions options_;
     std::thread preparing_;
@@ -141,6 +154,11 @@ private:
     bool pictureShown_ = false;
     bool picturesLoaded_ = true;
     std::shared_ptr<engine::SpriteAtlas> closedAtlas_, spongesAtlas_;
+    engine::DrawPacer pacer_;
+    engine::DrawnFrame drawnFrame_;
+    glm::mat4 camera_{1.0f};
+    double clock_ = 0;  // seconds of frames stepped
+    bool drew_ = false;
     double createdAt_ = 0, firstFrameMs_ = -1, kitDoneMs_ = -1, cpuMsTotal_ = 0, cpuMsMax_ = 0;
     long frames_ = 0, steadyFrames_ = 0;
 };

@@ -172,6 +172,12 @@ std::string StateHookJson(const StateHookFacts& facts) {
     state["consentShown"] = game::PublisherKit::consentDialog().active();
     state["settled"] = Settled();
     state["confetti"] = ConfettiRains();
+    state["framesDrawn"] = facts.framesDrawn;
+    state["quiet"] = facts.quiet;
+#if defined(__wasm__)
+    // The page's whole WebAssembly memory (it only grows).
+    state["wasmBytes"] = static_cast<unsigned long long>(__builtin_wasm_memory_size(0)) * 65536ull;
+#endif
     // The roll the hint's arrow shows now, null while none shows.
     const auto* hints = game::HintManager::Instance();
     if (hints && hints->ShownHint())

@@ -23,6 +23,9 @@ struct StateHookFacts {
     // font packs are still on their way (their characters are blank until then).
     std::size_t glyphsPending = 0;
     bool fontsPending = false;
+    // Frames drawn since the start, and whether drawing has stopped because nothing moves.
+    long framesDrawn = 0;
+    bool quiet = false;
 };
 
 // The player's stored progress as the game sees it: coins, level, owned skins, the skin on

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/NumberOption.hpp"
 #include "app/kit/StartGate.hpp"
+#include "app/kit/StartOptionTable.hpp"
 #include "app/play/PlayApp.hpp"
+#include "app/play/PlayStartOption.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
@@ -24,7 +25,6 @@
 #include "engine/ui/FontPacks.hpp"
 #include "engine/ui/TextShaper.hpp"
 #include "game/progress/StoredKeys.hpp"
-#include "game/publisher/DemoAdNetwork.hpp"
 
 namespace {
 
@@ -84,57 +84,35 @@ std::string NavigatorLanguage() {
     return value;
 }
 
-// ?level=N starts at a level, like --level on the desktop.
-int LevelFromPage() {
-    const auto text = FromPage("level");
-    if (!text) return 0;
-    return static_cast<int>(app::WholeNumberOption("?level", *text, 1, game::MAX_PLAYER_LEVEL).value_or(0));
-}
-
-// ?coins=N gives a fresh store N coins, like --coins on the desktop.
-int CoinsFromPage() {
-    const auto text = FromPage("coins");
-    if (!text) return -1;
-    return static_cast<int>(app::WholeNumberOption("?coins", *text, 0, 1000000000).value_or(-1));
-}
-
-// ?picture=N starts on picture level N, like --picture on the desktop.
-int PictureFromPage() {
-    const auto text = FromPage("picture");
-    if (!text) return 0;
-    return static_cast<int>(app::WholeNumberOption("?picture", *text, 1, 100000).value_or(0));
-}
-
-// The page's address shapes the kit as the desktop's flags do: ?ads=MODE, ?gdpr=apply|never|auto,
-// ?lang=xx (else navigator.language), ?seed=N, ?ad-seconds=S, ?kit-hang=1. Each that changes the
-// game passes the start gate (app/kit/StartGate.hpp). A configuration service from the address
-// is taken only on this machine (plain http to a loopback host, read alike by our reader and
-// the browser's): a link must not be able to point a player's game at somebody else's service.
-app::KitOptions KitFromPage() {
-    app::KitOptions kit;
-    kit.assetsDir = TUMBLE_ASSETS_DIR;  // where the bundle's data holds config/
-    if (const auto lang = FromPage("lang"))
-        kit.SetLanguage(*lang, "?lang");
-    else if (const std::string device = NavigatorLanguage(); !device.empty())
-        kit.deviceLanguage = device;
-    if (const auto ads = FromPage("ads")) {
-        if (game::DemoAdNetwork::Settings::IsMode(*ads))
-            kit.ads = *ads;
-        else
-            engine::Log::Errorf("?ads: \"{}\" is not a mode of the demo ad network; using the default", *ads);
+// The page's address takes the start options of the table marked PAGE
+// (app/kit/StartOptionTable.hpp), as the desktop takes its flags: ?level=N, ?coins=N,
+// ?picture=N, ?ads=MODE, ?gdpr=apply|never|auto, ?lang=xx (else navigator.language), ?seed=N,
+// ?ad-seconds=S, ?kit-hang=1, ?config-url=URL. Each that changes the game passes the start
+// gate (app/kit/StartGate.hpp). A configuration service from the address is taken only on
+// this machine (plain http to a loopback host, read alike by our reader and the browser's): a
+// link must not be able to point a player's game at somebody else's service.
+void ReadPageOptions(app::PlayOptions& options) {
+    options.kit.assetsDir = TUMBLE_ASSETS_DIR;  // where the bundle's data holds config/
+    for (const auto& option : app::START_OPTIONS) {
+        if (!option.Has(app::PAGE)) continue;
+        const std::string name(option.name);
+        const auto value = FromPage(name.c_str());
+        if (!value) continue;
+        if (name == "config-url") {
+            if (value->empty()) continue;
+            // Our strict reader and the browser's own must both find plain http to this machine.
+            const engine::HttpAddress ours = engine::ParseHttpAddress(*value);
+            if (ours.refusal.empty() && ours.scheme == "http" && engine::IsLoopbackHost(BrowserHost(*value)))
+                options.kit.configUrl = *value;
+            else
+                engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address",
+                                      *value);
+            continue;
+        }
+        app::SetPlayOption(options, name, *value, "?" + name);
     }
-    if (const auto gdpr = FromPage("gdpr"); gdpr == "apply" || gdpr == "never") kit.gdpr = *gdpr;
-    for (const char* name : {"seed", "ad-seconds", "kit-hang"})
-        if (const auto value = FromPage(name)) kit.SetValue(name, *value, std::string("?") + name);
-    if (const auto url = FromPage("config-url"); url && !url->empty()) {
-        // Our strict reader and the browser's own must both find plain http to this machine.
-        const engine::HttpAddress ours = engine::ParseHttpAddress(*url);
-        if (ours.refusal.empty() && ours.scheme == "http" && engine::IsLoopbackHost(BrowserHost(*url)))
-            kit.configUrl = *url;
-        else
-            engine::Log::Warningf("config-url {}: only a service on this machine is taken from the page address", *url);
-    }
-    return kit;
+    if (!options.kit.language)
+        if (const std::string device = NavigatorLanguage(); !device.empty()) options.kit.deviceLanguage = device;
 }
 
 // A start option would write over the stored game: the game plays on a copy of the data
@@ -333,14 +311,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_play() {
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
     const bool fresh = !engine::Files().Exists(engine::Files().DataDirectory() / "prefs.json");
     gate.emplace(PageIsOnThisMachine(), fresh);
-    startOptions.level = LevelFromPage();
-    startOptions.picture = PictureFromPage();
-    startOptions.coins = CoinsFromPage();
+    ReadPageOptions(startOptions);
     startOptions.dataDirectory = "/data";
     startOptions.soundOnFirstGesture = true;
     startOptions.picturesLater = true;
     startOptions.deferUntilShown = true;
-    startOptions.kit = KitFromPage();
     gate->ReportIgnored();
     // Every link the game opens passes the engine's record on its way to a new tab.
     engine::Links::SetBackend(&engine::platform::OpenLink);

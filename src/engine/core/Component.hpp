@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <memory>
-#include <unordered_map>
+#include <new>
+#include <vector>
 
 #include "engine/core/ObjectId.hpp"
 
@@ -9,8 +11,33 @@ namespace engine {
 class GameObject;
 class Scene;
 
-// Maps template objects to their copies while a subtree is copied.
-using ObjectRemap = std::unordered_map<ObjectId, ObjectId>;
+// Maps template objects to their copies while a subtree is copied: open addressing in one
+// table that is emptied without being freed, so copying a subtree allocates nothing once the
+// map has seen one as large.
+class ObjectRemap {
+public:
+    void clear();
+    ObjectId& operator[](ObjectId from);
+    // The copy of `from`; null when it was not copied.
+    const ObjectId* find(ObjectId from) const;
+    std::size_t size() const { return used_.size(); }
+
+private:
+    struct Entry {
+        ObjectId from = NO_OBJECT;
+        ObjectId to = NO_OBJECT;
+    };
+    std::size_t SlotOf(ObjectId from) const;
+    void Grow();
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> used_;  // the filled entries, emptied by clear
+};
+
+// Component memory: freed blocks are kept by size (on each thread, a list through the blocks
+// themselves) for the next components of that size, so a new board's tiles take the old
+// board's memory. `size` is the component's own; large ones come and go as usual.
+void* TakeComponentBlock(std::size_t size);
+void GiveComponentBlock(void* block, std::size_t size) noexcept;
 
 // A behaviour or a piece of data attached to a scene object.
 //
@@ -69,6 +96,7 @@ private:
 };
 
 // Gives a component its copy for template copying: class Foo : public ComponentOf<Foo> {...}
+// Its memory comes from the blocks freed by earlier components of the class.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
@@ -78,14 +106,26 @@ public:
     const void* ExactType() const override { return &TYPE_TAG; }
     static const void* ExactTypeOf() { return &TYPE_TAG; }
 
+    static void* operator new(std::size_t size) {
+        if constexpr (alignof(Derived) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            return ::operator new(size, std::align_val_t(alignof(Derived)));
+        else
+            return TakeComponentBlock(size);
+    }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        if constexpr (alignof(Derived) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+            ::operator delete(block, std::align_val_t(alignof(Derived)));
+        else
+            GiveComponentBlock(block, size);
+    }
+
 private:
     static inline const char TYPE_TAG = 0;
 };
 
 // Remaps one stored reference after a copy; references outside the copy are kept.
 inline void Remap(const ObjectRemap& remap, ObjectId& id) {
-    auto it = remap.find(id);
-    if (it != remap.end()) id = it->second;
+    if (const ObjectId* to = remap.find(id)) id = *to;
 }
 
 }  // namespace engine

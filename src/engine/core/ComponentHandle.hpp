@@ -23,9 +23,9 @@ public:
 
     // After a template copy: follow the owner to its copy.
     void Remap(const ObjectRemap& remap) {
-        auto it = remap.find(id_);
-        if (it == remap.end() || !scene_) return;
-        GameObject* copy = scene_->Find(it->second);
+        const ObjectId* to = remap.find(id_);
+        if (!to || !scene_) return;
+        GameObject* copy = scene_->Find(*to);
         ptr_ = copy ? copy->template GetComponent<T>() : nullptr;
         id_ = copy ? copy->Id() : NO_OBJECT;
     }

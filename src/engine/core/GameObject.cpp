@@ -11,6 +11,21 @@ GameObject::GameObject(Scene& scene, ObjectId id, std::string name) : scene_(&sc
 
 GameObject::~GameObject() = default;
 
+void GameObject::Reuse(ObjectId id, std::string name) {
+    id_ = id;
+    name_ = std::move(name);
+    parent_ = nullptr;
+    children_.clear();
+    components_.clear();
+    localPosition_ = Vec3(0.0f);
+    localRotation_ = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    localScale_ = Vec3(1.0f);
+    activeSelf_ = true;
+    destroyPending_ = false;
+    keptAcrossLoads_ = false;
+    ++tweenEpoch_;  // no tween of the object it was ever applies
+}
+
 bool GameObject::ActiveInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;

@@ -104,6 +104,8 @@ public:
 private:
     friend class Scene;
     GameObject(Scene& scene, ObjectId id, std::string name);
+    // A freed object's storage made a fresh object under a new id (its lists keep their room).
+    void Reuse(ObjectId id, std::string name);
     void Attach(std::unique_ptr<Component> component);
     void DetachChild(GameObject* child);
 

@@ -28,6 +28,93 @@ void Component::SetEnabled(bool enabled) {
         owner_->GetScene().DeactivateComponent(*this);
 }
 
+namespace {
+
+// Freed component blocks by size, in steps of 16 bytes up to 1 KB.
+constexpr std::size_t BLOCK_STEP = 16, LARGEST_BLOCK = 1024, MOST_SPARE_BLOCKS = 4096;
+constexpr std::size_t BLOCK_SIZES = LARGEST_BLOCK / BLOCK_STEP;
+
+struct SpareBlocks {
+    void* heads[BLOCK_SIZES] = {};
+    std::size_t counts[BLOCK_SIZES] = {};
+    bool closed = false;  // the thread is ending: blocks come and go as usual
+    ~SpareBlocks() {
+        closed = true;
+        for (void*& head : heads)
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(head);
+                head = next;
+            }
+    }
+};
+thread_local SpareBlocks spareBlocks;
+
+}  // namespace
+
+void* TakeComponentBlock(std::size_t size) {
+    if (size == 0 || size > LARGEST_BLOCK || spareBlocks.closed) return ::operator new(size);
+    const std::size_t kind = (size - 1) / BLOCK_STEP;
+    void*& head = spareBlocks.heads[kind];
+    if (!head) return ::operator new((kind + 1) * BLOCK_STEP);  // the whole step: any block of it fits
+    void* block = head;
+    head = *static_cast<void**>(block);
+    --spareBlocks.counts[kind];
+    return block;
+}
+
+void GiveComponentBlock(void* block, std::size_t size) noexcept {
+    const std::size_t kind = size == 0 ? 0 : (size - 1) / BLOCK_STEP;
+    if (size == 0 || size > LARGEST_BLOCK || spareBlocks.closed || spareBlocks.counts[kind] >= MOST_SPARE_BLOCKS) {
+        ::operator delete(block);
+        return;
+    }
+    *static_cast<void**>(block) = spareBlocks.heads[kind];
+    spareBlocks.heads[kind] = block;
+    ++spareBlocks.counts[kind];
+}
+
+std::size_t ObjectRemap::SlotOf(ObjectId from) const {
+    const std::size_t mask = entries_.size() - 1;
+    std::size_t i = std::hash<ObjectId>{}(from)&mask;
+    while (!entries_[i].from.IsNone() && !(entries_[i].from == from)) i = (i + 1) & mask;
+    return i;
+}
+
+void ObjectRemap::Grow() {
+    std::vector<Entry> old;
+    old.swap(entries_);
+    entries_.assign(std::max<std::size_t>(64, old.size() * 2), Entry{});
+    used_.clear();
+    for (const Entry& e : old)
+        if (!e.from.IsNone()) {
+            const std::size_t i = SlotOf(e.from);
+            entries_[i] = e;
+            used_.push_back(i);
+        }
+}
+
+void ObjectRemap::clear() {
+    for (std::size_t i : used_) entries_[i] = Entry{};
+    used_.clear();
+}
+
+ObjectId& ObjectRemap::operator[](ObjectId from) {
+    if ((used_.size() + 1) * 2 > entries_.size()) Grow();  // at most half full
+    const std::size_t i = SlotOf(from);
+    if (entries_[i].from.IsNone()) {
+        entries_[i].from = from;
+        used_.push_back(i);
+    }
+    return entries_[i].to;
+}
+
+const ObjectId* ObjectRemap::find(ObjectId from) const {
+    if (entries_.empty() || from.IsNone()) return nullptr;
+    const Entry& e = entries_[SlotOf(from)];
+    return e.from.IsNone() ? nullptr : &e.to;
+}
+
 Scene::Scene(Engine& engine) : engine_(engine) {}
 
 Scene::~Scene() {
@@ -37,7 +124,14 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     const SlotId slot = slots_.Acquire();
     std::unique_ptr<GameObject>& owned = slots_[slot.index];
-    owned.reset(new GameObject(*this, ObjectId{slot.index, slot.generation}, std::move(name)));
+    const ObjectId id{slot.index, slot.generation};
+    if (spareObjects_.empty()) {
+        owned.reset(new GameObject(*this, id, std::move(name)));
+    } else {
+        owned = std::move(spareObjects_.back());
+        spareObjects_.pop_back();
+        owned->Reuse(id, std::move(name));
+    }
     GameObject& object = *owned;
     object.parent_ = parent;
     if (parent)
@@ -187,20 +281,24 @@ void Scene::RunUpdates(float dt) {
 
 void Scene::FlushDestroyed() {
     while (!destroyQueue_.empty()) {
-        std::vector<ObjectId> batch;
-        batch.swap(destroyQueue_);
-        for (ObjectId id : batch)
+        destroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);
+        for (ObjectId id : destroyBatch_)
             if (GameObject* o = Find(id)) DestroyNow(*o);
     }
 }
 
 void Scene::DestroyNow(GameObject& object) {
     if (object.ActiveInHierarchy()) OnHierarchyDeactivated(object);
-    std::vector<GameObject*> order{&object};
-    for (std::size_t i = 0; i < order.size(); ++i)
-        for (auto* child : order[i]->children_) order.push_back(child);
-    for (auto* o : order)
-        for (auto& c : o->components_) c->OnDestroy();
+    // OnDestroy hooks may destroy more objects (DestroyNow again): each call keeps its own
+    // part of the shared list.
+    const std::size_t from = destroyOrder_.size();
+    destroyOrder_.push_back(&object);
+    for (std::size_t i = from; i < destroyOrder_.size(); ++i)
+        for (auto* child : destroyOrder_[i]->children_) destroyOrder_.push_back(child);
+    for (std::size_t i = from; i < destroyOrder_.size(); ++i)
+        for (auto& c : destroyOrder_[i]->components_) c->OnDestroy();
+    destroyOrder_.resize(from);
     if (object.parent_)
         object.parent_->DetachChild(&object);
     else
@@ -218,7 +316,12 @@ void Scene::FreeSubtree(GameObject& object) {
         if (!c->started_ && !startQueue_.empty()) std::erase(startQueue_, c.get());
         if (c->routineCount_ > 0) engine_.GetRoutines().StopOwnedBy(*c);
     }
-    slots_.Release(object.Id().index);  // the object goes once its id resolves no more
+    // The object goes once its id resolves no more; its storage waits for the next object.
+    std::unique_ptr<GameObject> owned = std::move(slots_[object.Id().index]);
+    slots_.Release(object.Id().index);
+    owned->components_.clear();
+    owned->children_.clear();
+    if (spareObjects_.size() < MAX_SPARE_OBJECTS) spareObjects_.push_back(std::move(owned));
 }
 
 void Scene::KeepAcrossLoads(GameObject& object) {

@@ -75,6 +75,11 @@ private:
     std::size_t updateHoles_ = 0;
     std::vector<Component*> startQueue_;
     std::vector<ObjectId> destroyQueue_;
+    std::vector<ObjectId> destroyBatch_;     // FlushDestroyed's, kept for its room
+    std::vector<GameObject*> destroyOrder_;  // DestroyNow's subtrees, kept for their room
+    // Destroyed objects' storage for the next objects made: a new board takes the old one's.
+    static constexpr std::size_t MAX_SPARE_OBJECTS = 4096;
+    std::vector<std::unique_ptr<GameObject>> spareObjects_;
     std::unordered_map<std::type_index, ObjectId> singletons_;
     std::unordered_map<std::type_index, Component*> singletonPtrs_;
     // Instantiate's working lists, kept between calls so building a board of copies does not

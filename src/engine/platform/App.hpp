@@ -33,6 +33,14 @@ public:
     virtual void OnKey(Key key, bool down) = 0;
     // Steps and draws one frame. Return false to stop (the desktop window closes).
     virtual bool OnFrame(const FrameInfo& frame) = 0;
+    // Whether the last OnFrame drew; false: the screen still shows the frame before, and
+    // nothing is handed to the window.
+    virtual bool Drew() const { return true; }
+    // Nothing on the screen moves: the next frame may wait for input or a slow tick instead
+    // of the display's rate (the game's timers still run in game time).
+    virtual bool Quiet() const { return false; }
+    // The window lost what it showed (uncovered, restored): the next frame must draw.
+    virtual void OnExposed() {}
     // The frame OnFrame drew has been handed to the window (swapped) or the page.
     virtual void OnShown() {}
     virtual void OnShutdown() {}
@@ -51,6 +59,10 @@ struct WindowConfig {
     // `remembered` takes.
     std::function<void(WindowSize)> onClose;
 };
+
+// How often a quiet app is stepped: often enough that a timer's change shows at once to the
+// eye, seldom enough that a still screen costs next to nothing.
+constexpr double QUIET_TICK_SECONDS = 0.05;
 
 // Runs the app until it asks to stop or the window closes; returns the exit code.
 // On the web it returns at once and the browser drives the frames.

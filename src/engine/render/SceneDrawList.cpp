@@ -101,11 +101,13 @@ int SceneDrawList::MeshId(const std::string& name) {
 
 void SceneDrawList::Collect(const Scene& scene, double time, RenderQueue& queue) {
     front_ = nullptr;
+    animating_ = false;
     for (const GameObject* root : scene.Roots()) Visit(*root, NO_PARENT, time, queue);
 }
 
 void SceneDrawList::Collect(const Scene& scene, double time, RenderQueue& world, RenderQueue& front) {
     front_ = &front;
+    animating_ = false;
     for (const GameObject* root : scene.Roots()) Visit(*root, NO_PARENT, time, world);
     front_ = nullptr;
 }
@@ -176,7 +178,9 @@ void SceneDrawList::AddFace(const GameObject& object, const glm::mat4& model, co
         const float t = since / 0.45f;
         squeeze = std::sin(t * 3.14159f);
         mouthOpen = squeeze;
-    } else {
+        animating_ = true;
+    } else if (animator && since < BLINKING_SECONDS) {
+        animating_ = true;
         const float blink = std::fmod(static_cast<float>(time) + static_cast<float>(object.Id().index) * 0.7f, 3.2f);
         if (blink < 0.12f) squeeze = std::sin(blink / 0.12f * 3.14159f);
     }
@@ -219,6 +223,7 @@ void SceneDrawList::AddParticles(const GameObject& object, const ParticleSystem&
     const bool confetti = effect.effect == "confetti";
     const float life = confetti ? std::max(effect.duration, 2.2f) : std::max(effect.duration, 0.1f);
     if (t < 0.0f || t > life || particle_ < 0) return;
+    animating_ = true;
     const int count = confetti ? 60 : (effect.effect == "paint_burst" ? 10 : 6);
     const glm::vec3 origin = object.Position();
     const std::uint32_t seed = object.Id().index * 977u + effect.PlayCount() * 131u;

@@ -36,6 +36,12 @@ public:
     static SpongeFace FaceOf(const glm::mat4& model);
 
     int UnknownMeshCount() const { return unknownMeshes_; }
+    // Whether the last Collect drew something that changes with the clock alone: particles
+    // in flight, a face pulling an expression or blinking. The next frame then differs.
+    bool Animating() const { return animating_; }
+    // An idle face blinks for this long after its last expression, then rests with its eyes
+    // open, so a game left alone draws nothing.
+    static constexpr float BLINKING_SECONDS = 7.0f;
 
 private:
     // An object's world matrix as last composed, and what it was composed from.
@@ -62,6 +68,7 @@ private:
     RenderQueue* front_ = nullptr;
     std::vector<std::pair<std::string, int>> names_;
     int unknownMeshes_ = 0;
+    bool animating_ = false;
     std::vector<Placement> placements_;  // by object slot index
     std::uint64_t lastStamp_ = 0;
     std::vector<std::uint8_t> isSponge_;  // by mesh id: the block and every skin get a face and a shadow

@@ -163,6 +163,14 @@ bool Tweens::IsTweening(const GameObject& target) const {
     return false;
 }
 
+bool Tweens::AnyMoving() const {
+    for (std::uint32_t i : active_) {
+        const TweenData& t = pool_[i];
+        if (t.alive && t.started && t.kind != TweenKind::Delay) return true;
+    }
+    return false;
+}
+
 bool Tweens::TargetValid(const TweenData& t, GameObject*& target) const {
     target = nullptr;
     if (t.target.IsNone()) return true;

@@ -101,6 +101,8 @@ public:
     void Cancel(TweenRef tween);
     bool IsTweening(const GameObject& target) const;
     std::size_t ActiveCount() const { return active_.size(); }
+    // Whether a tween is past its delay and changing its value; delayed calls only wait.
+    bool AnyMoving() const;
 
     // After a scene change: drops every tween whose target object is gone, and every tween
     // that belongs to no object (its callbacks may reach into the old scene). None of their

@@ -50,7 +50,6 @@ private:
     float lastPointerY_ = 0.0f;
     float dragStartY_ = 0.0f;
     float dragStartContentY_ = 0.0f;
-    float lastDragDt_ = 0.0f;
     float pendingDrag_ = 0.0f;
 };
 

@@ -54,6 +54,8 @@ public:
     float Descent() const { return descent_; }
     float LineGap() const { return lineGap_; }
     const Bitmap& Pixels() const { return pixels_; }
+    // The image once the GPU holds it: its size stays known, its pixels are let go.
+    void ReleasePixels() { pixels_.rgba = {}; }
     // Changes with every table taken, to a number no atlas had before: text laid out with
     // the glyphs of an earlier table is laid out again.
     std::uint64_t LoadSerial() const { return loadSerial_; }

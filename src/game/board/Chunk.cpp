@@ -37,7 +37,20 @@ std::string_view Chunk::Definition() const {
     return levelPack->Json(levelPackEntry);
 }
 
+void Chunk::ParseAhead() {
+    if (parsedDefinition_) return;
+    const std::string_view definition = Definition();
+    ChunkConfig cfg;
+    std::string error;
+    if (!definition.empty() && ParseChunkConfig(definition, IsBonus(), cfg, error))
+        parsedDefinition_ = std::make_shared<const ChunkConfig>(std::move(cfg));
+}
+
 bool Chunk::ParseDefinition() {
+    if (parsedDefinition_) {
+        config = *parsedDefinition_;
+        return true;
+    }
     const std::string_view definition = Definition();
     if (definition.empty()) {
         Fail("Chunk json is empty");

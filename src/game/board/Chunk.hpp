@@ -26,6 +26,10 @@ public:
     std::shared_ptr<const LevelPack> levelPack;
     std::size_t levelPackEntry = 0;
     std::string_view Definition() const;
+    // On a template: its definition parsed once, so each board copied from it starts from
+    // the parsed level instead of reading the text again. Nothing when it cannot be parsed
+    // (the copy then names the fault).
+    void ParseAhead();
     Extents tilesStart = STANDING_EXTENTS;
     std::vector<CurrentTile> currentTiles;
     int ChunkCoinsCount = 0;
@@ -83,8 +87,9 @@ protected:
     engine::Vec3 CellWorldPosition(const CurrentTile& t) const;
 
     std::optional<ChunkConfig> config;
-    std::vector<BaseTile*> tiles;   // [row * columns + column], children of this board
-    std::vector<BaseTile*> border;  // the ring of empty cells around the grid
+    std::shared_ptr<const ChunkConfig> parsedDefinition_;  // the template's, shared by its copies
+    std::vector<BaseTile*> tiles;                          // [row * columns + column], children of this board
+    std::vector<BaseTile*> border;                         // the ring of empty cells around the grid
     std::vector<std::uint8_t> paintable;
     std::vector<CurrentTile> nextTiles_;   // the footprint a roll is deciding
     std::vector<BaseTile*> pendingPaint_;  // the tiles the rolling block will paint

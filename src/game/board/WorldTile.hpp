@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/InlineList.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/board/BaseTile.hpp"
 
@@ -12,7 +13,8 @@ public:
     engine::MaterialPtr painted;
     engine::MaterialPtr notPainted;  // the unpainted look; no logic assigns it
     engine::ObjectId particlesRoot;  // the landing burst
-    std::vector<engine::ComponentHandle<engine::ParticleSystem>> changeColors;
+    // The bursts that take the paint's colour (a copy of the tile copies them without allocating).
+    engine::InlineList<engine::ComponentHandle<engine::ParticleSystem>, 4> changeColors;
 
     void PaintThisTile() override;
 

@@ -115,6 +115,7 @@ Chunk* ChunkManager::BuildBoard(engine::ObjectId templateId) {
     auto& scene = GetScene();
     GameObject* source = scene.Find(templateId);
     if (!source) return nullptr;
+    if (auto* level = source->GetComponent<Chunk>()) level->ParseAhead();
     GameObject& copy = scene.Instantiate(*source, nullptr);
     copy.SetActive(true);
     Chunk* board = copy.GetComponent<Chunk>();

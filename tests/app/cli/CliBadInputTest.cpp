@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,8 +27,6 @@ struct BadInput {
 class CliBadInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-cli-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "out");
         Write("board.json",
               R"({"rows": 2, "columns": 2, "chunkMatrix": [[1,1],[1,1]], "startTile": {"x": 0, "y": 0}})");
@@ -39,7 +39,6 @@ protected:
         Write("big.json", big + R"(], "startTile": {"x": 0, "y": 0}})");
         Write("caf\xE9.txt", "A = ff0000\ngrid:\nAA\nAA\n");  // a Latin-1 file name
     }
-    void TearDown() override { fs::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
     // Runs in the folder, so any file a tool leaves is seen.
@@ -59,7 +58,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir;
+    testing_support::TempFolder folder{"tumble-cli"};
+    fs::path dir = folder.path();
 };
 
 TEST_F(CliBadInputTest, BadInputIsOneErrorLineAndExitTwo) {

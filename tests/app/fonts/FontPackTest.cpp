@@ -13,6 +13,7 @@
 #include "engine/ui/GlyphCache.hpp"
 #include "engine/ui/TextLayout.hpp"
 #include "engine/ui/Utf8.hpp"
+#include "support/TempFolder.hpp"
 
 namespace engine {
 namespace {
@@ -68,7 +69,8 @@ std::vector<std::string> ArabicRuns(const std::string& text) {
 
 // The glyph indices hb-shape gives for one line of text in the Arabic pack, "12|7|..." .
 std::string ToolGlyphs(const std::string& text) {
-    const std::string input = ::testing::TempDir() + "/shape-input.txt";
+    const testing_support::TempFolder folder("tumble-shape");
+    const std::string input = (folder / "shape-input.txt").string();
     std::ofstream(input) << text;
     const std::string command = std::string(TUMBLE_HB_SHAPE) + " --font-file=" + FONTS +
                                 "/arabic.ttf --text-file=" + input +

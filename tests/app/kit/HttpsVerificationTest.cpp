@@ -5,19 +5,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <thread>
 
 #include "engine/platform/PlatformHttp.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(HttpsVerificationTest, SelfSignedCertificateIsRefused) {
-    std::random_device rd;
-    const fs::path dir = fs::temp_directory_path() / ("tumble-tls-" + std::to_string(rd()));
-    fs::create_directories(dir);
+    const testing_support::TempFolder dir("tumble-tls");
     const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
     // Our own fixed command and paths; nothing from outside reaches the shell.
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
@@ -46,7 +44,6 @@ TEST(HttpsVerificationTest, SelfSignedCertificateIsRefused) {
 
     server.stop();
     thread.join();
-    fs::remove_all(dir);
 }
 
 }  // namespace

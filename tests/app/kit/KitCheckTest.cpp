@@ -6,30 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 
 #include "game/publisher/KitSettings.hpp"
 #include "support/FaultServer.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kOldCache = R"({"game_settings": {"flowJson": "[9]", "bonusFlowJson": "[8,7]"}})";
-
-struct TempDir {
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("tumble-kitcheck-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -80,13 +67,13 @@ TEST_P(KitCheckTest, ReachesDoneInTimeWithTheRightDocument) {
     const Fault& f = GetParam();
     kittest::FaultServer server;
     kittest::SilentListener silent;
-    TempDir data;
-    const fs::path cache = CachePath(data.path);
+    const testing_support::TempFolder data("tumble-kitcheck");
+    const fs::path cache = CachePath(data.path());
     if (f.seedCache) {
         std::ofstream(cache, std::ios::binary) << kOldCache;
     }
     const std::string url = std::string(f.name) == "silent" ? silent.Base() : server.Base(f.name);
-    const auto result = RunCheck(url, data.path);
+    const auto result = RunCheck(url, data.path());
     ASSERT_TRUE(result.is_object()) << result.dump();
     RecordProperty("elapsedMs", std::to_string(result["elapsedMs"].get<long long>()));
     std::printf("fault %-10s source %-8s elapsed %lld ms\n", f.name, result["source"].get<std::string>().c_str(),
@@ -109,7 +96,7 @@ TEST_P(KitCheckTest, ReachesDoneInTimeWithTheRightDocument) {
     } else {
         EXPECT_FALSE(fs::exists(cache));
     }
-    for (const auto& entry : fs::directory_iterator(data.path))  // no half-written leftovers
+    for (const auto& entry : fs::directory_iterator(data.path()))  // no half-written leftovers
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
@@ -126,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Fault>& p) { return FaultName(p.param); });
 
 TEST(KitCheckCommandTest, NoServiceGoesStraightToDone) {
-    TempDir data;
-    const auto result = RunCheck("", data.path);
+    const testing_support::TempFolder data("tumble-kitcheck");
+    const auto result = RunCheck("", data.path());
     ASSERT_TRUE(result.is_object());
     EXPECT_EQ(result["source"], "embedded");
     EXPECT_LE(result["elapsedMs"].get<long long>(), 1000);

@@ -5,6 +5,7 @@
 #include "app/kit/KitRunner.hpp"
 #include "app/kit/NumberOption.hpp"
 #include "engine/core/Log.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -122,14 +123,14 @@ TEST(KitOptionsTest, ALanguageToTryIsOneOfTheTextsOrEnglish) {
             EXPECT_NE(log.Lines()[0].text.find("English"), std::string::npos);
         }
     }
-    const auto dir = std::filesystem::temp_directory_path() / "tumble-kit-options-test";
+    const testing_support::TempFolder dir("tumble-kit-options");
     std::vector<std::string> args{"--lang=xx"};
     app::KitOptions chosen = app::KitOptions::Take(args);
-    chosen.dataDir = dir;
+    chosen.dataDir = dir.path();
     EXPECT_EQ(app::KitRunner(chosen).Host().device->language, "en");
     app::KitOptions device;
     device.deviceLanguage = "sv-SE";
-    device.dataDir = dir;
+    device.dataDir = dir.path();
     engine::LogCapture log;
     EXPECT_EQ(app::KitRunner(device).Host().device->language, "sv");
     EXPECT_TRUE(log.Lines().empty());
@@ -163,7 +164,8 @@ TEST(KitOptionsTest, RunnerPassesTheCountdownTheSeedAndTheHangOn) {
     o.adSeconds = 1.5;
     o.seed = 9;
     o.kitHang = true;
-    o.dataDir = std::filesystem::temp_directory_path() / "tumble-kit-options-test";
+    const testing_support::TempFolder dir("tumble-kit-options");
+    o.dataDir = dir.path();
     app::KitRunner runner(o);
     EXPECT_EQ(runner.Network().settings().adSeconds, 1.5);
     EXPECT_TRUE(runner.Network().settings().closesBeforeReward);

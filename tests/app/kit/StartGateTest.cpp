@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kit/StartGate.hpp"
+#include "app/kit/StartOptionTable.hpp"
 #include "engine/core/Log.hpp"
 
 namespace {
@@ -11,8 +12,10 @@ using app::StartGate;
 TEST(StartGateTest, GameChangingOptionsAreIgnoredOnAPageFromElsewhere) {
     engine::LogCapture log;
     StartGate gate(/*loopbackPage=*/false, /*freshStore=*/false);
-    for (const auto& option : app::GAME_CHANGING_OPTIONS)
-        EXPECT_EQ(gate.Pass(option.name, "1"), std::nullopt) << option.name;
+    for (const auto& option : app::START_OPTIONS)
+        if (option.Has(app::CHANGES_GAME)) {
+            EXPECT_EQ(gate.Pass(option.name, "1"), std::nullopt) << option.name;
+        }
     EXPECT_EQ(gate.Pass("lang", "de"), "de") << "an option that changes nothing passes";
     EXPECT_EQ(gate.Pass("level", std::nullopt), std::nullopt);
     EXPECT_FALSE(gate.NeedsTrialStore());

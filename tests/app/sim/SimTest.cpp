@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/TempFolder.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -22,7 +24,8 @@ struct SimRun {
 };
 
 SimRun Sim(const std::string& args) {
-    const fs::path errFile = fs::temp_directory_path() / ("tumble-sim-err-" + std::to_string(::getpid()));
+    const testing_support::TempFolder errDir("tumble-sim-err");
+    const fs::path errFile = errDir / "err.txt";
     const std::string cmd = std::string(TUMBLE_SIM) + " " + args + " 2>" + errFile.string();
     FILE* p = ::popen(cmd.c_str(), "r");
     std::string out;
@@ -31,23 +34,18 @@ SimRun Sim(const std::string& args) {
     const int status = ::pclose(p);
     std::ifstream in(errFile);
     std::string err((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(errFile);
     return {WEXITSTATUS(status), out, err};
 }
 
 class SimTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-sim-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path p = dir / name;
         std::ofstream(p) << text;
         return p.string();
     }
-    fs::path dir;
+    testing_support::TempFolder folder{"tumble-sim"};
+    fs::path dir = folder.path();
 };
 
 const char* OPEN_6X6 = R"({"rows":6,"columns":6,"chunkMatrix":[[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
 #include "app/soak/SoakCheck.hpp"
+#include "support/TempFolder.hpp"
 
 namespace app::soak {
 namespace {
@@ -50,8 +50,7 @@ TEST(SoakCheckTest, EachWayTheStoreCanDisagreeWithThePlayIsCaught) {
 }
 
 TEST(SoakCheckTest, AStoreThatDoesNotOpenIsAFault) {
-    const auto dir = std::filesystem::temp_directory_path() / ("soak_check_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing_support::TempFolder dir("soak-check");
     const auto file = dir / "prefs.json";
     std::string fault;
     auto fresh = ReadStore(file, RULES, &fault);
@@ -75,7 +74,6 @@ TEST(SoakCheckTest, AStoreThatDoesNotOpenIsAFault) {
     EXPECT_EQ(read->level, 3);
     EXPECT_EQ(read->coins, 12);
     EXPECT_EQ(read->owned, (std::vector<std::string>{"base", "b"}));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

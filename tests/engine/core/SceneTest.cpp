@@ -8,6 +8,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneSingleton.hpp"
+#include "support/AllocationCounter.hpp"
 
 using namespace engine;
 
@@ -108,6 +109,45 @@ TEST_F(SceneTest, InstantiateCopiesTheSubtreeAndRemapsInnerReferences) {
     EXPECT_EQ(copiedBurst->GetComponent<Recorder>()->link, outside.Id()) << "outer references are kept";
     EXPECT_FLOAT_EQ(copiedBurst->Position().x, 10.0f);
     EXPECT_FLOAT_EQ(copiedBurst->Position().y, 2.0f);
+}
+
+// A new copy takes the storage of a destroyed one (objects and components), yet it is a
+// fresh object in every way, and the old copy's ids never resolve.
+TEST_F(SceneTest, ACopyMadeInADestroyedCopysStorageIsFreshAndAllocatesNoObjects) {
+    GameObject& tmpl = scene.CreateObject("tile");
+    tmpl.SetActive(false);
+    GameObject& burst = scene.CreateObject("burst", &tmpl);
+    tmpl.AddComponent<Recorder>("t").link = burst.Id();
+    burst.AddComponent<Recorder>("b");
+    GameObject& old = scene.Instantiate(tmpl, nullptr);
+    old.SetActive(true);
+    const ObjectId oldId = old.Id(), oldChild = old.Children()[0]->Id();
+    old.SetLocalPosition({5, 5, 5});
+    old.Children()[0]->SetActive(false);
+    engine.GetTweens().Move(old, {9, 9, 9}, 1.0f);
+    scene.Destroy(old);
+    engine.Step(0.016f);
+    journal.clear();
+    journal.reserve(16);
+
+    testing_support::AllocationCounter allocations;
+    GameObject& copy = scene.Instantiate(tmpl, nullptr);
+    copy.SetActive(true);
+    // The scene's update list keeps the holes of destroyed components until there are many,
+    // so it may grow once; the copy itself allocates nothing.
+    EXPECT_LE(allocations.Count(), 1);
+    EXPECT_EQ(scene.Find(oldId), nullptr);
+    EXPECT_EQ(scene.Find(oldChild), nullptr);
+    ASSERT_EQ(copy.Children().size(), 1u);
+    GameObject& child = *copy.Children()[0];
+    EXPECT_EQ(copy.Name(), "tile");
+    EXPECT_EQ(copy.Parent(), nullptr);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_EQ(copy.LocalPosition(), Vec3(0.0f));
+    EXPECT_EQ(copy.GetComponent<Recorder>()->link, child.Id());
+    EXPECT_EQ(journal, (std::vector<std::string>{"t.Awake", "t.OnEnable", "b.Awake", "b.OnEnable"}));
+    engine.Step(0.5f);
+    EXPECT_EQ(copy.LocalPosition(), Vec3(0.0f)) << "the old copy's tween does not move the new one";
 }
 
 TEST_F(SceneTest, SetParentKeepsWorldPlacementUnlessAskedNotTo) {

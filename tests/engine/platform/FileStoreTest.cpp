@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/PlatformFileStore.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -14,12 +15,9 @@ using engine::platform::PlatformFileStore;
 
 class FileStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-files-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    // A folder not made yet, inside a fresh one.
+    testing_support::TempFolder folder{"tumble-files"};
+    fs::path dir = folder / "data";
     engine::IFileStore& files = PlatformFileStore();
 };
 

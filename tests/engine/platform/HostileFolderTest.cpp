@@ -15,6 +15,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/PlatformFileStore.hpp"
 #include "engine/prefs/Prefs.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
@@ -29,9 +30,7 @@ std::string Slurp(const fs::path& p) {
 class HostileFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-hostile-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = folder / "data";
         fs::create_directories(dir);
         file = dir / "settings.json";
     }
@@ -45,6 +44,7 @@ protected:
         for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().rfind("settings.json", 0) == 0;
         return n;
     }
+    testing_support::TempFolder folder{"tumble-hostile"};
     fs::path dir, file;
     engine::IFileStore& files = engine::platform::PlatformFileStore();
 };

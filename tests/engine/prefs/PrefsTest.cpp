@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/Prefs.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -22,15 +23,8 @@ namespace {
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-prefs-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = dir / "settings.json";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir, file;
+    testing_support::TempFolder folder{"tumble-prefs"};
+    fs::path dir = folder.path(), file = dir / "settings.json";
 };
 
 TEST_F(PrefsTest, ValuesSurviveAReopenWithTheirTypes) {

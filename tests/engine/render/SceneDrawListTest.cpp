@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "engine/core/Engine.hpp"
@@ -113,10 +114,43 @@ TEST_F(BoardScene, ParticlesFlyOnlyWhileTheirEffectRuns) {
             if (b.mesh == particle) return static_cast<int>(b.count);
         return 0;
     };
-    EXPECT_GT(count(), 0);                                   // every burst plays when its tile appears
+    EXPECT_GT(count(), 0);  // every burst plays when its tile appears
+    EXPECT_TRUE(drawList.Animating());
     for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);  // one second: all bursts are over
     Frame();
     EXPECT_EQ(count(), 0);
+}
+
+// A face blinks for a while after its last expression, and the draw list says it is animating
+// while it may; then it rests and two frames a second apart are the same, byte for byte.
+TEST_F(BoardScene, AFaceLeftAloneStopsBlinkingAndItsFramesRepeat) {
+    sponge->GetComponent<Animator>()->SetTrigger("Front");
+    const auto step = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) engine.Step(1.0f / 60.0f);
+        Frame();
+    };
+    step(0.2f);
+    EXPECT_TRUE(drawList.Animating()) << "an expression is being pulled";
+    bool squeezed = false;
+    const int eye = library.Find("face_eye");
+    float openEye = 0.0f;
+    for (int i = 0; i < 60 * 6; ++i) {
+        step(1.0f / 60.0f);
+        for (const auto& b : queue.Batches())
+            if (b.mesh == eye) {
+                const float height = glm::length(glm::vec3(queue.Instances()[b.first].model[2]));
+                openEye = std::max(openEye, height);
+                squeezed = squeezed || height < openEye * 0.9f;
+            }
+    }
+    EXPECT_TRUE(squeezed) << "the face blinked in its first seconds";
+    step(SceneDrawList::BLINKING_SECONDS);
+    EXPECT_FALSE(drawList.Animating());
+    const std::vector<MeshInstance> rested = queue.Instances();
+    step(1.0f);
+    EXPECT_FALSE(drawList.Animating());
+    ASSERT_EQ(queue.Instances().size(), rested.size());
+    EXPECT_EQ(std::memcmp(queue.Instances().data(), rested.data(), rested.size() * sizeof(MeshInstance)), 0);
 }
 
 }  // namespace

@@ -3,19 +3,18 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/ImageFile.hpp"
 #include "engine/render/Texture.hpp"
+#include "support/TempFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(TextureTest, APngTextureIsReadWhenFirstAskedAndABadFileIsNamedOnceAndDrawsBlank) {
-    const fs::path dir = fs::temp_directory_path() / ("tumble-texture-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
+    const testing_support::TempFolder dir("tumble-texture");
     engine::Bitmap image;
     image.width = 3;
     image.height = 2;
@@ -35,13 +34,12 @@ TEST(TextureTest, APngTextureIsReadWhenFirstAskedAndABadFileIsNamedOnceAndDrawsB
     EXPECT_TRUE(broken->Pixels().rgba.empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);  // asked twice, named once
     EXPECT_TRUE(log.Contains("missing.png"));
-    fs::remove_all(dir);
 }
 
 // A folder, a pipe (which would block a plain open) and a file that is no PNG are each
 // named in one line and give no pixels.
 TEST(TextureTest, OnlyARegularPngFileIsDecoded) {
-    const fs::path dir = fs::temp_directory_path() / ("tumble-png-" + std::to_string(std::random_device{}()));
+    const testing_support::TempFolder dir("tumble-png");
     fs::create_directories(dir / "folder.png");
     ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
     {
@@ -58,7 +56,6 @@ TEST(TextureTest, OnlyARegularPngFileIsDecoded) {
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << name;
         EXPECT_TRUE(log.Contains(name));
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

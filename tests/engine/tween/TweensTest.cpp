@@ -45,6 +45,20 @@ TEST_F(TweensTest, PingPongWithDelayGoesThereAndBack) {
     EXPECT_FLOAT_EQ(object.LocalPosition().y, 0.0f);
 }
 
+// A still screen may stop drawing while tweens only wait: a delayed call or a tween in its
+// delay is not moving; a tween past its delay is, until it ends.
+TEST_F(TweensTest, OnlyTweensPastTheirDelayAreMoving) {
+    tweens.DelayedCall(&object, 1.0f, [] {});
+    tweens.Move(object, {1, 0, 0}, 0.5f).SetDelay(0.3f);
+    Run(0.2f);
+    EXPECT_FALSE(tweens.AnyMoving());
+    Run(0.2f);
+    EXPECT_TRUE(tweens.AnyMoving());
+    Run(0.5f);
+    EXPECT_FALSE(tweens.AnyMoving());
+    EXPECT_EQ(tweens.ActiveCount(), 1u) << "the delayed call still waits";
+}
+
 TEST_F(TweensTest, CancellingAnObjectDropsItsTweensAndDelayedCalls) {
     int calls = 0;
     tweens.Scale(object, {2, 2, 2}, 0.2f).SetOnComplete([&] { ++calls; });

@@ -14,6 +14,7 @@
 #include "engine/ui/TextLayout.hpp"
 #include "engine/ui/UiCanvas.hpp"
 #include "support/AllocationCounter.hpp"
+#include "support/TempFolder.hpp"
 
 namespace engine {
 namespace {
@@ -205,9 +206,8 @@ TEST(GlyphCacheTest, AFullAtlasLogsOnceAndRefusesTheRest) {
 TEST(GlyphCacheTest, UnreadableFontsAreNamedOnceAndSkipped) {
     LogCapture log;
     // A pipe under a font's name is refused, not waited on (the first lookup would hang).
-    const std::filesystem::path pipe =
-        std::filesystem::temp_directory_path() / fmt::format("tumble-font-pipe-{}", ::getpid());
-    std::filesystem::remove(pipe);
+    const testing_support::TempFolder folder("tumble-font-pipe");
+    const std::filesystem::path pipe = folder / "font.ttf";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     GlyphCache cache(Small(64));
     cache.AddFontFile("/nonexistent/font.ttf");
@@ -216,7 +216,6 @@ TEST(GlyphCacheTest, UnreadableFontsAreNamedOnceAndSkipped) {
     cache.AddFontFile(DISPLAY_FONT);
     EXPECT_EQ(cache.Lookup(U'Ж').font, 3);
     EXPECT_EQ(cache.Lookup(U'Я').font, 3);
-    std::filesystem::remove(pipe);
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
     EXPECT_TRUE(log.Contains("/nonexistent/font.ttf"));
     EXPECT_TRUE(log.Contains("junk.ttf"));

@@ -11,6 +11,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/UiAtlas.hpp"
 #include "engine/ui/UiAtlasTable.hpp"
+#include "support/TempFolder.hpp"
 
 namespace engine {
 namespace {
@@ -146,13 +147,6 @@ TEST(UiAtlasTableTest, AsciiKerningTakesTwoBytesAPair) {
 
 class UiAtlasFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-atlas-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
@@ -160,7 +154,8 @@ protected:
         const std::vector<std::uint8_t> grey(static_cast<std::size_t>(w * h), 200);
         ASSERT_TRUE(stbi_write_png((dir / "ui_atlas.png").c_str(), w, h, 1, grey.data(), w));
     }
-    fs::path dir;
+    testing_support::TempFolder folder{"tumble-atlas"};
+    fs::path dir = folder.path();
 };
 
 TEST_F(UiAtlasFolderTest, LoadsTheTableAndTheImage) {

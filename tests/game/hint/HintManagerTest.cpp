@@ -60,14 +60,16 @@ protected:
     }
 };
 
-TEST_F(HintManagerTest, NoButtonOnTheSecondLevel) {
-    StartAt(2);
-    EXPECT_FALSE(ButtonShown());
-}
-
-TEST_F(HintManagerTest, TheButtonShowsOnTheThirdLevel) {
-    StartAt(3);
-    EXPECT_TRUE(ButtonShown());
+TEST_F(HintManagerTest, TheButtonShowsFromTheThirdLevelOn) {
+    const struct {
+        int level;
+        bool shown;
+    } cases[] = {{1, false}, {2, false}, {3, true}};
+    for (const auto& c : cases) {
+        StartAt(c.level);
+        EXPECT_EQ(ButtonShown(), c.shown) << "level " << c.level;
+        TearDown();
+    }
 }
 
 TEST_F(HintManagerTest, ThreeFreeHintsThenEachCostsItsPrice) {

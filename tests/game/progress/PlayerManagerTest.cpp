@@ -10,6 +10,7 @@
 #include "game/ui/popups/CollectionPopup.hpp"
 #include "game/ui/popups/VibroController.hpp"
 #include "support/GameFixture.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace game;
 using testing_support::GameFixture;
@@ -19,17 +20,9 @@ namespace {
 
 class PlayerManagerTest : public GameFixture {
 protected:
-    void SetUp() override {
-        file = std::filesystem::temp_directory_path() / ("tumble-player-" + std::to_string(::getpid()) + ".json");
-        std::filesystem::remove(file);
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        std::filesystem::remove(file);
-        std::filesystem::remove(file.string() + ".tmp");
-    }
     PlayerManager& Player() { return *PlayerManager::Instance(); }
-    std::filesystem::path file;
+    testing_support::TempFolder folder{"tumble-player"};
+    std::filesystem::path file = folder / "player.json";
 };
 
 TEST_F(PlayerManagerTest, AFreshInstallReadsTheDefaultsOfEveryKey) {

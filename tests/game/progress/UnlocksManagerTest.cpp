@@ -10,14 +10,15 @@
 #include "engine/prefs/Prefs.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "game/progress/UnlocksManager.hpp"
+#include "support/TempFolder.hpp"
 
 namespace game {
 namespace {
 
 // A scene holding only the skin manager, over a settings store that can be reopened.
 struct UnlocksFixture : ::testing::Test {
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("unlocks_" + std::to_string(::getpid()) + ".json");
+    testing_support::TempFolder folder{"tumble-unlocks"};
+    std::filesystem::path file = folder / "unlocks.json";
     std::unique_ptr<engine::Engine> engine = Fresh();
     UnlocksManager* unlocks = nullptr;
     std::vector<std::string> raised;
@@ -27,7 +28,6 @@ struct UnlocksFixture : ::testing::Test {
     ~UnlocksFixture() override {
         UnlocksManager::OnNewSpongeUnlocked().Unsubscribe(token);
         engine.reset();
-        std::filesystem::remove(file);
     }
     std::unique_ptr<engine::Engine> Fresh() {
         std::filesystem::remove(file);

@@ -101,7 +101,7 @@ protected:
         engine->LoadScene("Main");
         Frames(1);
     }
-    game::testing::TempDir dir;
+    testing_support::TempFolder dir;
 };
 
 TEST_F(PackedLevelsTest, ALevelIsReadFromThePackOnlyWhenItsBoardIsBuilt) {

@@ -9,7 +9,7 @@ namespace game {
 namespace {
 
 TEST(KitAnalyticsTest, FileIsCappedByRotationAndTheSummaryReadsBothParts) {
-    testing::TempDir dir;
+    testing_support::TempFolder dir;
     ManualKitClock clock;
     const auto file = dir / "analytics.jsonl";
     KitAnalytics analytics(clock, file, 2000);

@@ -20,8 +20,8 @@ namespace game {
 namespace {
 
 using testing::ReadText;
-using testing::TempDir;
 using testing::WriteText;
+using testing_support::TempFolder;
 
 const char* kSecret = "5f0c2d9e8b7a6f5e4d3c2b1a0f9e8d7c6b5a4f3e";
 
@@ -93,7 +93,7 @@ protected:
         return static_cast<int>(std::count(e.begin(), e.end(), name));
     }
 
-    TempDir dir;
+    TempFolder dir;
     ManualKitClock clock;
     std::unique_ptr<DemoAdNetwork> network;
 };
@@ -297,7 +297,7 @@ TEST_F(PublisherKitTest, ConsentStartSequence) {
     WriteText(dir / "builtin/remote_config_tt_1.2.0.json", kDocument);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir data;
+        TempFolder data;
         if (c.storedGrant) WriteText(data / "publisher_storage.json", R"({"consetWasGranted": true})");
         network.reset();
         KitHost host = Host(c.gdpr);
@@ -437,7 +437,7 @@ TEST_F(PublisherKitTest, PrivacyLinkOpensOnlyAsAnAbsoluteWebAddress) {
                  {"https://example.org/a b", false},
                  {"gdpr_privacy_url", false}};
     for (const auto& c : cases) {
-        TempDir built;
+        TempFolder built;
         nlohmann::json doc = {{"game_messages", {{{"code", "gdpr_privacy_url"}, {"text_en", c.url}}}}};
         if (std::string(c.url) != "gdpr_privacy_url") WriteText(built / "remote_config_tt_1.2.0.json", doc.dump());
         KitHost host = Host();

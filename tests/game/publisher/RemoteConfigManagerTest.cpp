@@ -10,8 +10,8 @@ namespace game {
 namespace {
 
 using testing::ReadText;
-using testing::TempDir;
 using testing::WriteText;
+using testing_support::TempFolder;
 
 const std::string kGood = R"({"game_settings": {"flowJson": "[7,8]"}})";
 const std::string kBuiltIn = R"({"game_settings": {"flowJson": "[1]"}})";
@@ -48,7 +48,7 @@ struct ManagerFixture {
     std::filesystem::path builtIn(const std::string& version = "1") const {
         return dir / ("builtin/remote_config_app_" + version + ".json");
     }
-    TempDir dir;
+    TempFolder dir;
     ManualKitClock clock;
     engine::Random random{9};
     KitAnalytics analytics;

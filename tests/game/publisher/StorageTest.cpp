@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/publisher/Storage.hpp"
+#include "support/TempFolder.hpp"
 
 namespace game {
 namespace {
@@ -15,15 +16,8 @@ namespace fs = std::filesystem;
 
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tumble-storage-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = dir / "publisher_storage.json";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir, file;
+    testing_support::TempFolder folder{"tumble-storage"};
+    fs::path dir = folder.path(), file = dir / "publisher_storage.json";
 };
 
 // Every counter goes through the checked conversion: a value no int holds is left out with

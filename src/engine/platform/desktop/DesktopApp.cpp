@@ -128,6 +128,8 @@ int RunApp(IApp& app, const WindowConfig& config) {
         s->app->OnPointer(
             {s->mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0, CursorInPixels(w, x, y)});
     });
+    glfwSetWindowRefreshCallback(
+        window, [](GLFWwindow* w) { static_cast<WindowState*>(glfwGetWindowUserPointer(w))->app->OnExposed(); });
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
         auto* s = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
         if (s->mouseDown) s->app->OnPointer({PointerEvent::Kind::Move, 0, CursorInPixels(w, x, y)});
@@ -143,7 +145,11 @@ int RunApp(IApp& app, const WindowConfig& config) {
         const auto frameBudget = std::chrono::duration<double>(1.0 / std::max(config.targetFps, 1));
         auto previous = Clock::now();
         while (!glfwWindowShouldClose(window)) {
-            glfwPollEvents();
+            // A quiet game waits for input or its slow tick; otherwise the display paces it.
+            if (app.Quiet())
+                glfwWaitEventsTimeout(QUIET_TICK_SECONDS);
+            else
+                glfwPollEvents();
             const auto now = Clock::now();
             // A long stall (a dragged window, a debugger) must not fast-forward the game.
             const float dt = std::min(std::chrono::duration<float>(now - previous).count(), 0.1f);
@@ -151,12 +157,14 @@ int RunApp(IApp& app, const WindowConfig& config) {
             glfwGetFramebufferSize(window, &fw, &fh);
             if (fw > 0 && fh > 0) {
                 if (!app.OnFrame({dt, fw, fh, PixelsPerDp(window)})) break;
-                glfwSwapBuffers(window);
-                app.OnShown();
+                if (app.Drew()) {
+                    glfwSwapBuffers(window);
+                    app.OnShown();
+                }
             }
             // Swap intervals are not honoured everywhere (virtual displays): cap the rate.
             const auto spent = Clock::now() - now;
-            if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+            if (spent < frameBudget && !app.Quiet()) std::this_thread::sleep_for(frameBudget - spent);
         }
     }
     app.OnShutdown();

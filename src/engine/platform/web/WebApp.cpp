@@ -1,4 +1,5 @@
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -26,6 +27,9 @@ struct PageState {
     // pointer position is turned into canvas pixels from the page's client coordinates.
     double canvasLeft = 0, canvasTop = 0;
     float scaleX = 1, scaleY = 1;
+    // The next frame: an animation frame, or a slow tick (its id) while the app is quiet.
+    bool framePending = false;
+    long quietTick = 0;
 };
 PageState page;
 
@@ -69,6 +73,16 @@ glm::vec2 CanvasPoint(long clientX, long clientY) {
             static_cast<float>(static_cast<double>(clientY) - page.canvasTop) * page.scaleY};
 }
 
+void Schedule();
+
+// Input ends a quiet wait at once: what it changes is drawn on the next animation frame.
+void Wake() {
+    if (page.quietTick == 0) return;
+    emscripten_clear_timeout(page.quietTick);
+    page.quietTick = 0;
+    Schedule();
+}
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     PointerEvent::Kind kind = PointerEvent::Kind::Move;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
@@ -84,6 +98,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
         if (!t.isChanged) continue;
         page.app->OnPointer({kind, static_cast<int>(t.identifier), CanvasPoint(t.clientX, t.clientY)});
     }
+    Wake();
     return EM_TRUE;  // no page scrolling, no synthetic mouse events
 }
 
@@ -106,6 +121,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     // Down comes from the canvas, moves and the release from the whole window (a drag may
     // leave the canvas): all of them are placed by their client coordinates.
     page.app->OnPointer({kind, 0, CanvasPoint(e->clientX, e->clientY)});
+    Wake();
     return EM_TRUE;
 }
 
@@ -126,16 +142,44 @@ EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void*) {
     if (key == Key::Unknown) return EM_FALSE;
     ResumeAudioOnGesture();
     page.app->OnKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    Wake();
     return EM_TRUE;
 }
 
-void Frame(void*) {
+void Frame() {
     const double now = emscripten_performance_now();
     const float dt = std::min(static_cast<float>((now - page.lastTime) / 1000.0), 0.1f);
     page.lastTime = now;
     ResizeCanvas();
     page.app->OnFrame({dt, page.width, page.height, page.dpr});
-    page.app->OnShown();  // the browser shows what the callback drew once it returns
+    // The browser shows what the callback drew once it returns; a frame that drew nothing
+    // leaves the canvas as it was (its drawing buffer is preserved).
+    if (page.app->Drew()) page.app->OnShown();
+}
+
+EM_BOOL OnAnimationFrame(double, void*) {
+    page.framePending = false;
+    Frame();
+    Schedule();
+    return EM_FALSE;
+}
+
+void OnQuietTick(void*) {
+    page.quietTick = 0;
+    Frame();
+    Schedule();
+}
+
+// The browser paces the frames (requestAnimationFrame, the display's rate) while anything
+// moves; a quiet game is stepped by a slow timer, which asks the page for no frame at all.
+void Schedule() {
+    if (page.framePending || page.quietTick != 0) return;
+    if (page.app->Quiet()) {
+        page.quietTick = emscripten_set_timeout(OnQuietTick, QUIET_TICK_SECONDS * 1000.0, nullptr);
+    } else {
+        page.framePending = true;
+        emscripten_request_animation_frame(OnAnimationFrame, nullptr);
+    }
 }
 
 }  // namespace
@@ -184,8 +228,7 @@ int RunApp(IApp& app, const WindowConfig&) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyEvent);
 
     page.lastTime = emscripten_performance_now();
-    // The browser paces the frames (requestAnimationFrame, the display's rate).
-    emscripten_set_main_loop_arg(Frame, nullptr, 0, EM_FALSE);
+    Schedule();
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/core/Log.hpp"
 #include "game/ui/framework/CurvesManager.hpp"
-#include "game/ui/framework/DebugManager.hpp"
 #include "game/ui/framework/TweensManager.hpp"
 #include "support/GameFixture.hpp"
 
@@ -44,7 +43,6 @@ TEST_F(FrameworkTest, TimedActionsRunOnceUnlessTheirManagerGoesAway) {
     TweensManager::Instance()->Owner().SetActive(false);
     Seconds(0.5f);
     EXPECT_EQ(ran, 1);
-    EXPECT_FALSE(DebugManager::Instance()->IsGodModeOn);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/ui/screens/CongratScreen.hpp"
 #include "game/ui/screens/SocialButtons.hpp"
 #include "support/InterfaceFixture.hpp"
+#include "support/TempFolder.hpp"
 
 using namespace game;
 using testing_support::Level;
@@ -253,9 +254,7 @@ TEST_F(CongratScreenTest, TheFirstChestGivesASkinAndLaterChestsPayCoins) {
 // The game is killed at many moments of the screen: the store as it was on the disk at that
 // moment starts a new run. A level never pays twice, and paid coins are never lost.
 TEST_F(CongratScreenTest, AKillAtAnyMomentNeverPaysALevelTwice) {
-    const auto dir = std::filesystem::temp_directory_path() / ("congrat_kill_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testing_support::TempFolder dir("tumble-congrat-kill");
     const auto levels = std::vector<std::string>{Level({"S##"}), Level({"S##"})};
     auto read = [](const std::filesystem::path& f) {
         std::ifstream in(f, std::ios::binary);
@@ -293,7 +292,6 @@ TEST_F(CongratScreenTest, AKillAtAnyMomentNeverPaysALevelTwice) {
     }
     EXPECT_GT(paidStores, 0);
     EXPECT_LT(paidStores, static_cast<int>(disk.size()));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(CongratScreenTest, EachSocialButtonPaysOnceAndStaysHidden) {

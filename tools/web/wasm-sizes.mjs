@@ -1,0 +1,102 @@
+// What each library and part of the game costs in tumble.wasm: the code of every function,
+// named by the symbol map the link writes beside it (tumble.js.symbols), summed by what it
+// belongs to, raw and gzipped on its own (a part compresses a little better inside the whole
+// file). The static data and the rest of the file are rows of their own.
+//   node tools/web/wasm-sizes.mjs WASM SYMBOLS
+import { readdirSync, readFileSync } from 'node:fs';
+import { basename, join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { root } from '../../tests/e2e/harness.mjs';
+
+const [wasmPath, symbolsPath] = process.argv.slice(2);
+if (!wasmPath || !symbolsPath) {
+  console.error('usage: node tools/web/wasm-sizes.mjs WASM SYMBOLS');
+  process.exit(2);
+}
+const wasm = readFileSync(wasmPath);
+const names = new Map();
+for (const line of readFileSync(symbolsPath, 'utf8').split('\n')) {
+  const at = line.indexOf(':');
+  if (at > 0) names.set(Number(line.slice(0, at)), line.slice(at + 1));
+}
+
+let pos = 8;  // past the magic and the version
+const leb = () => {
+  let value = 0, shift = 0, byte;
+  do {
+    byte = wasm[pos++];
+    value += (byte & 0x7f) * 2 ** shift;
+    shift += 7;
+  } while (byte & 0x80);
+  return value;
+};
+let imported = 0;
+const bodies = [];
+let dataBytes = null;
+while (pos < wasm.length) {
+  const id = wasm[pos++];
+  const size = leb();
+  const end = pos + size;
+  if (id === 2) {  // imports: functions among them come first in the index space
+    for (let n = leb(); n > 0; --n) {
+      pos += leb(); pos += leb();  // module and field names
+      const kind = wasm[pos++];
+      if (kind === 0) { leb(); ++imported; }
+      else if (kind === 1) { pos++; const flags = leb(); leb(); if (flags & 1) leb(); }
+      else if (kind === 2) { const flags = leb(); leb(); if (flags & 1) leb(); }
+      else if (kind === 3) { pos += 2; }
+    }
+  } else if (id === 10) {
+    for (let n = leb(), i = 0; i < n; ++i) {
+      const length = leb();
+      bodies.push({ index: imported + i, body: wasm.subarray(pos, pos + length) });
+      pos += length;
+    }
+  } else if (id === 11) {
+    dataBytes = wasm.subarray(pos, end);
+  }
+  pos = end;
+}
+
+// Class names of a folder's headers, as the demangled names spell them.
+const classes = (folder, space) => readdirSync(join(root, folder)).filter((f) => f.endsWith('.hpp'))
+  .map((f) => `${space}::${basename(f, '.hpp')}`);
+const PARTS = [
+  ['JSON library (nlohmann)', ['nlohmann::']],
+  ['fmt', ['fmt::']],
+  ["the hint's solver", classes('src/game/hint', 'game').filter((n) => !n.endsWith('HintManager'))],
+  ['the publisher kit', [...classes('src/game/publisher', 'game'), ...classes('src/app/kit', 'app')]],
+  ['the shaper bridge', ['Shaper']],
+];
+// The engine and the game by the folder of the class a function belongs to; the standard
+// library's templates count for the part whose types they were made for.
+const folders = (top, space) => readdirSync(join(root, top), { withFileTypes: true }).filter((d) => d.isDirectory())
+  .flatMap((d) => (d.name === 'ui' && space === 'game'
+    ? readdirSync(join(root, top, 'ui')).map((u) => `ui/${u}`) : [d.name]))
+  .map((sub) => [`${space} ${sub}`, classes(`${top}/${sub}`, space)]);
+const OWNERS = [...folders('src/engine', 'engine'), ...folders('src/game', 'game'),
+  ['engine (other)', ['engine::']], ['game (other)', ['game::']], ['app', ['app::']]];
+const rows = new Map([...PARTS, ...OWNERS].map(([n]) => [n, []]));
+rows.set('C++ standard library', []);
+rows.set('C runtime and the rest', []);
+const partOf = (name) => {
+  const part = PARTS.find(([, keys]) => keys.some((k) => name.includes(k)));
+  if (part) return part[0];
+  const owner = OWNERS.find(([, keys]) => keys.some((k) => name.includes(`${k}`)));
+  if (owner) return owner[0];
+  return name.includes('std::') ? 'C++ standard library' : 'C runtime and the rest';
+};
+for (const { index, body } of bodies) rows.get(partOf(names.get(index) ?? '')).push(body);
+const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+const codeBytes = bodies.reduce((t, b) => t + b.body.length, 0);
+console.log(`tumble.wasm, ${kb(wasm.length)} (${kb(gzipSync(wasm, { level: 9 }).length)} gzip): what its parts cost`);
+console.log('  part                           functions        raw       gzip');
+const line = (name, count, bytes) => {
+  const raw = bytes.reduce((t, b) => t + b.length, 0);
+  const gz = gzipSync(Buffer.concat(bytes), { level: 9 }).length;
+  console.log(`  ${name.padEnd(30)} ${String(count).padStart(9)} ${kb(raw).padStart(10)} ${kb(gz).padStart(10)}`);
+};
+for (const [name, list] of [...rows].filter(([, l]) => l.length > 0).sort((a, b) => b[1].reduce((t, x) => t + x.length, 0) - a[1].reduce((t, x) => t + x.length, 0)))
+  line(name, list.length, list);
+if (dataBytes) line('static data', 0, [dataBytes]);
+console.log(`  (code ${kb(codeBytes)}, names from ${basename(symbolsPath)}; code inlined into a caller counts for the caller)`);
