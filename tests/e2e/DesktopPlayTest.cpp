@@ -62,15 +62,19 @@ std::vector<fs::path> CachedConfigs(const fs::path& data) {
     return found;
 }
 
-// Runs tumble-play in a fresh data folder under `dir` with `args`; stderr goes to log.txt.
-ProcessResult RunGame(const fs::path& dir, const std::string& args) {
+// Runs tumble-play in a fresh data folder under `dir` with `args` on an X screen of
+// `screen` pixels; stderr goes to log.txt. `windowSize`, when given, is the window size the
+// data folder remembers.
+ProcessResult RunGame(const fs::path& dir, const std::string& args, const std::string& screen = "1280x1024",
+                      const std::string& windowSize = {}) {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    if (!windowSize.empty()) std::ofstream(dir / "data" / "window.json") << windowSize;
     // The GL and X libraries keep a few allocations to process exit, which the leak
     // checker would report. A neutral locale: in some regions the consent dialog would
     // come up over the board and hold the moves.
     return Capture("LC_ALL=C.UTF-8 TUMBLE_DATA_DIR='" + (dir / "data").string() +
-                   "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                   "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " + screen + "x24' '" +
                    std::string(TUMBLE_PLAY_BIN) + "' " + args + " 2>" + (dir / "log.txt").string());
 }
 
@@ -108,11 +112,37 @@ TEST(DesktopPlayTest, PlaysLevelOneAndShowsTheFinishedBoard) {
 
     engine::Bitmap image;
     ASSERT_TRUE(engine::ReadPng(png.string(), image));
-    EXPECT_EQ(image.width, 540);
-    EXPECT_EQ(image.height, 960);
+    // A first start on a 1280 x 1024 screen: a 9:16 portrait 85 % of its height.
+    EXPECT_EQ(image.width, 489);
+    EXPECT_EQ(image.height, 870);
     // Board, sponge and HUD together cover a good part of the frame; a blank or
     // clear-only frame has no pixel off the background.
     EXPECT_GT(engine::CountNonBackgroundPixels(image), image.rgba.size() / 4 / 50);
+}
+
+// On a 1280 x 800 screen the window opens inside it: a 9:16 portrait at first, then the
+// size the player gave it, and never larger than the screen. Only a size the player changed
+// is written back.
+TEST(DesktopPlayTest, OpensInsideTheScreenAtTheSizeThePlayerGaveIt) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        std::string remembered;
+        int width, height;
+    };
+    for (const Case& c : {Case{"", 383, 680}, Case{R"({"width": 700, "height": 500})", 700, 500},
+                          Case{R"({"width": 3000, "height": 2000})", 1280, 800}}) {
+        SCOPED_TRACE(c.remembered);
+        const fs::path dir = fs::path(TUMBLE_E2E_OUT) / "desktop-window";
+        const fs::path png = dir / "window.png";
+        const ProcessResult run = RunGame(dir, "--screenshot '" + png.string() + "'", "1280x800", c.remembered);
+        ASSERT_EQ(run.status, 0) << run.output << "\nsee " << (dir / "log.txt");
+        engine::Bitmap image;
+        ASSERT_TRUE(engine::ReadPng(png.string(), image));
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        const fs::path kept = dir / "data" / "window.json";
+        EXPECT_EQ(fs::exists(kept) ? ReadText(kept) : std::string(), c.remembered);
+    }
 }
 
 // The service holds its answer until the game has shown its first frame: a kit that held

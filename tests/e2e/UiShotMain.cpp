@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     }
     ShotApp app(argv[1]);
     platform::WindowConfig config;
+    config.width = 540;  // the pictures keep one phone shape
+    config.height = 960;
     const int rc = platform::RunApp(app, config);
     return rc != 0 ? rc : (app.ok() ? 0 : 1);
 }

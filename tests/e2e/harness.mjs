@@ -77,8 +77,9 @@ export function phoneContext(browser, width = 390, height = 844, deviceScaleFact
   });
 }
 
-// One page of the game with its errors collected and touch helpers over CDP.
-export async function openGame(context, url) {
+// One page of the game with its errors collected and input helpers: touches over CDP, or
+// with `mouse` the mouse and the arrow keys (a page without touch).
+export async function openGame(context, url, { mouse = false } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -90,6 +91,7 @@ export async function openGame(context, url) {
   const widget = async (path) => ((await state()).widgets ?? []).find((w) => w.path === path) ?? null;
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   const tapAt = async (x, y) => {
+    if (mouse) return page.mouse.click(x, y);
     await touch('touchStart', [{ x, y, id: 1 }]);
     await touch('touchEnd', []);
   };
@@ -105,13 +107,20 @@ export async function openGame(context, url) {
       await tapAt(w.rect[0] + w.rect[2] / 2, w.rect[1] + w.rect[3] / 2);
       return true;
     },
-    // A quick touch swipe from the middle of the lower canvas, 90 px in two moves. The events
-    // are sent in one go: the browser takes them in order, and waiting for each to be handled
-    // (about a frame apiece on a software-rendered page) made a swipe cost several frames.
+    // A quick touch swipe (a mouse drag) from the middle of the lower canvas, 90 px in two
+    // moves. The touch events are sent in one go: the browser takes them in order, and waiting
+    // for each to be handled (about a frame apiece on a software-rendered page) made a swipe
+    // cost several frames.
     async swipe(dir) {
       const box = await page.locator('#canvas').boundingBox();
       const cx = box.x + box.width / 2, cy = box.y + box.height * 0.6;
       const [dx, dy] = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] }[dir.toUpperCase()];
+      if (mouse) {
+        await page.mouse.move(cx, cy);
+        await page.mouse.down();
+        for (let k = 1; k <= 5; ++k) await page.mouse.move(cx + dx * 18 * k, cy + dy * 18 * k);
+        return page.mouse.up();
+      }
       const point = (k) => [{ x: cx + dx * 90 * k, y: cy + dy * 90 * k, id: 1 }];
       await Promise.all([touch('touchStart', point(0)), touch('touchMove', point(0.5)), touch('touchMove', point(1)),
         touch('touchEnd', [])]);

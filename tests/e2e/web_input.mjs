@@ -187,11 +187,16 @@ async function framing(level) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, locale: 'en-US' });
   const page = await openPage(context, level);
   const fills = [];
+  let last = '';
   for (const [w, h] of shapes) {
     await page.setViewportSize({ width: w, height: h });
-    // The game sees the new size on its next frame.
-    await page.waitForFunction((width) => Math.abs(window.tumble.state().camera.playRect[2] - width) < 1, w,
-      { timeout: 10000, polling: 50 });
+    // The game sees the new size on its next frame: a new play area (the main screen's free
+    // area between its rows or columns) on the new page.
+    await page.waitForFunction(({ w, h, last }) => {
+      const r = window.tumble.state().camera.playRect;
+      return r[2] > 0 && r[0] + r[2] <= w + 1 && r[1] + r[3] <= h + 1 && JSON.stringify(r) !== last;
+    }, { w, h, last }, { timeout: 10000, polling: 50 });
+    last = JSON.stringify((await state(page)).camera.playRect);
     const { camera } = await state(page);
     const [px, py, pw, ph] = camera.playRect, [bx, by, bw, bh] = camera.boardRect, [kx, ky, kw, kh] = camera.blockRect;
     const inside = (x, y, rw, rh) => x >= px - 1 && y >= py - 1 && x + rw <= px + pw + 1 && y + rh <= py + ph + 1;

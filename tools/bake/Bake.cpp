@@ -164,21 +164,43 @@ float Cross(float x, float y) {
     return std::min(Capsule(x, y, 34, 34, 94, 94, 9.0f), Capsule(x, y, 94, 34, 34, 94, 9.0f));
 }
 
-// A five-pointed star: the inner pentagon and its five spikes; hollow keeps only a rim.
+// The signed distance to a simple polygon (corners in order, either way round): the
+// nearest edge, negative inside by the even-odd rule. Exact for concave outlines too, so a
+// star has no seams inside where its parts would meet.
+float Polygon(float x, float y, const std::vector<std::pair<float, float>>& p) {
+    float nearest = 1e9f;
+    bool inside = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        const auto [ax, ay] = p[j];
+        const auto [bx, by] = p[i];
+        const float ex = bx - ax, ey = by - ay;
+        const float t = std::clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+        nearest = std::min(nearest, std::hypot(x - ax - ex * t, y - ay - ey * t));
+        if ((ay > y) != (by > y) && x < ax + (y - ay) * ex / ey) inside = !inside;
+    }
+    return inside ? -nearest : nearest;
+}
+
+// A five-pointed star; hollow keeps a rim a fifth of its size wide, so an empty star reads
+// as empty at a glance.
 float Star(float x, float y, bool hollow) {
     const float cx = 64.0f, cy = 68.0f, outer = 60.0f, inner = 25.0f;
-    auto at = [&](int i, float r) {
+    std::vector<std::pair<float, float>> corners;
+    for (int i = 0; i < 10; ++i) {
         const float a = -1.5707964f + static_cast<float>(i) * 0.62831855f;  // from the top, clockwise
-        return std::pair<float, float>{cx + r * std::cos(a), cy + r * std::sin(a)};
-    };
-    std::vector<std::pair<float, float>> pentagon;
-    float d = 1e9f;
-    for (int k = 0; k < 5; ++k) {
-        pentagon.push_back(at(2 * k + 1, inner));
-        d = std::min(d, Convex(x, y, {at(2 * k - 1, inner), at(2 * k, outer), at(2 * k + 1, inner)}));
+        const float r = i % 2 ? inner : outer;
+        corners.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
-    d = std::min(d, Convex(x, y, pentagon));
-    return hollow ? std::abs(d + 5.0f) - 5.0f : d;
+    const float d = Polygon(x, y, corners);
+    return hollow ? std::max(d, -(d + 9.0f)) : d;
+}
+
+// A ticked box: a rounded square with the tick cut out of it.
+float TickedBox(float x, float y) {
+    const float box = RoundRect(x, y, 96.0f, 96.0f, 22.0f);
+    const float tick =
+        std::min(Capsule(x, y, 24.0f, 50.0f, 41.0f, 67.0f, 7.0f), Capsule(x, y, 41.0f, 67.0f, 73.0f, 31.0f, 7.0f));
+    return std::max(box, -tick);
 }
 
 float Coin(float x, float y) {
@@ -193,14 +215,16 @@ float Video(float x, float y) {
     return std::min(body, lens);
 }
 
-// A switch: a track and a knob with a clear gap around it; on is a fuller track, knob right.
+// A switch: a track and a knob with a clear gap around it. On: a full track, the knob at
+// the right; off: the track's outline only, the knob at the left.
 float Toggle(float x, float y, bool on) {
     const float w = 192.0f, h = 112.0f, knobR = 40.0f;
-    const float track = Cover(RoundRect(x - 4.0f, y - 8.0f, w - 8.0f, h - 16.0f, (h - 16.0f) * 0.5f));
+    const float trackD = RoundRect(x - 4.0f, y - 8.0f, w - 8.0f, h - 16.0f, (h - 16.0f) * 0.5f);
     const float kx = on ? w - 8.0f - 48.0f : 8.0f + 48.0f;
     const float knobD = std::hypot(x - kx, y - h * 0.5f) - knobR;
+    if (!on) return std::max(Cover(std::max(trackD, -(trackD + 7.0f))), Cover(knobD + 8.0f));
     const float gap = Cover(knobD - 6.0f);
-    return std::max(track * (on ? 0.62f : 0.3f) * (1.0f - gap), Cover(knobD));
+    return std::max(Cover(trackD) * 0.62f * (1.0f - gap), Cover(knobD));
 }
 
 std::vector<Bitmap> Sprites() {
@@ -219,6 +243,7 @@ std::vector<Bitmap> Sprites() {
     s.push_back(Shape("video", 128, 128, 0, Video));
     s.push_back(Shape("UiStar", 128, 128, 0, [](float x, float y) { return Star(x, y, false); }));
     s.push_back(Shape("UiStarEmpty", 128, 128, 0, [](float x, float y) { return Star(x, y, true); }));
+    s.push_back(Shape("tick", 96, 96, 0, TickedBox));
     s.push_back(Picture("UiTogglerOn", 192, 112, [](float x, float y) { return Toggle(x, y, true); }));
     s.push_back(Picture("UiTogglerOff", 192, 112, [](float x, float y) { return Toggle(x, y, false); }));
     return s;

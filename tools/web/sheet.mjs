@@ -2,6 +2,7 @@
 // named on its left, each column headed, every cell captioned with its row's name. Used by
 // the language test for docs/screenshots/languages.png.
 //   await composeSheet(browser, { columns: ['main', ...], rows: [{ name: 'en', cells: [png, ...] }] }, file)
+// A row may caption its cells itself (`captions: [...]`) instead of "name · column".
 import { writeFileSync } from 'node:fs';
 
 // `browser` is a launched playwright browser; cells are PNG buffers (null leaves a grey cell).
@@ -11,6 +12,7 @@ export async function composeSheet(browser, { columns, rows, cellWidth = 300 }, 
   try {
     const grid = rows.map((r) => ({
       name: r.name,
+      captions: r.captions ?? null,
       cells: r.cells.map((png) => (png ? `data:image/png;base64,${png.toString('base64')}` : null)),
     }));
     const dataUrl = await page.evaluate(async ({ columns, grid, cellWidth }) => {
@@ -44,7 +46,7 @@ export async function composeSheet(browser, { columns, rows, cellWidth = 300 }, 
         ctx.font = '20px sans-serif';
         images[i].forEach((img, j) => {
           const left = NAME + GAP + j * (cellWidth + GAP);
-          ctx.fillText(`${r.name} · ${columns[j]}`, left + cellWidth / 2, top + CAPTION / 2 + 2);
+          ctx.fillText(r.captions ? (r.captions[j] ?? '') : `${r.name} · ${columns[j]}`, left + cellWidth / 2, top + CAPTION / 2 + 2);
           if (img) ctx.drawImage(img, left, top + CAPTION, cellWidth, cellHeight);
           else {
             ctx.fillStyle = '#667';

@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[3]) == "--lang") language = argv[4];
     ShotApp app(argv[1], argv[2], language);
     engine::platform::WindowConfig config;
+    config.width = 540;  // the pictures keep one phone shape
+    config.height = 960;
     const int rc = engine::platform::RunApp(app, config);
     return rc != 0 ? rc : (app.ok() ? 0 : 1);
 }

@@ -28,6 +28,8 @@
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
+#include "engine/core/WindowFit.hpp"
+#include "engine/io/FileStore.hpp"
 #include "engine/platform/LinkOpener.hpp"
 #include "engine/platform/PlatformFileStore.hpp"
 
@@ -190,7 +192,12 @@ int main(int argc, char** argv) {
             if (soak) return soak->AfterFrame(g);
             return !autoplaying || autoplay.AfterFrame(g);
         };
-    const int rc = engine::platform::RunApp(game, {});
+    // The window opens at the size the player last gave it (fitted to the screen).
+    engine::platform::WindowConfig window;
+    const auto sizeFile = options.kit.dataDir.value_or(engine::Files().DataDirectory()) / "window.json";
+    window.remembered = engine::LoadWindowSize(sizeFile);
+    window.onClose = [&](engine::WindowSize size) { engine::SaveWindowSize(sizeFile, size); };
+    const int rc = engine::platform::RunApp(game, window);
     if (rc != 0) return rc;
     return soak ? soak->exitCode : autoplay.exitCode;
 }

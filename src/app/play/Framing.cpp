@@ -1,6 +1,8 @@
 #include "app/play/Framing.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -11,7 +13,9 @@
 #include "game/progression/CameraResize.hpp"
 #include "game/progression/ChunkManager.hpp"
 #include "game/sponge/CharacterManager.hpp"
-#include "game/ui/screens/MainScreen.hpp"
+#include "game/ui/framework/FreeBoardArea.hpp"
+#include "game/ui/framework/GUIScreenManager.hpp"
+#include "game/ui/framework/ShapeLayout.hpp"
 
 namespace app {
 
@@ -48,39 +52,68 @@ float BannerTop(engine::Scene& scene, engine::Vec2 screen) {
 }
 
 engine::Rect PlayAreaOf(engine::Scene& scene, engine::Vec2 screen) {
-    float top = 0.0f, bottom = BannerTop(scene, screen);
-    engine::GameObject* canvasObject = scene.FindRoot("ScreensCanvas");
-    auto* canvas = canvasObject ? canvasObject->GetComponent<engine::UiCanvas>() : nullptr;
-    engine::GameObject* screenObject = canvasObject ? canvasObject->FindPath("MainScreen") : nullptr;
-    const auto* main = screenObject ? screenObject->GetComponent<game::MainScreen>() : nullptr;
-    if (!canvas || !main) return PlayArea(screen, top, bottom);
-    canvas->SetScreenSize(screen);  // laid out for this frame's screen before it is drawn
-    const float scale = canvas->Scale();
-    // Each element where it stands while shown: its slide's end, or where it is (the skip
-    // offer pops in place). Those above the middle make the top row, the others the bottom.
-    auto take = [&](const engine::Rect& r) {
-        if (r.y + r.h * 0.5f < screen.y * 0.5f)
-            top = std::max(top, r.y + r.h);
-        else
-            bottom = std::min(bottom, r.y);
-    };
-    for (const game::ScreenItemTransition& t : main->transitions) {
-        const engine::RectTransform* rect = t.transform.Get();
-        if (!rect) continue;
-        engine::Rect r = rect->ScreenRect();
-        r.x += (t.endPosition.x - rect->anchoredPosition.x) * scale;
-        r.y += (t.endPosition.y - rect->anchoredPosition.y) * scale;
-        take(r);
+    const engine::Rect page = PlayArea(screen, 0.0f, BannerTop(scene, screen));
+    auto* screens = game::GUIScreenManager::Instance();
+    const game::GUIScreen* shown = screens ? screens->FramingScreen() : nullptr;
+    if (!shown) return page;
+    if (engine::GameObject* canvas = scene.FindRoot("ScreensCanvas"))
+        if (auto* c = canvas->GetComponent<engine::UiCanvas>()) c->SetScreenSize(screen);  // this frame's screen
+    // The screen's layout for this shape, before it is read (a screen switched to is not yet
+    // enabled).
+    if (auto* layout = shown->Owner().GetComponent<game::ShapeLayout>()) layout->Refresh();
+    engine::Rect area = page;
+    if (const auto named = shown->BoardArea()) {
+        const float left = std::max(page.x, named->x), top = std::max(page.y, named->y);
+        const float right = std::min(page.x + page.w, named->x + named->w);
+        const float bottom = std::min(page.y + page.h, named->y + named->h);
+        area = {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
     }
-    if (const engine::GameObject* skip = scene.Find(main->skipRoot))
-        if (const auto* rect = skip->GetComponent<engine::RectTransform>()) take(rect->ScreenRect());
-    return PlayArea(screen, top, bottom);
+    static thread_local std::vector<engine::Rect> obstacles;
+    obstacles.clear();
+    shown->BoardObstacles(obstacles);
+    return game::FreeBoardArea(area, obstacles);
+}
+
+void SizeCanvases(engine::Scene& scene, engine::Vec2 screen, float pixelsPerDp) {
+    static thread_local std::vector<engine::UiCanvas*> canvases;
+    engine::UiCanvas::Collect(scene, canvases);
+    const float banner = screen.y - BannerTop(scene, screen);
+    for (engine::UiCanvas* c : canvases) {
+        c->SetScreenSize(screen);
+        c->SetPixelsPerDp(pixelsPerDp);
+        c->SetBottomInset(c->shortSide > 0 ? banner : 0.0f);
+    }
 }
 
 void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& playArea) {
     engine::GameObject* object = scene.FindRoot("MainCamera");
     if (!object) return;
     if (auto* resize = object->GetComponent<game::CameraResize>()) resize->SetScreen(screen, playArea);
+}
+
+void PlaceChest(engine::Scene& scene, engine::Vec2 screen) {
+    engine::GameObject* cameraObject = scene.FindRoot("MainCamera");
+    engine::GameObject* chest = cameraObject ? cameraObject->FindChild("Chest") : nullptr;
+    const engine::Camera* camera = MainCamera(scene);
+    engine::GameObject* canvas = scene.FindRoot("ScreensCanvas");
+    engine::GameObject* spot = canvas ? canvas->FindPath("CongratScreen/chestRoot") : nullptr;
+    if (!chest || !chest->ActiveSelf() || !camera || camera->orthographic || !spot || screen.x <= 0 || screen.y <= 0)
+        return;
+    const engine::Rect r = spot->GetComponent<engine::RectTransform>()->ScreenRect();
+    if (r.w <= 0 || r.h <= 0) return;
+    // The chest stands at CHEST_DEPTH in front of the camera; a screen point maps back through
+    // the lens (its zoom and shift) to a place in the camera's own space.
+    constexpr float CHEST_DEPTH = 7.0f;
+    const float focal = 1.0f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float ndcX = 2.0f * (r.x + r.w * 0.5f) / screen.x - 1.0f;
+    const float ndcY = 1.0f - 2.0f * (r.y + r.h * 0.62f) / screen.y;  // its foot a little below the middle
+    const float x = (ndcX - camera->lensShift.x) * CHEST_DEPTH * camera->aspect / focal;
+    const float y = (ndcY - camera->lensShift.y) * CHEST_DEPTH / focal;
+    const float pixelsPerUnit = focal / CHEST_DEPTH * screen.y * 0.5f;
+    // Its plane (2 units wide) across most of the spot, its height (about 1.4 units) inside it.
+    const float scale = std::min(0.85f * r.w / pixelsPerUnit / 2.0f, 0.8f * r.h / pixelsPerUnit / 1.4f);
+    chest->SetLocalPosition({x, y, CHEST_DEPTH});
+    chest->SetLocalScale(engine::Vec3(scale));
 }
 
 engine::Rect ProjectedBox(engine::Scene& scene, engine::Vec2 screen, const engine::Vec3& min, const engine::Vec3& max) {

@@ -18,15 +18,24 @@ engine::Rect PlayArea(engine::Vec2 screen, float interfaceBottom, float bannerTo
 // does not move when a banner comes; the screen's bottom when there is no banner.
 float BannerTop(engine::Scene& scene, engine::Vec2 screen);
 
-// The play area of the game as shown on a screen of `screen` pixels: below the main screen's
-// top row (the level label, the settings and skip buttons) and above its bottom row (the
-// gallery and shop buttons) and the kit's banner, where they stand while the main screen is
-// shown, so the board does not move while they slide in or out.
+// The play area of the game as shown on a screen of `screen` pixels: what the screen being
+// shown (or being switched to) leaves free beside its elements (GUIScreen::boardFrame, each
+// where it stands once shown, so the board does not move while they slide), above the
+// kit's banner.
 engine::Rect PlayAreaOf(engine::Scene& scene, engine::Vec2 screen);
+
+// Gives every canvas the screen's size and density, and those scaled by the screen's shorter side (the
+// screens and popups) the banner's strip to keep free. Before the frame's step, so layouts
+// that depend on the shape see it.
+void SizeCanvases(engine::Scene& scene, engine::Vec2 screen, float pixelsPerDp);
 
 // Tells the scene camera's CameraResize the screen and its play area (pixels), so the
 // board stays framed when the screen changes shape.
 void FrameBoard(engine::Scene& scene, engine::Vec2 screen, const engine::Rect& playArea);
+
+// Stands the level-complete screen's chest, while it shows, where that screen keeps its place
+// (CongratScreen/chestRoot, beside the board), at a size that fits it.
+void PlaceChest(engine::Scene& scene, engine::Vec2 screen);
 
 // The board and the sponge as they are drawn on the screen last told to FrameBoard, for tests
 // and tools: {"boardRect": [x, y, w, h], "blockRect": [...], "playRect": [...]}, in screen

@@ -302,8 +302,9 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     pixelsPerDp_ = pixelsPerDp;
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     SetCameraAspect(engine_->GetScene(), aspect);
-    // The board is framed between the interface's top and bottom rows, on every screen shape.
+    // The board is framed in what the screen shown leaves free, on every screen shape.
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+    SizeCanvases(engine_->GetScene(), screen, pixelsPerDp_);
     FrameBoard(engine_->GetScene(), screen, PlayAreaOf(engine_->GetScene(), screen));
     const bool first = frames_ == 0;
     if (frames_ == 1 && options_.deferUntilShown) {
@@ -314,6 +315,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     if (first) StartMarks::Mark("kit update");
     WatchKit();
     engine_->Step(frame.dt);
+    PlaceChest(engine_->GetScene(), screen);
     ShowPictureOnce();
     if (first) StartMarks::Mark("step");
 

@@ -1,5 +1,6 @@
 #include "app/scene/InterfaceLayouts.hpp"
 #include "app/scene/PopupFrame.hpp"
+#include "game/ui/framework/ShapeLayout.hpp"
 #include "game/ui/popups/CollectionPopup.hpp"
 #include "game/ui/popups/GalleryItem.hpp"
 
@@ -10,7 +11,7 @@ game::CollectionPopup& BuildCollectionPopup(engine::Scene& scene, GameObject& ca
         scene, canvas, "CollectionPopup", {980.0f, 1560.0f}, "ClosePopup", &game::CollectionPopup::ClosePopup,
         [&scene](game::CollectionPopup& popup, const PopupFrame& frame) {
             GameObject& root = frame.root;
-            PopupTitle(scene, root, "GALLERY", "galleryText", -frame.size.y * 0.5f + 110.0f);
+            GameObject& title = PopupTitle(scene, root, "GALLERY", "galleryText", -frame.size.y * 0.5f + 110.0f);
             GameObject& content = ScrollGrid(scene, root, {900.0f, 1300.0f}, -600.0f, {270.0f, 270.0f}, {45.0f, 45.0f},
                                              {0.0f, 30.0f, 0.0f, 30.0f});
 
@@ -29,6 +30,20 @@ game::CollectionPopup& BuildCollectionPopup(engine::Scene& scene, GameObject& ca
             Bind(cell, "OnClickImage", item, &game::GalleryItem::OnClickImage);
             cell.SetActive(false);
             popup._itemLink = &item;
+
+            // Wide: a lower panel whose grid shows two rows.
+            GameObject& panel = frame.panel;
+            GameObject& view = *content.Parent();
+            const Vec2 tall = frame.size, wide{980.0f, 860.0f};
+            root.GetComponent<game::ShapeLayout>()->arrange = [&root, &panel, &title, &view, tall,
+                                                               wide](game::LayoutShape shape) {
+                const Vec2 size = shape.wide ? wide : tall;
+                ResizePanel(root, panel, size, shape);
+                const float top = -size.y * 0.5f;
+                Rect(title).anchoredPosition = {0.0f, top + 110.0f, 0.0f};
+                Rect(view).anchoredPosition = {0.0f, top + 180.0f, 0.0f};
+                Rect(view).sizeDelta = {900.0f, shape.wide ? 640.0f : 1300.0f};
+            };
         },
         // Over everything while a picture is zoomed: a touch anywhere zooms it away.
         [&scene](game::CollectionPopup& popup, const PopupFrame& frame) {

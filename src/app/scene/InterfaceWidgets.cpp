@@ -1,5 +1,7 @@
 #include "app/scene/InterfaceWidgets.hpp"
 
+#include <algorithm>
+
 #include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/ScrollRect.hpp"
@@ -25,7 +27,10 @@ GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortOrder,
     auto& canvas = o.AddComponent<engine::UiCanvas>();
     canvas.sortOrder = sortOrder;
     canvas.match = 0.0f;
-    canvas.maxAspect = portrait ? 9.0f / 16.0f : 0.0f;
+    if (portrait) {
+        canvas.shortSide = 1080.0f;
+        canvas.maxDpPerUnit = 0.5f;
+    }
     return o;
 }
 
@@ -54,6 +59,10 @@ Color Darker(const Color& c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
+// The edge under a raised face: a shade of what lies behind, so it suits any colour the face
+// takes (a disabled button's grey face keeps no green edge).
+const Color RAISED_EDGE{0.08f, 0.12f, 0.25f, 0.32f};
+
 GameObject& Face(engine::Scene& scene, GameObject& button, const std::string& sprite, const Color& color) {
     GameObject& face = Element(scene, "face", button);
     Rect(face).Stretch({0.0f, -BUTTON_EDGE * 0.5f});
@@ -79,14 +88,41 @@ GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject
                        const Color& color, Vec2 size, const std::string& key) {
     GameObject& o = Element(scene, name, parent);
     Rect(o).sizeDelta = size;
-    AddImage(o, "panel", Darker(color, 0.78f), true);
+    AddImage(o, "panel", RAISED_EDGE, true);
     o.AddComponent<engine::Button>();
     GameObject& face = Face(scene, o, "panel", color);
     GameObject& label = Element(scene, "label", face);
     Rect(label).Stretch({-24.0f, -10.0f});
-    AddText(label, caption, size.y * 0.48f, WHITE);
+    AddText(label, caption, std::min(size.y * 0.48f, 58.0f), WHITE);
     if (!key.empty()) label.AddComponent<game::LocalizeWhenEnabled>().key = key;
     return o;
+}
+
+Spot Mirrored(const Spot& spot) {
+    return {{1.0f - spot.anchor.x, spot.anchor.y},
+            {1.0f - spot.pivot.x, spot.pivot.y},
+            {-spot.position.x, spot.position.y},
+            spot.size};
+}
+
+void Place(GameObject& o, const Spot& spot, std::vector<game::ScreenItemTransition>& slides) {
+    engine::RectTransform& rect = Rect(o);
+    const Vec3 place{spot.position.x, spot.position.y, rect.anchoredPosition.z};
+    for (game::ScreenItemTransition& t : slides) {
+        if (t.transform.Get() != &rect) continue;
+        const Vec3 offset = t.startPosition - t.endPosition;
+        const bool hidden = rect.anchoredPosition == t.startPosition;
+        t.endPosition = place;
+        t.startPosition = place + offset;
+        rect.Set(spot.anchor, spot.anchor, spot.pivot, hidden ? t.startPosition : t.endPosition, spot.size);
+        return;
+    }
+    rect.Set(spot.anchor, spot.anchor, spot.pivot, place, spot.size);
+}
+
+void Inset(GameObject& o, Vec2 anchorMin, Vec2 anchorMax, float left, float top, float right, float bottom) {
+    Rect(o).Set(anchorMin, anchorMax, {0.5f, 0.5f}, {(left - right) * 0.5f, (top - bottom) * 0.5f, 0.0f},
+                {-(left + right), -(top + bottom)});
 }
 
 game::ScreenItemTransition Slide(GameObject& o, Vec3 offset, engine::Ease ease) {
@@ -140,6 +176,16 @@ CoinsBalance BuildCoinsBalance(engine::Scene& scene, GameObject& parent, Vec2 an
     return {panel, icon, label};
 }
 
+void PlaceCoinsBalance(const CoinsBalance& balance, const Spot& spot, std::vector<game::ScreenItemTransition>& slides) {
+    Place(balance.panel, spot, slides);
+    // The coin icon stays at the panel's left; the count fills the rest, 10 units inside.
+    const float right = spot.position.x + (1.0f - spot.pivot.x) * spot.size.x;
+    const float top = spot.position.y - spot.pivot.y * spot.size.y;
+    Place(balance.label,
+          {spot.anchor, {1.0f, 0.0f}, {right - 10.0f, top + 10.0f}, {spot.size.x - 130.0f, spot.size.y - 20.0f}},
+          slides);
+}
+
 GameObject& Lock(engine::Scene& scene, GameObject& cell) {
     GameObject& lock = Element(scene, "lock", cell);
     Rect(lock).Set({1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-14.0f, -14.0f, 0.0f}, {84.0f, 84.0f});
@@ -177,7 +223,7 @@ GameObject& AmountButton(engine::Scene& scene, const std::string& name, GameObje
                          engine::Text*& amount, engine::Image*& face) {
     GameObject& o = Element(scene, name, root);
     Rect(o).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y, 0.0f}, size);
-    AddImage(o, "panel", Darker(color, 0.78f), true);
+    AddImage(o, "panel", RAISED_EDGE, true);
     o.AddComponent<engine::Button>();
     GameObject& faceObject = Face(scene, o, "panel", color);
     face = faceObject.GetComponent<engine::Image>();

@@ -2,6 +2,7 @@
 // The pieces the interface's layouts are built from: elements, labels, buttons, badges, the
 // slide of a screen item, scroll grids; and the measures and colours they share.
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentHandle.hpp"
 #include "engine/core/GameObject.hpp"
@@ -19,11 +20,14 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// Fractions of the screen's height kept free: the top safe area and the banner at the bottom.
-// Elements hang from these lines, so the band holds on every screen height.
+// The fraction of the screen's height kept free at the top (a phone's notch). The kit's
+// banner strip is kept free by the canvases themselves (UiCanvas::SetBottomInset), so the
+// bottom line is the canvas's own bottom.
 inline constexpr float SAFE_TOP = 0.08f;
-inline constexpr float BANNER_TOP = 0.90f;
+inline constexpr float BANNER_TOP = 1.0f;
 inline constexpr float MARGIN = 36.0f;
+// The least short side of a tappable element: 44 CSS px on a 360 px wide phone is 132.
+inline constexpr float THUMB = 140.0f;
 inline constexpr float TRANSITION_SECONDS = 0.3f;
 inline constexpr float BUTTON_EDGE = 12.0f;
 
@@ -37,9 +41,10 @@ inline const Color EDGE{0.74f, 0.81f, 0.92f, 1.0f};
 
 GameObject& Element(engine::Scene& scene, const std::string& name, GameObject& parent);
 engine::RectTransform& Rect(GameObject& o);
-// Portrait phones: the layout keeps the reference width, the height follows the screen.
-// On wider screens a portrait canvas keeps to a 9:16 column in the middle; the others (the
-// popup fade, the loading screen's sky) cover the whole screen.
+// The screens and popups: scaled by the screen's shorter side (1080 units across a phone
+// either way round, at most half a dp per unit on large screens), over the whole screen; their
+// layouts arrange themselves for wide and tall shapes (game::ShapeLayout). The others (the
+// popup fade, the loading screen's sky) keep the reference width over the whole screen.
 GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortOrder, bool portrait = true);
 engine::Image& AddImage(GameObject& o, const std::string& sprite, const Color& color, bool raycast);
 engine::Text& AddText(GameObject& o, const std::string& value, float size, const Color& color);
@@ -59,6 +64,22 @@ GameObject& TextButton(engine::Scene& scene, const std::string& name, GameObject
 GameObject& AmountButton(engine::Scene& scene, const std::string& name, GameObject& root, const std::string& caption,
                          const std::string& key, const std::string& icon, const Color& color, Vec2 size, float y,
                          engine::Text*& amount, engine::Image*& face);
+// Where an element stands in one shape's layout: its anchors at one point, its pivot, the
+// pivot's offset from the anchor and its size.
+struct Spot {
+    Vec2 anchor;
+    Vec2 pivot;
+    Vec2 position;
+    Vec2 size;
+};
+// The same spot seen in a mirror: left for right (a right-to-left language).
+Spot Mirrored(const Spot& spot);
+// Puts an element at `spot`; its slide in `slides`, if it has one, follows (the hidden place
+// keeps its offset) and the element stays where it was: shown or hidden.
+void Place(GameObject& o, const Spot& spot, std::vector<game::ScreenItemTransition>& slides);
+// Stretches an element between anchors, inset by the given reference units on each side.
+void Inset(GameObject& o, Vec2 anchorMin, Vec2 anchorMax, float left, float top, float right, float bottom);
+
 // A move between a hidden place (`offset` away) and the element's laid-out place.
 game::ScreenItemTransition Slide(GameObject& o, Vec3 offset, engine::Ease ease = engine::Ease::OutCubic);
 // A red dot with an exclamation mark; hidden until its notifier shows it.
@@ -79,6 +100,8 @@ struct CoinsBalance {
     GameObject& label;
 };
 CoinsBalance BuildCoinsBalance(engine::Scene& scene, GameObject& parent, Vec2 anchor, Vec2 position);
+// Puts the balance's panel at `spot` (as `Place` does) and its label over the panel's right part.
+void PlaceCoinsBalance(const CoinsBalance& balance, const Spot& spot, std::vector<game::ScreenItemTransition>& slides);
 // Where the balance sits on the main and level-complete screens (top right, under the
 // settings button), so the coins fly to the same place on both.
 inline constexpr Vec2 BALANCE_ANCHOR{1.0f, SAFE_TOP};

@@ -18,7 +18,8 @@ void BuildLoadingScene(engine::Scene& scene) {
     AddImage(track, "panel", Color(1.0f, 1.0f, 1.0f, 0.35f), false);
     GameObject& bar = Element(scene, "loading", root);
     Rect(bar).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 160.0f, 0.0f}, {704.0f, 48.0f});
-    auto& fill = AddImage(bar, "white", WHITE, false);
+    // The fill is a rounded panel too: its ends stay round as it grows.
+    auto& fill = AddImage(bar, "panel", WHITE, false);
     fill.type = engine::ImageType::Filled;
     fill.SetFillAmount(0.0f);
     root.AddComponent<game::LoadingScreen>().loading = &fill;

@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/hint/HintManager.hpp"
 #include "game/hint/TutorialHint.hpp"
+#include "game/ui/framework/ShapeLayout.hpp"
 #include "game/ui/popups/GalleryBounce.hpp"
 #include "game/ui/popups/ShopBounce.hpp"
 #include "game/ui/screens/MainScreen.hpp"
@@ -14,7 +15,6 @@ namespace {
 // handles its taps and shows it from the third level on.
 GameObject& BuildHintButton(engine::Scene& scene, GameObject& root) {
     GameObject& hint = RoundButton(scene, "hintButton", root, "hint", GOLD, 170.0f);
-    Rect(hint).Set({0.5f, BANNER_TOP}, {0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -MARGIN, 0.0f}, {170.0f, 170.0f});
     GameObject& tag = Element(scene, "priceTag", hint);
     Rect(tag).Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f, 0.0f}, {170.0f, 58.0f});
     AddImage(tag, "panel", INK, false);
@@ -39,26 +39,20 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, cons
     root.AddComponent<engine::CanvasGroup>();
     auto& screen = root.AddComponent<game::MainScreen>();
 
-    // The level label, centred at the top under the safe area.
+    // The level label (its panel behind it), settings, the skip offer, the gallery, the hint
+    // and the shop; the layout for the shape places them (below).
     GameObject& panel = Element(scene, "levelPanel", root);
-    Rect(panel).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN, 0.0f}, {520.0f, 140.0f});
     AddImage(panel, "panel", PANEL, false);
     GameObject& level = Label(scene, "currentLevel", root, "LEVEL 1", 72.0f, INK);
-    Rect(level).Set({0.5f, SAFE_TOP}, {0.5f, SAFE_TOP}, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f, 0.0f}, {480.0f, 110.0f});
     screen.currentLevel = level.GetComponent<engine::Text>();
 
     // The balance under the settings button, where the level-complete screen's coins land.
     const CoinsBalance balance = BuildCoinsBalance(scene, root, BALANCE_ANCHOR, BALANCE_POSITION);
 
-    // Settings at the top right, the skip offer at the top left.
     GameObject& settings = RoundButton(scene, "settingsButton", root, "gear", INK, 150.0f);
-    Rect(settings).Set({1.0f, SAFE_TOP}, {1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN, 0.0f}, {150.0f, 150.0f});
     Bind(settings, "ShowOptionsClicked", screen, &game::MainScreen::ShowOptionsClicked);
 
     GameObject& skip = Element(scene, "skipRoot", root);
-    // Its pivot is its middle: it pops in from there.
-    Rect(skip).Set({0.0f, SAFE_TOP}, {0.0f, SAFE_TOP}, {0.5f, 0.5f}, {MARGIN + 110.0f, MARGIN + 75.0f, 0.0f},
-                   {220.0f, 150.0f});
     AddImage(skip, "panel", Darker(GOLD, 0.8f), true);
     skip.AddComponent<engine::Button>();
     GameObject& skipFace = Face(scene, skip, "panel", GOLD);
@@ -71,12 +65,9 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, cons
     skip.SetActive(false);
     screen.skipRoot = skip.Id();
 
-    // The gallery and the shop at the bottom corners, over the banner.
     GameObject& gallery = RoundButton(scene, "galleryButton", root, "gallery", ACCENT, 170.0f);
-    Rect(gallery).Set({0.0f, BANNER_TOP}, {0.0f, BANNER_TOP}, {0.0f, 1.0f}, {MARGIN, -MARGIN, 0.0f}, {170.0f, 170.0f});
     Bind(gallery, "OpenGallery", screen, &game::MainScreen::OpenGallery);
     GameObject& shop = RoundButton(scene, "shopButton", root, "shop", ACCENT, 170.0f);
-    Rect(shop).Set({1.0f, BANNER_TOP}, {1.0f, BANNER_TOP}, {1.0f, 1.0f}, {-MARGIN, -MARGIN, 0.0f}, {170.0f, 170.0f});
     Bind(shop, "OpenShop", screen, &game::MainScreen::OpenShop);
     GameObject& hint = BuildHintButton(scene, root);
 
@@ -106,12 +97,55 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, cons
         tutorial.SetActive(false);
     }
 
+    // What the board keeps clear of: the area between the rows (tall) or the columns (wide).
+    GameObject& boardArea = Element(scene, "boardArea", root);
+    screen.boardArea = &Rect(boardArea);
+
     const float up = -600.0f, down = 600.0f;  // off the screen
     screen.transitions = {Slide(panel, {0.0f, up, 0.0f}),         Slide(level, {0.0f, up, 0.0f}),
                           Slide(settings, {0.0f, up, 0.0f}),      Slide(gallery, {0.0f, down, 0.0f}),
                           Slide(shop, {0.0f, down, 0.0f}),        Slide(galleryBadge, {0.0f, down, 0.0f}),
                           Slide(shopBadge, {0.0f, down, 0.0f}),   Slide(hint, {0.0f, down, 0.0f}),
                           Slide(balance.panel, {0.0f, up, 0.0f}), Slide(balance.label, {0.0f, up, 0.0f})};
+
+    // Tall: the label between the skip offer and settings at the top, the gallery, the hint and
+    // the shop along the bottom. Wide: the label and the skip offer at the top of a column at
+    // the left edge, the gallery at its foot; settings, the hint and the shop in a column at
+    // the right edge; the board between the columns.
+    const engine::ComponentHandle<game::MainScreen> handle(&screen);
+    root.AddComponent<game::ShapeLayout>().arrange = [&panel, &level, &settings, &skip, &gallery, &shop, &hint,
+                                                      &boardArea, balance, handle](game::LayoutShape shape) {
+        game::MainScreen* s = handle.Get();
+        if (!s) return;
+        auto& slides = s->transitions;
+        const Vec2 top{0.5f, SAFE_TOP};
+        Place(settings, {{1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN}, {150.0f, 150.0f}}, slides);
+        Place(gallery, {{0.0f, BANNER_TOP}, {0.0f, 1.0f}, {MARGIN, -MARGIN}, {170.0f, 170.0f}}, slides);
+        Place(shop, {{1.0f, BANNER_TOP}, {1.0f, 1.0f}, {-MARGIN, -MARGIN}, {170.0f, 170.0f}}, slides);
+        if (!shape.wide) {
+            Place(panel, {top, {0.5f, 0.0f}, {0.0f, MARGIN}, {520.0f, 140.0f}}, slides);
+            Place(level, {top, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f}, {480.0f, 110.0f}}, slides);
+            Place(skip, {{0.0f, SAFE_TOP}, {0.5f, 0.5f}, {MARGIN + 110.0f, MARGIN + 75.0f}, {220.0f, 150.0f}}, slides);
+            Place(hint, {{0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -MARGIN - 30.0f}, {170.0f, 170.0f}}, slides);
+            // The balance under settings, where the level-complete screen's coins land.
+            PlaceCoinsBalance(balance, {BALANCE_ANCHOR, {1.0f, 0.0f}, BALANCE_POSITION, {330.0f, 120.0f}}, slides);
+            Inset(boardArea, {0.0f, SAFE_TOP}, {1.0f, BANNER_TOP}, 0.0f, BALANCE_POSITION.y + 120.0f, 0.0f,
+                  MARGIN + 200.0f);
+            return;
+        }
+        Place(panel, {{0.0f, SAFE_TOP}, {0.0f, 0.0f}, {MARGIN, MARGIN}, {520.0f, 140.0f}}, slides);
+        Place(level, {{0.0f, SAFE_TOP}, {0.0f, 0.0f}, {MARGIN + 20.0f, MARGIN + 15.0f}, {480.0f, 110.0f}}, slides);
+        Place(skip,
+              {{0.0f, SAFE_TOP}, {0.5f, 0.5f}, {MARGIN + 110.0f, MARGIN + 140.0f + 40.0f + 75.0f}, {220.0f, 150.0f}},
+              slides);
+        Place(hint, {{1.0f, 0.5f}, {1.0f, 0.5f}, {-MARGIN, 0.0f}, {170.0f, 170.0f}}, slides);
+        // The balance in the left column, under the skip offer.
+        PlaceCoinsBalance(balance, {{0.0f, SAFE_TOP}, {0.0f, 0.0f}, {MARGIN, MARGIN + 370.0f}, {330.0f, 120.0f}},
+                          slides);
+        Inset(boardArea, {0.0f, SAFE_TOP}, {1.0f, BANNER_TOP}, MARGIN + 520.0f + 40.0f, 0.0f, MARGIN + 170.0f + 40.0f,
+              0.0f);
+    };
+    root.GetComponent<game::ShapeLayout>()->Refresh(true);
     root.SetActive(false);
     return screen;
 }

@@ -1,5 +1,6 @@
 #include "app/scene/InterfaceLayouts.hpp"
 #include "app/scene/PopupFrame.hpp"
+#include "game/ui/framework/ShapeLayout.hpp"
 #include "game/ui/popups/ShopPopup.hpp"
 #include "game/ui/popups/SpongeItem.hpp"
 
@@ -10,9 +11,9 @@ game::ShopPopup& BuildShopPopup(engine::Scene& scene, GameObject& canvas) {
         scene, canvas, "ShopPopup", {980.0f, 1560.0f}, "ClosePopup", &game::ShopPopup::ClosePopup,
         [&scene](game::ShopPopup& popup, const PopupFrame& frame) {
             GameObject& root = frame.root;
-            PopupTitle(scene, root, "SHOP", "shopText", -frame.size.y * 0.5f + 110.0f);
+            GameObject& title = PopupTitle(scene, root, "SHOP", "shopText", -frame.size.y * 0.5f + 110.0f);
             // What the player can spend, at the panel's top left beside the title.
-            BuildCoinsBalance(scene, root, {0.5f, 0.5f}, {-frame.size.x * 0.5f + 340.0f, -frame.size.y * 0.5f + 50.0f});
+            const CoinsBalance balance = BuildCoinsBalance(scene, root, {0.5f, 0.5f}, {0.0f, 0.0f});
 
             // Three cells a row, each 240 high with 40 between rows: the scroll rule counts on it.
             const Vec2 viewSize{900.0f, 900.0f};
@@ -73,6 +74,38 @@ game::ShopPopup& BuildShopPopup(engine::Scene& scene, GameObject& canvas) {
             popup.videoCoins = coins;
             popup.videoAvailableRoots = {video.Id()};
             popup.lockButtons = {unlock.GetComponent<engine::Button>(), video.GetComponent<engine::Button>()};
+
+            // Wide: a lower panel, the grid at its left two rows high, the buttons at its right.
+            GameObject& panel = frame.panel;
+            GameObject& view = *content.Parent();
+            const Vec2 tall = frame.size, wide{1500.0f, 860.0f};
+            root.GetComponent<game::ShapeLayout>()->arrange = [&root, &panel, &title, &view, &unlock, &video, tall,
+                                                               wide, balance](game::LayoutShape shape) {
+                const Vec2 size = shape.wide ? wide : tall;
+                ResizePanel(root, panel, size, shape);
+                const float top = -size.y * 0.5f;
+                // The balance at the panel's top: left of the title (tall), over the buttons (wide).
+                std::vector<game::ScreenItemTransition> still;
+                const Vec2 middle{0.5f, 0.5f};
+                PlaceCoinsBalance(balance,
+                                  {middle,
+                                   {1.0f, 0.0f},
+                                   shape.wide ? Vec2{625.0f, top + 50.0f} : Vec2{-size.x * 0.5f + 340.0f, top + 50.0f},
+                                   {330.0f, 120.0f}},
+                                  still);
+                if (!shape.wide) {
+                    Rect(title).anchoredPosition = {0.0f, top + 110.0f, 0.0f};
+                    Rect(view).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.0f, -600.0f, 0.0f}, {900.0f, 900.0f});
+                    Rect(unlock).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 440.0f, 0.0f}, {720.0f, 170.0f});
+                    Rect(video).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 640.0f, 0.0f}, {560.0f, 150.0f});
+                    return;
+                }
+                Rect(title).anchoredPosition = {-270.0f, top + 100.0f, 0.0f};
+                Rect(view).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {-270.0f, top + 180.0f, 0.0f},
+                               {900.0f, 620.0f});
+                Rect(unlock).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460.0f, -40.0f, 0.0f}, {560.0f, 170.0f});
+                Rect(video).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460.0f, 160.0f, 0.0f}, {560.0f, 150.0f});
+            };
         });
 }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
+
+#include "engine/core/WindowFit.hpp"
 
 namespace engine::platform {
 
@@ -48,10 +51,16 @@ public:
 
 struct WindowConfig {
     std::string title = "Tumbletile";
-    int width = 540;  // logical size in screen coordinates
-    int height = 960;
+    // The window's size in screen coordinates; 0 x 0: fitted to the screen's work area, at
+    // `remembered` when that is set (OpeningWindowSize), so it never opens larger than the screen.
+    int width = 0;
+    int height = 0;
+    WindowSize remembered;
     bool visible = true;
     int targetFps = 60;
+    // Told the window's size as it closes when the player changed it, in the units
+    // `remembered` takes.
+    std::function<void(WindowSize)> onClose;
 };
 
 // How often a quiet app is stepped: often enough that a timer's change shows at once to the

@@ -15,8 +15,9 @@ MeshLibrary MeshLibrary::Standard() {
     MeshLibrary lib;
     // Floor tiles: their top face is the floor (y = 0); small gaps show the grid.
     lib.Add("tile", Shifted(meshes::RoundedBox({0.94f, 0.5f, 0.94f}, 0.06f, 1), {0, -0.25f, 0}));
-    // An empty cell: a low slab well below the floor.
-    lib.Add("wall", Shifted(meshes::Box({0.9f, 0.1f, 0.9f}), {0, -1.1f, 0}));
+    // An empty cell shows the sky: its mesh has no faces. (A slab below the floor showed as
+    // a pale strip behind the back row of every board.)
+    lib.Add("wall", {});
     // The sponge block: 1 x 1 x 2 along its local z, centred on its root.
     lib.Add("sponge", meshes::RoundedBox({0.96f, 0.96f, 1.96f}, 0.24f, 4));
     for (const auto& skin : meshes::SpongeSkinMakers()) lib.AddOnDemand(std::string(skin.name), skin.make);

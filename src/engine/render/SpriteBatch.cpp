@@ -43,12 +43,12 @@ void SpriteBatch::AddGradient(const Rect& s, const Rect& uv, const glm::vec4& to
 }
 
 void SpriteBatch::AddSliced(const Rect& s, const Rect& uv, float border, float ubx, float uby, const glm::vec4& color) {
+    // A rect too small for its borders draws them smaller, whole: a rounded corner stays round.
     const float b = std::min({border, s.w * 0.5f, s.h * 0.5f});
-    const float k = border > 0 ? b / border : 0.0f;
     const float xs[4] = {s.x, s.x + b, s.x + s.w - b, s.x + s.w};
     const float ys[4] = {s.y, s.y + b, s.y + s.h - b, s.y + s.h};
-    const float us[4] = {uv.x, uv.x + ubx * k, uv.x + uv.w - ubx * k, uv.x + uv.w};
-    const float vs[4] = {uv.y, uv.y + uby * k, uv.y + uv.h - uby * k, uv.y + uv.h};
+    const float us[4] = {uv.x, uv.x + ubx, uv.x + uv.w - ubx, uv.x + uv.w};
+    const float vs[4] = {uv.y, uv.y + uby, uv.y + uv.h - uby, uv.y + uv.h};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;

@@ -56,7 +56,8 @@ public:
     // A quad fading from `top` to `bottom` (backgrounds).
     void AddGradient(const Rect& screen, const Rect& uv, const glm::vec4& top, const glm::vec4& bottom);
     // Nine-slice: `border` pixels of the image stay unscaled at each edge (`uvBorder` the
-    // same border in uv units). Borders shrink evenly when the rect is smaller than both.
+    // same border in uv units). Borders shrink evenly, drawn whole, when the rect is smaller
+    // than both.
     void AddSliced(const Rect& screen, const Rect& uv, float border, float uvBorderX, float uvBorderY,
                    const glm::vec4& color);
 

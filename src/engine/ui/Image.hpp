@@ -12,7 +12,8 @@ namespace engine {
 enum class ImageType : std::uint8_t {
     Simple,  // the picture stretched over the rectangle
     Sliced,  // nine-slice: the sprite's border stays unscaled (plain when it has none)
-    Filled,  // only the fillAmount part is drawn (a loading bar)
+    Filled,  // only the fillAmount part is drawn (a loading bar); a sprite with a border
+             // is drawn sliced over that part, its ends kept
 };
 enum class FillMethod : std::uint8_t { Horizontal, Vertical };
 

@@ -20,6 +20,10 @@ public:
     std::string text;
     TextStyle style;  // its colour is not used: `color` is the text's colour
     Color color{1.0f};
+    // Drawn first under the text, `shadowOffset` reference units down and right, so a light
+    // label stays readable over any colour of the board; none while its alpha is 0.
+    Color shadow{0.0f};
+    Vec2 shadowOffset{0.0f, 5.0f};
     // Texts take no taps unless asked to.
     bool raycastTarget = false;
     // Its right-to-left text as last split and shaped, for the next frame.

@@ -14,6 +14,10 @@ bool LanguageNeedsShaping(std::string_view language) {
     return language == "ar";
 }
 
+bool LanguageWritesRightToLeft(std::string_view language) {
+    return language == "ar";
+}
+
 #if TUMBLE_HAS_HARFBUZZ
 namespace {
 

@@ -35,5 +35,7 @@ TextShaper* NativeShaper();
 // Whether texts of the language (a two-letter code) need a shaper to read right: Arabic's
 // letters join; the other languages' are drawn one by one.
 bool LanguageNeedsShaping(std::string_view language);
+// Whether the language's texts read right to left (an interface mirrors its rows for it).
+bool LanguageWritesRightToLeft(std::string_view language);
 
 }  // namespace engine

@@ -66,6 +66,19 @@ void DrawImage(const Image& image, const Rect& r, float pixelScale, const Color&
             const float k = image.FillAmount();
             if (k <= 0.0f) break;
             Rect part = r, partUv = uv;
+            if (border > 0) {
+                // A sliced picture is drawn whole over the filled part, so its rounded ends stay
+                // round; the part starts as a dot as long as it is high.
+                if (image.fillMethod == FillMethod::Horizontal) {
+                    part.w = std::max(r.w * k, std::min(r.w, r.h));
+                    if (image.fillFromEnd) part.x = r.x + r.w - part.w;
+                } else {
+                    part.h = std::max(r.h * k, std::min(r.h, r.w));
+                    if (image.fillFromEnd) part.y = r.y + r.h - part.h;
+                }
+                batch.AddSliced(part, uv, border, uvBorderX, uvBorderY, color);
+                break;
+            }
             if (image.fillMethod == FillMethod::Horizontal) {
                 part.w = r.w * k;
                 partUv.w = uv.w * k;
@@ -123,7 +136,18 @@ void Visit(GameObject& object, const UiMatrix& parent, Vec2 parentSize, float al
                     style.minSize *= pixelScale;
                     style.color = text->color;
                     style.color.a *= alpha;
-                    if (style.color.a > 0.0f) DrawText(*draw->atlas, text->text, r, style, batch, &text->layout);
+                    if (style.color.a > 0.0f) {
+                        if (text->shadow.a > 0.0f) {
+                            TextStyle under = style;
+                            under.color = text->shadow;
+                            under.color.a *= alpha;
+                            Rect below = r;
+                            below.x += text->shadowOffset.x * pixelScale;
+                            below.y += text->shadowOffset.y * pixelScale;
+                            DrawText(*draw->atlas, text->text, below, under, batch, &text->layout);
+                        }
+                        DrawText(*draw->atlas, text->text, r, style, batch, &text->layout);
+                    }
                 }
             }
             if (const RectMask* mask = rt->GetRectMask(); mask && mask->Enabled()) {
@@ -151,12 +175,24 @@ void Visit(GameObject& object, const UiMatrix& parent, Vec2 parentSize, float al
 }  // namespace
 
 Rect UiCanvas::Area() const {
-    const float width = maxAspect > 0 ? std::min(screen_.x, screen_.y * maxAspect) : screen_.x;
-    return {(screen_.x - width) * 0.5f, 0.0f, width, screen_.y};
+    const float height = std::max(screen_.y - std::clamp(bottomInset_, 0.0f, screen_.y), 0.0f);
+    const float width = maxAspect > 0 && shortSide <= 0 ? std::min(screen_.x, screen_.y * maxAspect) : screen_.x;
+    return {(screen_.x - width) * 0.5f, 0.0f, width, height};
+}
+
+bool UiCanvas::Wide() const {
+    const Rect area = Area();
+    return area.w > area.h;
 }
 
 float UiCanvas::Scale() const {
-    const Rect area = Area();
+    if (shortSide > 0) {
+        const float side = std::min(screen_.x, screen_.y);
+        const float scale = side > 0 ? side / shortSide : 1.0f;
+        return maxDpPerUnit > 0 && pixelsPerDp_ > 0 ? std::min(scale, maxDpPerUnit * pixelsPerDp_) : scale;
+    }
+    Rect area = Area();
+    area.h = screen_.y;  // the banner's strip does not shrink the layout
     if (area.w <= 0 || area.h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     const float logW = std::log2(area.w / referenceResolution.x);
     const float logH = std::log2(area.h / referenceResolution.y);

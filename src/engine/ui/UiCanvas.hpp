@@ -35,10 +35,28 @@ public:
     // Screens wider than this width / height lay the canvas out in a column of that shape in
     // their middle, so a portrait layout stays one on a landscape page; 0: the whole screen.
     float maxAspect = 0.0f;
+    // When set, the reference units across the screen's shorter side: the scale is that side
+    // divided by this on every shape (a portrait phone and the same phone turned keep the
+    // sizes of things), the canvas spans the whole width, and match and maxAspect do nothing.
+    float shortSide = 0.0f;
+    // With a short side: at most this many dp (CSS px on a page) per reference unit, so a large
+    // screen gets more room instead of larger buttons; 0: no cap.
+    float maxDpPerUnit = 0.0f;
 
     // The screen in pixels; the front end sets it each frame.
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
     Vec2 ScreenSize() const { return screen_; }
+    // A strip along the bottom of the screen (pixels) the canvas keeps free: the kit's banner.
+    // The scale stays the screen's.
+    void SetBottomInset(float pixels) { bottomInset_ = pixels; }
+    // Screen pixels per dp (CSS px on a page); the front end sets it with the screen. Until it
+    // is set the dp cap does nothing.
+    void SetPixelsPerDp(float pixels) { pixelsPerDp_ = pixels > 0 ? pixels : 0.0f; }
+    // 0 until the front end has set it.
+    float PixelsPerDp() const { return pixelsPerDp_; }
+    float BottomInset() const { return bottomInset_; }
+    // Whether the layout is a wide one: the part it lays out in is wider than tall.
+    bool Wide() const;
     // The part of the screen the canvas lays out in, in pixels.
     Rect Area() const;
     // Screen pixels per reference unit.
@@ -62,6 +80,8 @@ protected:
 
 private:
     Vec2 screen_{1080.0f, 1920.0f};
+    float bottomInset_ = 0.0f;
+    float pixelsPerDp_ = 0.0f;
     std::uint64_t order_ = 0;  // when it was enabled, for equal sort orders
 };
 

@@ -12,10 +12,25 @@ engine::Event<engine::Camera&>& CameraResize::OnCameraResized() {
     return event;
 }
 
+namespace {
+
+bool SameRect(const engine::Rect& a, const engine::Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
 void CameraResize::SetScreen(engine::Vec2 size, const engine::Rect& area) {
-    const bool same =
-        size == screen && area.x == playArea.x && area.y == playArea.y && area.w == playArea.w && area.h == playArea.h;
-    if (same) return;
+    if (size == screen && SameRect(area, targetArea)) return;
+    const bool glide = started && size == screen && playArea.w > 0 && playArea.h > 0 && glideSeconds > 0;
+    targetArea = area;
+    if (glide) {
+        glideFrom = playArea;
+        glided = 0.0f;
+        gliding = true;
+        return;
+    }
+    gliding = false;
     screen = size;
     playArea = area;
     if (engine::Camera* camera = MainCamera.Get(); camera && size.x > 0 && size.y > 0) camera->aspect = size.x / size.y;
@@ -35,10 +50,20 @@ void CameraResize::Start() {
     Adapt();
 }
 
-void CameraResize::Update(float) {
-    // Someone else moved the camera (the camera table) or changed its screen's shape.
+void CameraResize::Update(float dt) {
     engine::Camera* camera = MainCamera.Get();
     if (!camera) return;
+    if (gliding) {
+        glided += dt;
+        const float t = std::min(glided / glideSeconds, 1.0f);
+        const float k = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);  // ease out
+        playArea = {glideFrom.x + (targetArea.x - glideFrom.x) * k, glideFrom.y + (targetArea.y - glideFrom.y) * k,
+                    glideFrom.w + (targetArea.w - glideFrom.w) * k, glideFrom.h + (targetArea.h - glideFrom.h) * k};
+        gliding = t < 1.0f;
+        Adapt();
+        return;
+    }
+    // Someone else moved the camera (the camera table) or changed its screen's shape.
     const engine::GameObject& object = camera->Owner();
     if (object.Position() != adaptedAt || object.Rotation() != adaptedRotation || camera->aspect != adaptedAspect)
         Adapt();

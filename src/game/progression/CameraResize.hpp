@@ -36,15 +36,19 @@ public:
     // up when the play area is too wide for the frame; at or below the camera's own: never.
     float maxElevation = 0.0f;
 
-    // The screen in pixels and the part of it the frame may fill. Adapts at once when either
-    // changed.
+    // The screen in pixels and the part of it the frame may fill. A new screen size adapts at
+    // once; a new play area on the same screen (another screen of the interface) is glided to
+    // over about `glideSeconds`, so the board moves smoothly between screens.
     void SetScreen(engine::Vec2 size, const engine::Rect& playArea);
+    float glideSeconds = 0.35f;
     // The world box kept in sight; adapts at once.
     void SetFrame(const engine::Vec3& min, const engine::Vec3& max);
     void Adapt();
 
     engine::Vec2 ScreenSize() const { return screen; }
+    // The play area the frame fills now (on its way to the last one given while it glides).
     const engine::Rect& PlayArea() const { return playArea; }
+    bool Gliding() const { return gliding; }
 
 protected:
     void Start() override;
@@ -60,6 +64,9 @@ private:
 
     engine::Vec2 screen{0.0f};
     engine::Rect playArea;
+    engine::Rect targetArea, glideFrom;
+    float glided = 0.0f;
+    bool gliding = false;
     engine::Vec3 frameMin{0.0f}, frameMax{0.0f};
     bool hasFrame = false;
     bool started = false;

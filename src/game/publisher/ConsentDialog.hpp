@@ -30,7 +30,7 @@ public:
 
     explicit ConsentDialog(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-    std::string checkedOn = "circle";  // pictures of the interface atlas
+    std::string checkedOn = "tick";  // pictures of the interface atlas
     std::string checkedOff = "panel";
     std::string textTitle, textTop, textBottom;
     std::string buttonAcceptLabel, buttonOkLabel, buttonDeclineLabel;

@@ -1,5 +1,6 @@
 #include "game/publisher/KitOverlayView.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -82,6 +83,14 @@ const glm::vec4 kWhite{1, 1, 1, 1};
 const glm::vec4 kTickOff{0.85f, 0.87f, 0.9f, 1};
 // Always usable, so never the grey of the unticked agreement.
 const glm::vec4 kDecline{0.33f, 0.42f, 0.58f, 1};
+// The consent panel and its close button (reference units), and the least room kept free
+// around the panel: 60 units are 20 CSS px on the smallest phone.
+const glm::vec2 kPanel{960, 1400};
+constexpr float kClose = 140;
+constexpr float kMargin = 60;
+// The decline's place in the panel (its top centre, as "Ok" has its own) and its size.
+const glm::vec2 kDeclineAt{-225, 1160};
+const glm::vec2 kDeclineSize{420, 160};
 
 // Kana, kanji, Hangul and full-width forms take about twice the room of a Latin letter.
 bool IsWide(char32_t cp) {
@@ -144,9 +153,9 @@ std::string KitOverlayView::Wrap(std::string_view utf8, int maxChars) {
 
 KitOverlayView::KitOverlayView(GameObject& root, DemoAdNetwork& network, ConsentDialog& dialog)
     : scene_(root.GetScene()), network_(network), dialog_(dialog) {
-    // Banner: a strip along the bottom edge.
+    // Banner: a strip along the bottom edge, as wide as the page.
     GameObject& banner = Child(root, "KitBanner");
-    Rect(banner).Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0, 0}, {kBleed, 150});
+    Rect(banner).Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0, 0}, {0, 150});
     Picture(banner, "white", {0.95f, 0.93f, 0.85f, 1});
     Label(banner, 54, {0.35f, 0.33f, 0.28f, 1}).text = "Demo banner ad";
     banner_ = banner.Id();
@@ -171,7 +180,9 @@ KitOverlayView::KitOverlayView(GameObject& root, DemoAdNetwork& network, Consent
     // Consent dialog on a dimmed backdrop.
     GameObject& consent = Stretch(root, "ConsentDialog");
     Picture(consent, "white", {0, 0, 0, 0.6f});
-    GameObject& panel = Box(consent, "Panel", 0, 260, 960, 1400);
+    // The panel stands in the middle of the page, scaled down to fit it (Refresh).
+    GameObject& panel = Child(consent, "Panel");
+    Rect(panel).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0}, {kPanel.x, kPanel.y});
     Picture(panel, "panel", kWhite);
     GameObject& title = Box(panel, "Title", 0, 60, 860, 130);
     Label(title, 84, kInk);
@@ -191,16 +202,21 @@ KitOverlayView::KitOverlayView(GameObject& root, DemoAdNetwork& network, Consent
     Picture(ok, "panel", ToVec(ConsentDialog::colorNotAccepted));
     Label(ok, 60, kWhite);
     Clicks(ok, [this] { dialog_.ClickOk(); });
-    GameObject& decline = Box(consent, "declineButton", -225, 260 + 1160, 420, 160);
+    // A child of the dialog (its path is the dialog's own) that FitConsent keeps beside "Ok".
+    GameObject& decline = Child(consent, "declineButton");
+    Rect(decline).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {0, 0, 0}, {kDeclineSize.x, kDeclineSize.y});
     Picture(decline, "panel", kDecline);
     Label(decline, 60, kWhite);
     Clicks(decline, [this] { dialog_.ClickDecline(); });
-    // Only after a withdrawal: closes the dialog and leaves consent withdrawn. It sits on the
-    // panel's top right corner, clear of the title.
-    GameObject& closeButton = Box(consent, "closeButton", 440, 200, 120, 120);
+    // Only after a withdrawal: closes the dialog and leaves consent withdrawn. It sits inside
+    // the panel's top right corner, clear of the title (placed by Refresh).
+    GameObject& closeButton = Child(consent, "closeButton");
+    Rect(closeButton).Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0}, {kClose, kClose});
     Picture(closeButton, "circle", {0.9f, 0.91f, 0.94f, 1});
     Label(closeButton, 64, kInk).text = "X";
     Clicks(closeButton, [this] { dialog_.ClickClose(); });
+    canvas_ = root.Id();
+    panel_ = panel.Id();
     consent_ = consent.Id();
     consentClose_ = closeButton.Id();
     title_ = title.Id();
@@ -212,6 +228,25 @@ KitOverlayView::KitOverlayView(GameObject& root, DemoAdNetwork& network, Consent
     decline_ = decline.Id();
 
     Refresh();
+}
+
+void KitOverlayView::FitConsent() {
+    GameObject* root = Find(canvas_);
+    GameObject* panel = Find(panel_);
+    GameObject* close = Find(consentClose_);
+    GameObject* decline = Find(decline_);
+    const auto* canvas = root ? root->GetComponentExact<engine::UiCanvas>() : nullptr;
+    if (!canvas || !panel || !close || !decline) return;
+    const glm::vec2 page = canvas->Size();
+    const float fit =
+        std::clamp(std::min((page.x - 2 * kMargin) / kPanel.x, (page.y - 2 * kMargin) / kPanel.y), 0.1f, 1.0f);
+    panel->SetLocalScale({fit, fit, 1});
+    // The close button keeps a thumb's size (it is not scaled) inside the panel's corner.
+    const float inset = 30 * fit + kClose * 0.5f;
+    Rect(*close).anchoredPosition = {kPanel.x * 0.5f * fit - inset, -kPanel.y * 0.5f * fit + inset, 0};
+    // The decline is scaled with the panel, where "Ok"'s twin would stand in it.
+    decline->SetLocalScale({fit, fit, 1});
+    Rect(*decline).anchoredPosition = {kDeclineAt.x * fit, (kDeclineAt.y - kPanel.y * 0.5f) * fit, 0};
 }
 
 GameObject& KitOverlayView::CreateCanvas(engine::Scene& scene) {
@@ -233,7 +268,16 @@ void KitOverlayView::SetWrapped(engine::ObjectId id, const std::string& source, 
 }
 
 void KitOverlayView::Refresh() {
-    if (GameObject* banner = Find(banner_)) banner->SetActive(network_.bannerShowing());
+    if (GameObject* banner = Find(banner_)) {
+        banner->SetActive(network_.bannerShowing());
+        // A phone banner's height: 150 units, at most 60 dp (a desktop page's banner is no taller).
+        const GameObject* root = Find(canvas_);
+        const auto* canvas = root ? root->GetComponentExact<engine::UiCanvas>() : nullptr;
+        float height = 150;
+        if (canvas && canvas->PixelsPerDp() > 0)
+            height = std::min(height, 60 * canvas->PixelsPerDp() / canvas->Scale());
+        Rect(*banner).sizeDelta.y = height;
+    }
 
     const auto& overlay = network_.overlay();
     const bool adShown = overlay.kind != DemoAdNetwork::Overlay::Kind::None;
@@ -258,6 +302,7 @@ void KitOverlayView::Refresh() {
     if (GameObject* consent = Find(consent_)) consent->SetActive(consentShown);
     if (GameObject* close = Find(consentClose_)) close->SetActive(dialog_.closable());
     if (consentShown) {
+        FitConsent();
         SetWrapped(title_, dialog_.textTitle, lastTitle_, 0);
         SetWrapped(textTop_, dialog_.textTop, lastTop_, 34);
         SetWrapped(acceptLabel_, dialog_.buttonAcceptLabel, lastAccept_, 24);

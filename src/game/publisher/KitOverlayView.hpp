@@ -35,11 +35,14 @@ public:
 
 private:
     engine::GameObject* Find(engine::ObjectId id) const;
+    // Scales the consent panel to the page, its close button inside its corner.
+    void FitConsent();
     void SetWrapped(engine::ObjectId id, const std::string& source, std::string& last, int maxChars);
 
     engine::Scene& scene_;
     DemoAdNetwork& network_;
     ConsentDialog& dialog_;
+    engine::ObjectId canvas_, panel_;
     engine::ObjectId banner_, ad_, adKind_, adCountdown_, consent_, consentClose_;
     engine::ObjectId title_, textTop_, acceptLabel_, textBottom_, tick_, ok_, decline_;
     // What the labels were made from, so a steady frame rebuilds no text.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/play/InterfaceState.hpp"
@@ -16,12 +17,22 @@ using testing_support::Level;
 
 namespace {
 
+// A strip along the bottom as tall as the kit's banner on a phone, kept free as the front
+// end keeps it.
+constexpr float BANNER_SHARE = 0.10f;
+
 class InterfaceSceneTest : public testing_support::InterfaceFixture {
 protected:
+    // The screen as the front end gives it: its size, one pixel per dp, the banner's strip.
     void ScreenSize(engine::Vec2 pixels) {
         std::vector<engine::UiCanvas*> canvases;
         engine::UiCanvas::Collect(Scene(), canvases);
-        for (auto* c : canvases) c->SetScreenSize(pixels);
+        for (auto* c : canvases) {
+            c->SetScreenSize(pixels);
+            c->SetPixelsPerDp(1.0f);
+            c->SetBottomInset(c->shortSide > 0 ? BANNER_SHARE * pixels.y : 0.0f);
+        }
+        RunFrames(2);  // the layouts for the shape
     }
     // Every element that shows text or takes taps lies below the safe area and above the banner.
     void ExpectInsideTheFreeBand(engine::Vec2 screen, const std::string& prefix) {
@@ -30,12 +41,37 @@ protected:
             if (w.path.rfind(prefix, 0) != 0 || w.path.find("Fade") != std::string::npos) continue;
             if (w.path == prefix + "/panel" || w.rect.w >= screen.x) continue;  // full-width backgrounds
             ++seen;
-            EXPECT_GE(w.rect.y, 0.08f * screen.y - 0.5f) << w.path << " at " << screen.x << "x" << screen.y;
-            EXPECT_LE(w.rect.y + w.rect.h, 0.90f * screen.y + 0.5f) << w.path;
+            EXPECT_GE(w.rect.y, 0.08f * (1.0f - BANNER_SHARE) * screen.y - 0.5f)
+                << w.path << " at " << screen.x << "x" << screen.y;
+            EXPECT_LE(w.rect.y + w.rect.h, (1.0f - BANNER_SHARE) * screen.y + 0.5f) << w.path;
             EXPECT_GE(w.rect.x, -0.5f) << w.path;
             EXPECT_LE(w.rect.x + w.rect.w, screen.x + 0.5f) << w.path;
         }
         EXPECT_GT(seen, 2) << prefix;
+    }
+    // On the screen or popup `prefix`, every element that takes taps is a thumb wide (44 dp)
+    // on its short side, lies on the screen above the banner and overlaps no other one.
+    void ExpectThumbSizedApart(engine::Vec2 screen, const std::string& prefix) {
+        SCOPED_TRACE(::testing::Message() << prefix << " at " << screen.x << "x" << screen.y);
+        std::vector<engine::UiWidget> taps;
+        for (const auto& w : events->Widgets())
+            if (w.interactable && w.path.rfind(prefix, 0) == 0 && w.path.find("/cell/") == std::string::npos)
+                taps.push_back(w);
+        EXPECT_FALSE(taps.empty());
+        for (std::size_t i = 0; i < taps.size(); ++i) {
+            const engine::Rect& r = taps[i].rect;
+            EXPECT_GE(std::min(r.w, r.h), 44.0f) << taps[i].path;
+            EXPECT_GE(r.x, -0.5f) << taps[i].path;
+            EXPECT_GE(r.y, -0.5f) << taps[i].path;
+            EXPECT_LE(r.x + r.w, screen.x + 0.5f) << taps[i].path;
+            EXPECT_LE(r.y + r.h, (1.0f - BANNER_SHARE) * screen.y + 0.5f) << taps[i].path;
+            for (std::size_t j = i + 1; j < taps.size(); ++j) {
+                const engine::Rect& o = taps[j].rect;
+                const float w = std::min(r.x + r.w, o.x + o.w) - std::max(r.x, o.x);
+                const float h = std::min(r.y + r.h, o.y + o.h) - std::max(r.y, o.y);
+                EXPECT_FALSE(w > 1.0f && h > 1.0f) << taps[i].path << " overlaps " << taps[j].path;
+            }
+        }
     }
 };
 
@@ -110,6 +146,43 @@ TEST_F(InterfaceSceneTest, NothingSitsUnderTheSafeAreaOrTheBanner) {
     Play("R");
     Run(1.0f);
     ExpectInsideTheFreeBand({1080, 1920}, "CongratScreen");
+}
+
+// Two phones held upright, one turned, a laptop and a desktop page (in dp): the main screen,
+// the settings, the shop and the level-complete screen.
+TEST_F(InterfaceSceneTest, EveryTappableIsAThumbWideAndApartOnEveryShape) {
+    StartInterface(Start().Ordinary({Level({"S##"}), Level({"S##"})}));
+    Run(0.5f);
+    const engine::Vec2 shapes[] = {{390, 844}, {360, 640}, {844, 390}, {1280, 800}, {1920, 1080}};
+    auto popup = [&](const std::string& button, const std::string& name) {
+        Tap(button);
+        Run(0.6f);
+        for (engine::Vec2 shape : shapes) {
+            ScreenSize(shape);
+            ExpectThumbSizedApart(shape, name);
+        }
+        ScreenSize({390, 844});
+        Tap(name + "/closeButton");
+        Run(0.6f);
+    };
+    for (engine::Vec2 shape : shapes) {
+        ScreenSize(shape);
+        ExpectThumbSizedApart(shape, "MainScreen");
+    }
+    ScreenSize({390, 844});
+    popup("MainScreen/settingsButton", "SettingsPopup");
+    popup("MainScreen/shopButton", "ShopPopup");
+    Play("R");
+    Run(1.5f);
+    for (engine::Vec2 shape : shapes) {
+        ScreenSize(shape);
+        ExpectThumbSizedApart(shape, "CongratScreen");
+    }
+    // Its shop, gallery and settings open their popups.
+    ScreenSize({390, 844});
+    popup("CongratScreen/settingsButton", "SettingsPopup");
+    popup("CongratScreen/shopButton", "ShopPopup");
+    popup("CongratScreen/galleryButton", "CollectionPopup");
 }
 
 }  // namespace

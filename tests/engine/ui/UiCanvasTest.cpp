@@ -94,15 +94,28 @@ TEST_F(UiCanvasTest, ImagesDrawSimpleSlicedAndFilled) {
     ExpectRect(Quad(0), 0, 0, 5, 5);
     ExpectRect(Quad(4), 5, 5, 90, 40);
 
-    // Filled from the left: a quarter of the rectangle and of the picture.
+    // Filled, a sliced picture: drawn whole over the filled part, so both ends stay rounded
+    // (the corner quads keep their size), never narrower than it is high.
     plain.type = ImageType::Filled;
+    plain.SetFillAmount(0.75f);
+    Draw();
+    ASSERT_EQ(Quads(), 9u);
+    ExpectRect(Quad(0), 0, 0, 5, 5);
+    ExpectRect(Quad(8), 70, 45, 5, 5);
+    plain.SetFillAmount(0.01f);
+    Draw();
+    ExpectRect(Quad(8), 45, 45, 5, 5);
+
+    // Filled, a plain picture: a quarter of the rectangle and of the picture.
+    plain.sprite = "white";
     plain.SetFillAmount(0.25f);
     Draw();
     ASSERT_EQ(Quads(), 1u);
     ExpectRect(Quad(0), 0, 0, 25, 50);
-    const SpriteFrame* panel = atlas.FindSprite("panel");
-    EXPECT_NEAR(Uv(0).w, panel->uv.w * 0.25f, 1e-6f);
-    EXPECT_NEAR(Uv(0).x, panel->uv.x, 1e-6f);
+    const SpriteFrame* white = atlas.FindSprite("white");
+    ASSERT_NE(white, nullptr);
+    EXPECT_NEAR(Uv(0).w, white->uv.w * 0.25f, 1e-6f);
+    EXPECT_NEAR(Uv(0).x, white->uv.x, 1e-6f);
     // From the right end, and vertically from the bottom.
     plain.fillFromEnd = true;
     Draw();
@@ -205,6 +218,55 @@ TEST_F(UiCanvasTest, TextDrawsInItsColourAndShrinksToFit) {
     text.text = "A\nA";
     Draw();
     EXPECT_GT(Quad(1).y, Quad(0).y);
+}
+
+TEST_F(UiCanvasTest, ATextShadowIsDrawnFirstBelowAndRightOfTheText) {
+    RectTransform& label = Element("label", nullptr, {0, 0}, Vec3(0), {200, 40});
+    Text& text = label.Owner().AddComponent<Text>("AA", 40.0f, Color(1, 1, 1, 1));
+    text.shadow = Color(0, 0, 0, 0.5f);
+    text.shadowOffset = {4, 6};  // 2 and 3 px on this half-size screen
+    Draw();
+    ASSERT_EQ(Quads(), 4u);
+    EXPECT_EQ(ColorOf(0), Color(0, 0, 0, 0.5f));
+    EXPECT_EQ(ColorOf(2), Color(1, 1, 1, 1));
+    EXPECT_NEAR(Quad(0).x - Quad(2).x, 2.0f, 1e-4f);
+    EXPECT_NEAR(Quad(0).y - Quad(2).y, 3.0f, 1e-4f);
+}
+
+// Scaled by the shorter side, a phone held either way shows things at one size, and the
+// canvas spans the whole width; the banner's strip is kept free without changing the scale.
+TEST_F(UiCanvasTest, AShortSideCanvasKeepsItsSizesOnEveryShapeAndLeavesTheBannerStrip) {
+    canvas->shortSide = 1080.0f;
+    canvas->maxAspect = 9.0f / 16.0f;  // no column with a short side
+    RectTransform& corner = Element("corner", nullptr, {1, 1}, Vec3(0), {108, 108});
+    corner.pivot = {1, 1};
+    struct Case {
+        Vec2 screen;
+        float scale;
+        bool wide;
+    };
+    for (const Case& c : {Case{{390, 844}, 390.0f / 1080, false}, Case{{844, 390}, 390.0f / 1080, true},
+                          Case{{1920, 1080}, 1.0f, true}}) {
+        canvas->SetScreenSize(c.screen);
+        canvas->SetBottomInset(0);
+        EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f);
+        EXPECT_EQ(canvas->Wide(), c.wide);
+        ExpectRect(canvas->Area(), 0, 0, c.screen.x, c.screen.y, "area");
+        canvas->SetBottomInset(50);
+        EXPECT_NEAR(canvas->Scale(), c.scale, 1e-5f);
+        const float side = 108 * c.scale;
+        ExpectRect(corner.ScreenRect(), c.screen.x - side, c.screen.y - 50 - side, side, side, "above the banner");
+    }
+    // A cap in dp: a desktop page gets more room, not larger buttons; a dense screen keeps it.
+    canvas->maxDpPerUnit = 0.5f;
+    canvas->SetScreenSize({1920, 1080});
+    EXPECT_NEAR(canvas->Scale(), 1.0f, 1e-5f) << "no density known yet";
+    canvas->SetPixelsPerDp(1.0f);
+    EXPECT_NEAR(canvas->Scale(), 0.5f, 1e-5f);
+    canvas->SetPixelsPerDp(2.0f);
+    EXPECT_NEAR(canvas->Scale(), 1.0f, 1e-5f);
+    canvas->SetScreenSize({780, 1688});  // a phone at two pixels per dp: under the cap
+    EXPECT_NEAR(canvas->Scale(), 780.0f / 1080, 1e-5f);
 }
 
 TEST_F(UiCanvasTest, CanvasesComeInSortOrderAndOnlyActiveOnesCount) {

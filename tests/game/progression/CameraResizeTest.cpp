@@ -95,6 +95,7 @@ struct ScreenBox {
             hi = glm::max(hi, engine::Vec2(p));
         }
     }
+    engine::Vec2 Centre() const { return (lo + hi) * 0.5f; }
 };
 
 TEST(CameraResizeTest, APerspectiveCameraKeepsTheFrameFillingThePlayAreaOnEveryScreen) {
@@ -164,6 +165,38 @@ TEST(CameraResizeTest, TheFrameIsFittedAgainWhenTheScreenTheFrameOrTheCameraChan
     const ScreenBox bigger(camera, {-6, 0, -8}, {6, 2, 4}, {1600, 500});
     EXPECT_LE(bigger.hi.y, 500.01f);
     EXPECT_NEAR(bigger.hi.y - bigger.lo.y, 500.0f * (1.0f - 2.0f * resize.frameMargin), 0.05f);
+}
+
+// Another screen's free area on the same screen is glided to: part way after a few frames,
+// there (and still) once the glide is over; a new screen size snaps at once.
+TEST(CameraResizeTest, ANewPlayAreaIsGlidedToAndANewScreenSnaps) {
+    engine::Engine engine;
+    auto& object = engine.GetScene().CreateObject("MainCamera");
+    object.SetPosition({0, 15, -9});
+    object.SetEulerAngles({58, 0, 0});
+    auto& camera = object.AddComponent<engine::Camera>();
+    auto& resize = object.AddComponent<CameraResize>();
+    resize.MainCamera = &camera;
+    resize.fitFrame = true;
+    const engine::Vec3 min{-3, 0, -4}, max{3, 2, 2};
+    resize.SetFrame(min, max);
+    const engine::Vec2 screen{400, 800};
+    resize.SetScreen(screen, {0, 100, 400, 600});
+    engine.Step(1.0f / 60.0f);
+    const float centre = ScreenBox(camera, min, max, screen).Centre().y;
+    EXPECT_NEAR(centre, 400.0f, 1.0f);
+    resize.SetScreen(screen, {0, 0, 400, 400});  // the upper half: its middle is at 200
+    for (int i = 0; i < 6; ++i) engine.Step(1.0f / 60.0f);
+    const float halfway = ScreenBox(camera, min, max, screen).Centre().y;
+    EXPECT_TRUE(resize.Gliding());
+    EXPECT_LT(halfway, 395.0f);
+    EXPECT_GT(halfway, 205.0f);
+    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(resize.Gliding());
+    EXPECT_NEAR(ScreenBox(camera, min, max, screen).Centre().y, 200.0f, 1.0f);
+    resize.SetScreen({800, 400}, {0, 0, 800, 400});
+    EXPECT_FALSE(resize.Gliding());
+    EXPECT_NEAR(ScreenBox(camera, min, max, {800, 400}).Centre().y, 200.0f, 1.0f);
 }
 
 TEST(CameraResizeTest, AFrameTooShallowForAWideScreenIsSeenFromHigherUp) {

@@ -153,6 +153,39 @@ TEST(KitOverlayViewTest, ConsentDialogBlocksTheViewBelowAndClosesOnlyAfterAWithd
     EXPECT_EQ(below, 2);
 }
 
+// On a phone, a landscape phone and desktop pages the panel keeps at least 16 px from every
+// edge, its close button lies inside it and keeps a thumb's size, and the banner is as wide
+// as the page and as tall as a phone's.
+TEST(KitOverlayViewTest, TheConsentDialogAndTheBannerFitEveryPageShape) {
+    ViewFixture f;
+    f.dialog.ShowClosablePopup();
+    f.network.showBanner();
+    for (const engine::Vec2 page : {engine::Vec2{390, 844}, engine::Vec2{360, 640}, engine::Vec2{844, 390},
+                                    engine::Vec2{1280, 800}, engine::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(::testing::Message() << page.x << "x" << page.y);
+        f.root->GetComponent<engine::UiCanvas>()->SetScreenSize(page);
+        f.root->GetComponent<engine::UiCanvas>()->SetPixelsPerDp(1.0f);
+        f.view->Refresh();
+        const auto rect = [&](const char* path) {
+            return f.At(path).GetComponent<engine::RectTransform>()->ScreenRect();
+        };
+        const engine::Rect panel = rect("ConsentDialog/Panel"), close = rect("ConsentDialog/closeButton");
+        EXPECT_GE(panel.x, 16);
+        EXPECT_GE(panel.y, 16);
+        EXPECT_LE(panel.x + panel.w, page.x - 16);
+        EXPECT_LE(panel.y + panel.h, page.y - 16);
+        EXPECT_GE(close.x, panel.x);
+        EXPECT_GE(close.y, panel.y);
+        EXPECT_LE(close.x + close.w, panel.x + panel.w);
+        EXPECT_GE(std::min(close.w, close.h), 44);
+        const engine::Rect banner = rect("KitBanner");
+        EXPECT_NEAR(banner.x, 0, 0.01);
+        EXPECT_NEAR(banner.w, page.x, 0.01);
+        EXPECT_LE(banner.h, 60.01f) << "a phone banner's height on every page";
+        EXPECT_GE(banner.h, 49.0f);
+    }
+}
+
 TEST(KitOverlayViewTest, AdOverlayCountsDownAndClosesFromItsButton) {
     ViewFixture f;
     f.network.requestRewarded();

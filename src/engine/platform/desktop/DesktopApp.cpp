@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/Log.hpp"
@@ -57,6 +58,24 @@ float PixelsPerDp(GLFWwindow* window) {
     return std::max(static_cast<float>(fw) / static_cast<float>(std::max(ww, 1)), sx);
 }
 
+// The size to ask GLFW for: fitted to the primary monitor's work area. Sizes are kept
+// without the monitor's content scale, which GLFW applies to a new window by itself.
+WindowSize OpeningSize(const WindowConfig& config, float& contentScale) {
+    contentScale = 1.0f;
+    if (config.width > 0 && config.height > 0) return {config.width, config.height};
+    WindowSize area;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+        int x = 0, y = 0;
+        glfwGetMonitorWorkarea(monitor, &x, &y, &area.width, &area.height);
+        float sx = 1, sy = 1;
+        glfwGetMonitorContentScale(monitor, &sx, &sy);
+        contentScale = std::max(sy, 1.0f);
+        area = {static_cast<int>(static_cast<float>(area.width) / contentScale),
+                static_cast<int>(static_cast<float>(area.height) / contentScale)};
+    }
+    return OpeningWindowSize(config.remembered, area);
+}
+
 }  // namespace
 
 int RunApp(IApp& app, const WindowConfig& config) {
@@ -80,7 +99,9 @@ int RunApp(IApp& app, const WindowConfig& config) {
     // No multisampling in the window itself: it comes sooner, and the renderer draws
     // multisampled from the second frame on.
     glfwWindowHint(GLFW_SAMPLES, 0);
-    GLFWwindow* window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
+    float contentScale = 1.0f;
+    const WindowSize opening = OpeningSize(config, contentScale);
+    GLFWwindow* window = glfwCreateWindow(opening.width, opening.height, config.title.c_str(), nullptr, nullptr);
     if (!window) {
         const char* why = nullptr;
         glfwGetError(&why);
@@ -90,6 +111,8 @@ int RunApp(IApp& app, const WindowConfig& config) {
     }
     glfwSetErrorCallback([](int code, const char* text) { Log::Errorf("window error {}: {}", code, text); });
     StartMarks::Mark("window");
+    int openedWidth = 0, openedHeight = 0;
+    glfwGetWindowSize(window, &openedWidth, &openedHeight);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     StartMarks::Mark("context");
@@ -151,6 +174,13 @@ int RunApp(IApp& app, const WindowConfig& config) {
         }
     }
     app.OnShutdown();
+    if (config.onClose) {
+        int ww = 0, wh = 0;
+        glfwGetWindowSize(window, &ww, &wh);
+        if (ww > 0 && wh > 0 && (ww != openedWidth || wh != openedHeight))
+            config.onClose({static_cast<int>(std::lround(static_cast<float>(ww) / contentScale)),
+                            static_cast<int>(std::lround(static_cast<float>(wh) / contentScale))});
+    }
     glfwDestroyWindow(window);
     glfwTerminate();
     return code;

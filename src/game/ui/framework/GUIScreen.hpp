@@ -1,9 +1,13 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentHandle.hpp"
+#include "engine/render/SpriteBatch.hpp"
 #include "engine/routine/Routines.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/ui/framework/ScreenId.hpp"
 #include "game/ui/framework/ScreenItemTransition.hpp"
 
@@ -19,6 +23,17 @@ public:
 
     ScreenId id = ScreenId::None;
     std::vector<ScreenItemTransition> transitions;
+    // The free area this screen leaves for the board: an element its layout places (none: the
+    // whole screen above the banner).
+    engine::ComponentHandle<engine::RectTransform> boardArea;
+    // Elements shown in some states only that the board keeps clear of as well (the chest).
+    std::vector<engine::ComponentHandle<engine::RectTransform>> boardObstacles;
+
+    // The free area's screen rectangle (pixels), or nothing.
+    std::optional<engine::Rect> BoardArea() const;
+    // The screen rectangles (pixels) of the active `boardObstacles`, each where it stands once
+    // shown: at its slide's end when it slides. Appended to `out`.
+    void BoardObstacles(std::vector<engine::Rect>& out) const;
 
     ScreenId Id() const { return id; }
     float MaxTransitionTime() const { return ScreenItemTransition::MaxTime(transitions); }

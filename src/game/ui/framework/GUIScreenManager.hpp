@@ -48,6 +48,9 @@ public:
     static ScreenId PreviousScreendId;
 
     GUIScreen* CurrentScreen() const { return currentScreen_.Get(); }
+    // The screen the board is framed for: the one a switch is going to, else the current one,
+    // so the board moves while the screens change.
+    GUIScreen* FramingScreen() const { return switchTarget_.Get() ? switchTarget_.Get() : currentScreen_.Get(); }
     void SetCurrentScreen(GUIScreen* screen) { currentScreen_ = screen; }
     bool IsInTransition() const { return isInTransition; }
     void SetIsInTransition(bool value) { isInTransition = value; }
