@@ -178,9 +178,10 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
         if (!shape.wide) {
             const Vec2 top{0.5f, SAFE_TOP};
             place(settings, {{0.0f, SAFE_TOP}, {0.0f, 0.0f}, {MARGIN, MARGIN}, {150.0f, 150.0f}});
-            placeBalance({{1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN + 15.0f}, {330.0f, 120.0f}});
+            // The balance where the main screen has it, so the coins fly to the same place.
+            placeBalance({BALANCE_ANCHOR, {1.0f, 0.0f}, BALANCE_POSITION, {330.0f, 120.0f}});
             rewardAt(top, {0.5f, 0.0f}, {-90.0f, MARGIN});
-            place(title, {top, {0.5f, 0.0f}, {0.0f, MARGIN + 170.0f}, {960.0f, 240.0f}});
+            place(title, {top, {0.5f, 0.0f}, {0.0f, BALANCE_POSITION.y + 130.0f}, {960.0f, 240.0f}});
             place(gallery, {{0.0f, bottom}, {0.0f, 1.0f}, {MARGIN, -MARGIN}, {170.0f, 170.0f}});
             place(shop, {{1.0f, bottom}, {1.0f, 1.0f}, {-MARGIN, -MARGIN}, {170.0f, 170.0f}});
             place(noThx, {{0.5f, bottom}, {0.5f, 1.0f}, {0.0f, -MARGIN}, {460.0f, THUMB}});
@@ -189,7 +190,8 @@ game::CongratScreen& BuildCongratScreen(engine::Scene& scene, GameObject& canvas
             place(like, {{0.5f, bottom}, {0.5f, 1.0f}, {220.0f, -386.0f}, {420.0f, THUMB}});
             place(promo, {{0.0f, bottom}, {0.0f, 1.0f}, {MARGIN, -222.0f}, {150.0f, 150.0f}});
             place(chestOffer, {{1.0f, bottom}, {1.0f, 1.0f}, {-MARGIN, -546.0f}, {380.0f, 420.0f}});
-            Inset(boardArea, {0.0f, SAFE_TOP}, {1.0f, bottom}, 0.0f, MARGIN + 420.0f, 0.0f, 546.0f);
+            Inset(boardArea, {0.0f, SAFE_TOP}, {1.0f, bottom}, 0.0f, BALANCE_POSITION.y + 130.0f + 250.0f, 0.0f,
+                  546.0f);
             return;
         }
         const float leftColumn = 520.0f, rightColumn = 620.0f;

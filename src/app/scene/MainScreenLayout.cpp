@@ -119,7 +119,6 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, cons
         if (!s) return;
         auto& slides = s->transitions;
         const Vec2 top{0.5f, SAFE_TOP};
-        Place(settings, {{1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN}, {150.0f, 150.0f}}, slides);
         Place(gallery, {{0.0f, BANNER_TOP}, {0.0f, 1.0f}, {MARGIN, -MARGIN}, {170.0f, 170.0f}}, slides);
         Place(shop, {{1.0f, BANNER_TOP}, {1.0f, 1.0f}, {-MARGIN, -MARGIN}, {170.0f, 170.0f}}, slides);
         if (!shape.wide) {
@@ -127,6 +126,7 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, cons
             Place(level, {top, {0.5f, 0.0f}, {0.0f, MARGIN + 15.0f}, {480.0f, 110.0f}}, slides);
             Place(skip, {{0.0f, SAFE_TOP}, {0.5f, 0.5f}, {MARGIN + 110.0f, MARGIN + 75.0f}, {220.0f, 150.0f}}, slides);
             Place(hint, {{0.5f, BANNER_TOP}, {0.5f, 1.0f}, {0.0f, -MARGIN - 30.0f}, {170.0f, 170.0f}}, slides);
+            Place(settings, {{1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN}, {150.0f, 150.0f}}, slides);
             // The balance under settings, where the level-complete screen's coins land.
             PlaceCoinsBalance(balance, {BALANCE_ANCHOR, {1.0f, 0.0f}, BALANCE_POSITION, {330.0f, 120.0f}}, slides);
             Inset(boardArea, {0.0f, SAFE_TOP}, {1.0f, BANNER_TOP}, 0.0f, BALANCE_POSITION.y + 120.0f, 0.0f,
@@ -139,10 +139,11 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, cons
               {{0.0f, SAFE_TOP}, {0.5f, 0.5f}, {MARGIN + 110.0f, MARGIN + 140.0f + 40.0f + 75.0f}, {220.0f, 150.0f}},
               slides);
         Place(hint, {{1.0f, 0.5f}, {1.0f, 0.5f}, {-MARGIN, 0.0f}, {170.0f, 170.0f}}, slides);
-        // The balance in the left column, under the skip offer.
-        PlaceCoinsBalance(balance, {{0.0f, SAFE_TOP}, {0.0f, 0.0f}, {MARGIN, MARGIN + 370.0f}, {330.0f, 120.0f}},
-                          slides);
-        Inset(boardArea, {0.0f, SAFE_TOP}, {1.0f, BANNER_TOP}, MARGIN + 520.0f + 40.0f, 0.0f, MARGIN + 170.0f + 40.0f,
+        // The balance at the top of the right column, where the level-complete screen's coins
+        // land; settings under it.
+        PlaceCoinsBalance(balance, {{1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN}, {330.0f, 120.0f}}, slides);
+        Place(settings, {{1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN + 140.0f}, {150.0f, 150.0f}}, slides);
+        Inset(boardArea, {0.0f, SAFE_TOP}, {1.0f, BANNER_TOP}, MARGIN + 520.0f + 40.0f, 0.0f, MARGIN + 330.0f + 40.0f,
               0.0f);
     };
     root.GetComponent<game::ShapeLayout>()->Refresh(true);
