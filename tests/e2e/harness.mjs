@@ -81,9 +81,13 @@ export function phoneContext(browser, width = 390, height = 844, deviceScaleFact
 // with `mouse` the mouse and the arrow keys (a page without touch).
 export async function openGame(context, url, { mouse = false } = {}) {
   const page = await context.newPage();
-  const errors = [];
+  const errors = [], logged = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  // Every console line from the first one on: a start's lines come before `ready`.
+  page.on('console', (m) => {
+    logged.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
   await page.goto(url);
   await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
   const cdp = await context.newCDPSession(page);
@@ -96,7 +100,7 @@ export async function openGame(context, url, { mouse = false } = {}) {
     await touch('touchEnd', []);
   };
   const game = {
-    page, errors, state, widget, tapAt,
+    page, errors, logged, state, widget, tapAt,
     // Taps the centre of a widget; fails when it is not on the screen.
     async tap(path) {
       const w = await widget(path);

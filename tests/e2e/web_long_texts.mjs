@@ -82,9 +82,7 @@ async function walk(game, logged) {
 async function page(address) {
   const context = await phoneContext(browser, 390, 844, 1);
   const game = await openGame(context, address);
-  const logged = [];
-  game.page.on('console', (m) => logged.push(m.text()));
-  const seen = await walk(game, logged);
+  const seen = await walk(game, game.logged);
   await context.close();
   return seen;
 }

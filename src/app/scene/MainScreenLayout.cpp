@@ -109,9 +109,9 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, cons
                           Slide(balance.panel, {0.0f, up, 0.0f}), Slide(balance.label, {0.0f, up, 0.0f})};
 
     // Tall: the label between the skip offer and settings at the top, the gallery, the hint and
-    // the shop along the bottom. Wide: the label and the skip offer at the top of a column at
-    // the left edge, the gallery at its foot; settings, the hint and the shop in a column at
-    // the right edge; the board between the columns.
+    // the shop along the bottom. Wide: the label, the skip offer and settings at the top of a
+    // column at the left edge, the gallery at its foot; the balance, the hint and the shop in a
+    // column at the right edge; the board between the columns.
     const engine::ComponentHandle<game::MainScreen> handle(&screen);
     root.AddComponent<game::ShapeLayout>().arrange = [&panel, &level, &settings, &skip, &gallery, &shop, &hint,
                                                       &boardArea, balance, handle](game::LayoutShape shape) {
@@ -140,9 +140,9 @@ game::MainScreen& BuildMainScreen(engine::Scene& scene, GameObject& canvas, cons
               slides);
         Place(hint, {{1.0f, 0.5f}, {1.0f, 0.5f}, {-MARGIN, 0.0f}, {170.0f, 170.0f}}, slides);
         // The balance at the top of the right column, where the level-complete screen's coins
-        // land; settings under it.
+        // land; settings in the left column, beside the skip offer.
         PlaceCoinsBalance(balance, {{1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN}, {330.0f, 120.0f}}, slides);
-        Place(settings, {{1.0f, SAFE_TOP}, {1.0f, 0.0f}, {-MARGIN, MARGIN + 140.0f}, {150.0f, 150.0f}}, slides);
+        Place(settings, {{0.0f, SAFE_TOP}, {0.0f, 0.0f}, {MARGIN + 260.0f, MARGIN + 180.0f}, {150.0f, 150.0f}}, slides);
         Inset(boardArea, {0.0f, SAFE_TOP}, {1.0f, BANNER_TOP}, MARGIN + 520.0f + 40.0f, 0.0f, MARGIN + 330.0f + 40.0f,
               0.0f);
     };
