@@ -155,6 +155,26 @@ TEST(DesktopPlayTest, FetchesAndCachesTheConfigurationWhileTheBoardShows) {
     EXPECT_EQ(ReadText(cached[0]), document);
 }
 
+// The soak mode plays on by itself through the window's input (boards, claims, popups) and
+// writes its memory curve, a line every ten seconds.
+TEST(DesktopPlayTest, TheSoakModePlaysLevelsAndWritesItsMemoryCurve) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = fs::path(TUMBLE_E2E_OUT) / "desktop-soak";
+    const fs::path curve = dir / "memory.csv";
+    const ProcessResult run =
+        RunGame(dir, "--gdpr=never --ad-seconds 1 --soak 25 --soak-curve '" + curve.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output << "\nsee " << (dir / "log.txt");
+    std::istringstream lines(ReadText(curve));
+    std::string line, last;
+    int samples = -1;  // the header
+    while (std::getline(lines, line)) ++samples, last = line;
+    EXPECT_GE(samples, 3) << ReadText(curve);
+    const auto rss = std::stod(last.substr(last.find(',') + 1));
+    const int level = std::stoi(last.substr(last.rfind(',') + 1));
+    EXPECT_GT(rss, 10.0) << last;
+    EXPECT_GE(level, 3) << "the soak won no levels: " << last << "\nsee " << (dir / "log.txt");
+}
+
 // The kit's consent dialog comes up over the board when consent applies, dimming the
 // whole view, and never when it does not.
 TEST(DesktopPlayTest, ShowsTheConsentDialogOverTheBoardWhenConsentApplies) {

@@ -17,21 +17,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.empty()) __builtin_trap();
         return 0;
     }
+    // In 64 bits: a table may name a 65535x65535 image, past the int range.
+    const auto width = std::int64_t{table->width}, height = std::int64_t{table->height};
     for (const auto& g : table->glyphs)
-        if (g.x + g.pixelsW > table->width || g.y + g.pixelsH > table->height) __builtin_trap();
+        if (std::int64_t{g.x} + g.pixelsW > width || std::int64_t{g.y} + g.pixelsH > height) __builtin_trap();
     for (const auto& s : table->sprites)
-        if (s.x + s.w > table->width || s.y + s.h > table->height) __builtin_trap();
-    // What was read is written again to the same table.
-    const auto again = engine::UiAtlasTable::Decode(table->Encode(), error);
-    if (!again || !(*again == *table)) __builtin_trap();
-    if (table->width > 0 && table->height > 0 && table->width * table->height <= 1 << 16) {
+        if (std::int64_t{s.x} + s.w > width || std::int64_t{s.y} + s.h > height) __builtin_trap();
+    // What was read is written again to the same table, and that writing is where it rests:
+    // the input may be a valid encoding other than the one Encode writes (a longer varint).
+    const std::string encoded = table->Encode();
+    const auto again = engine::UiAtlasTable::Decode(encoded, error);
+    if (!again || !(*again == *table) || again->Encode() != encoded) __builtin_trap();
+    if (width > 0 && height > 0 && width * height <= 1 << 16) {
         engine::Bitmap image;
         image.width = table->width;
         image.height = table->height;
-        image.rgba.assign(static_cast<std::size_t>(image.width * image.height) * 4, 128);
+        image.rgba.assign(static_cast<std::size_t>(width * height) * 4, 128);
         engine::UiAtlas atlas;
         if (!atlas.Load(*table, image, "fuzz")) __builtin_trap();
-        if (table->Encode() != std::string_view(reinterpret_cast<const char*>(data), size)) __builtin_trap();
     }
     return 0;
 }

@@ -6,7 +6,9 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="$ROOT/build/fuzz"
-ALL=(level flow config prefs storage text levels play)
+# Every target tests/fuzz/CMakeLists.txt builds, so a new one is never left out here.
+read -r -a ALL <<<"$(sed -n 's/^set(FUZZ_TARGETS \(.*\))$/\1/p' "$ROOT/tests/fuzz/CMakeLists.txt")"
+[ ${#ALL[@]} -gt 0 ] || { echo "error: no FUZZ_TARGETS in tests/fuzz/CMakeLists.txt" >&2; exit 2; }
 seconds=60 jobs=1 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in

@@ -17,7 +17,10 @@ void InterfaceFixture::StartInterface(Start start) {
         if (start.kit) {
             // The test's own flows go into the kit's document, which the kit hands to the game.
             auto doc = nlohmann::json::parse(start.kitDocument);
-            doc["game_settings"]["flowJson"] = game::PublisherKit::gameConfig().flowJson;
+            // A test of no levels leaves the flow out: a document whose flow names no level
+            // is refused as a whole.
+            if (const auto& flow = game::PublisherKit::gameConfig().flowJson; flow != "[]")
+                doc["game_settings"]["flowJson"] = flow;
             doc["game_settings"]["bonusFlowJson"] = game::PublisherKit::gameConfig().bonusFlowJson;
             kit.StartKit(doc.dump(), start.language, start.ads);
         }

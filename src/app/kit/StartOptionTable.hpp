@@ -57,6 +57,8 @@ inline constexpr std::array START_OPTIONS{
     StartOption{"autoplay", StartOptionKind::Text, 0, 0, DESKTOP, "", "feed the moves (R L U D) one by one once each roll is over"},
     StartOption{"screenshot", StartOptionKind::Text, 0, 0, DESKTOP, "", "write the frame after the last move as PNG and exit"},
     StartOption{"hold-ms", StartOptionKind::Whole, 0, 60000, DESKTOP, "", "with --screenshot: play on N ms more before the picture"},
+    StartOption{"soak", StartOptionKind::Whole, 1, 86400, DESKTOP, "", "the game plays itself for N seconds, then exits"},
+    StartOption{"soak-curve", StartOptionKind::Text, 0, 0, DESKTOP, "", "with --soak: write the memory curve to FILE"},
 };
 // clang-format on
 

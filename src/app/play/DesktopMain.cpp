@@ -11,6 +11,8 @@
 //                      consent dialog or ads come up over the board meanwhile)
 //   --state-file FILE  rewrite FILE with the state JSON (window.tumble.state() on the web)
 //                      whenever it changes, each frame: a new file renamed over the old one
+//   --soak SECONDS     the game plays itself that long (app/play/SoakPlay.hpp) and exits;
+//   --soak-curve FILE  with --soak: its memory curve as CSV, a line every ten seconds
 // A bad number gets one error line and its default; an unknown flag or word, a flag without
 // its value or a word that is not one of an option's choices, the usage.
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "app/kit/StartOptionTable.hpp"
 #include "app/play/PlayApp.hpp"
 #include "app/play/PlayStartOption.hpp"
+#include "app/play/SoakPlay.hpp"
 #include "engine/core/Links.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/StartMarks.hpp"
@@ -147,8 +150,8 @@ int main(int argc, char** argv) {
     // Every link the game opens passes the engine's record on its way to the browser.
     engine::Links::SetBackend(&engine::platform::OpenLink);
     options.openLink = [](const std::string& url) { return engine::Links::Open(url); };
-    std::string moves, screenshot, stateFile;
-    int holdMs = 0;
+    std::string moves, screenshot, stateFile, soakCurve;
+    int holdMs = 0, soakSeconds = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto arg = app::ReadStartArgument(args, i);
         if (!arg || !arg->option->Has(app::DESKTOP)) return Usage();
@@ -164,6 +167,10 @@ int main(int argc, char** argv) {
             screenshot = arg->value;
         } else if (option.name == "state-file") {
             stateFile = arg->value;
+        } else if (option.name == "soak") {
+            soakSeconds = static_cast<int>(app::StartWhole(option, arg->value, shownAs).value_or(0));
+        } else if (option.name == "soak-curve") {
+            soakCurve = arg->value;
         } else if (!app::SetPlayOption(options, option.name, arg->value, shownAs)) {
             return Usage();
         }
@@ -175,11 +182,15 @@ int main(int argc, char** argv) {
     Autoplay autoplay(moves, screenshot, holdMs, options.kit.kitHang);
     StateFile state(stateFile);
     const bool autoplaying = !moves.empty() || !screenshot.empty();
-    if (autoplaying || !stateFile.empty())
+    std::optional<app::SoakPlay> soak;
+    if (soakSeconds > 0) soak.emplace(soakSeconds, soakCurve);
+    if (autoplaying || !stateFile.empty() || soak)
         game.afterFrame = [&](app::PlayApp& g) {
             if (!stateFile.empty()) state.Write(g.StateJson());
+            if (soak) return soak->AfterFrame(g);
             return !autoplaying || autoplay.AfterFrame(g);
         };
     const int rc = engine::platform::RunApp(game, {});
-    return rc != 0 ? rc : autoplay.exitCode;
+    if (rc != 0) return rc;
+    return soak ? soak->exitCode : autoplay.exitCode;
 }

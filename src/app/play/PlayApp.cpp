@@ -18,6 +18,7 @@
 #include "engine/io/FileStore.hpp"
 #include "engine/platform/AudioOutput.hpp"
 #include "engine/platform/Haptics.hpp"
+#include "engine/platform/Memory.hpp"
 #include "engine/platform/Shaper.hpp"
 #include "engine/ui/FontPacks.hpp"
 #include "engine/ui/TextLayout.hpp"
@@ -44,6 +45,7 @@ namespace {
 // a screen of new characters fills in over a few frames rather than stalling one.
 constexpr int GLYPHS_PER_FRAME = 24;
 constexpr double GLYPH_MS_PER_FRAME = 4.0;
+constexpr long RETURN_MEMORY_FRAMES = 600;
 constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
 constexpr glm::vec4 SKY_TOP{0.47f, 0.74f, 0.97f, 1.0f};
 constexpr glm::vec4 SKY_BOTTOM{0.80f, 0.91f, 0.99f, 1.0f};
@@ -86,6 +88,9 @@ void PlayApp::Prepare() {
     // The kit starts first and goes on in the background: its configuration fetch and its
     // stages are polled each frame, and the first board never waits for them.
     StartMarks::Mark("prepare");
+    platform::ReturnFreedMemory();  // from the start: large freed blocks go back at once
+    // What a run stopped mid-write left beside the settings, the kit's storage and its cache.
+    Files().RemoveStaleTemporaries(options_.kit.dataDir.value_or(Files().DataDirectory()));
     kit_ = std::make_unique<KitRunner>(options_.kit, options_.openLink);
     StartMarks::Mark("kit made");
     kit_->Attach();
@@ -350,6 +355,10 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
         cpuMsTotal_ += ended - started;
         cpuMsMax_ = std::max(cpuMsMax_, ended - started);
     }
+    // The GL driver's scratch memory of a busy frame is freed but kept by the C allocator, so
+    // the resident size would climb in steps with each new busiest frame: handed back every
+    // ten seconds (outside the frame's timing).
+    if (frames_ % RETURN_MEMORY_FRAMES == 0) platform::ReturnFreedMemory();
     if (afterFrame) return afterFrame(*this);
     return true;
 }

@@ -25,6 +25,8 @@
 #include "engine/ui/FontPacks.hpp"
 #include "engine/ui/TextShaper.hpp"
 #include "game/progress/StoredKeys.hpp"
+#include "game/ui/framework/GUIPopupManager.hpp"
+#include "game/ui/popups/MessagePopup.hpp"
 
 namespace {
 
@@ -355,31 +357,75 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_start() {
         tumble_play();
 }
 
-int main() {
-    engine::StartMarks::Mark("main");
-    setenv("TUMBLE_DATA_DIR", SAVE_DIR, 1);
-    engine::platform::UsePlatformFileStore();
+// Tells the player once that the progress is not reaching the browser's storage (a popup
+// over the game); false while there is no game screen to show it on yet.
+extern "C" EMSCRIPTEN_KEEPALIVE int tumble_tell_progress_unsaved() {
+    auto* popups = game::GUIPopupManager::Instance();
+    if (!popups) return 0;
+    auto args = std::make_shared<game::MessagePopupArgs>();
+    // In English for now: the built-in configuration holds no translations of it yet.
+    args->messageText = "Your progress can't be saved: this browser's storage is full. Free some space to keep it.";
+    popups->ShowPopupWithId(game::PopupId::MessagePopup, args);
+    return 1;
+}
+
+// Copies the data folder to the browser's storage (Module.tumbleCopyOut): at most one copy
+// in flight, and one more after it when anything changed meanwhile. Only the page that holds
+// the stored game copies: a waiting tab or a trial game would put back an older copy. A copy
+// that fails, or never answers (a transaction aborted on a full quota reports nothing), is
+// given up after a while and said once on the console; the next write tries again, and the
+// player is told once in the page's life. A copy given up on that answers late is ignored.
+namespace {
+void InstallStorageCopy() {
     // clang-format off
     EM_ASM({
-        // Copies the data folder to the browser's storage: at most one copy in flight, and one
-        // more after it when anything changed meanwhile. Only the page that holds the stored
-        // game copies: a waiting tab or a trial game would put back an older copy.
+        var COPY_TIMEOUT_MS = 10000;
         var copying = false;
         var again = false;
+        var attempt = 0;
+        var timer = 0;
+        var failing = false;
+        var told = false;
+        function finished(which, err) {
+            if (which !== attempt || !copying) return;
+            clearTimeout(timer);
+            copying = false;
+            if (err) {
+                if (!failing) console.warn('tumbletile: the progress could not be saved (' + err + '); trying again at the next save');
+                failing = true;
+                if (!told) told = Module['_tumble_tell_progress_unsaved']() !== 0;
+                again = false;
+                return;
+            }
+            if (failing) console.info('tumbletile: the progress is saved again');
+            failing = false;
+            if (again) copyOut();
+        }
         function copyOut() {
             if (!Module.tumbleMayCopy) return;
             if (copying) { again = true; return; }
             copying = true;
             again = false;
-            FS.syncfs(false, function(err) {
-                copying = false;
-                if (err) console.warn('tumbletile: the progress could not be saved (' + err + ')');
-                if (again) copyOut();
-            });
+            var which = ++attempt;
+            timer = setTimeout(function() { finished(which, 'no answer in ' + COPY_TIMEOUT_MS / 1000 + ' s'); }, COPY_TIMEOUT_MS);
+            FS.syncfs(false, function(err) { finished(which, err); });
         }
         Module.tumbleCopyOut = copyOut;
+    });
+    // clang-format on
+}
+}  // namespace
+
+int main() {
+    engine::StartMarks::Mark("main");
+    setenv("TUMBLE_DATA_DIR", SAVE_DIR, 1);
+    engine::platform::UsePlatformFileStore();
+    InstallStorageCopy();
+    // clang-format off
+    EM_ASM({
         // The settings file is copied after each write (the file store asks); the kit's
         // appended events now and then and when the page is hidden.
+        var copyOut = Module.tumbleCopyOut;
         setInterval(copyOut, 2000);
         document.addEventListener('visibilitychange', function() { if (document.hidden) copyOut(); });
         window.addEventListener('pagehide', copyOut);

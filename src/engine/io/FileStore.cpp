@@ -25,6 +25,7 @@ public:
     std::optional<std::filesystem::path> MoveAside(const std::filesystem::path&, std::string_view, AsideMode) override {
         return std::nullopt;
     }
+    int RemoveStaleTemporaries(const std::filesystem::path&) override { return 0; }
 };
 
 NoFileStore noStore;

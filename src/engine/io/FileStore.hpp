@@ -62,6 +62,10 @@ public:
     // Moves the file to path + suffix; the name it now has, or nothing when it did not move.
     virtual std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix,
                                                            AsideMode mode = AsideMode::Replace) = 0;
+    // Removes the temporaries of atomic replaces that a stopped program left in the folder
+    // (regular files named NAME.tmp.<16 hex digits>, untouched for a minute, so a write in
+    // flight elsewhere is never cut short); how many went.
+    virtual int RemoveStaleTemporaries(const std::filesystem::path& folder) = 0;
 };
 
 // The store in use. Until the program installs one, every read and write fails with

@@ -76,6 +76,11 @@ bool Prefs::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool Prefs::HoldsString(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
 void Prefs::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);
     if (it != values_.end()) {

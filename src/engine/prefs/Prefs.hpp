@@ -25,6 +25,8 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // The key is there and holds a string, not a number.
+    bool HoldsString(std::string_view key) const;
 
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);

@@ -52,7 +52,7 @@ private:
     std::vector<MeshInstance> world_, front_;
     std::vector<Batch> worldBatches_, frontBatches_;
     std::vector<SpriteVertex> vertices_;
-    std::vector<std::uint16_t> indices_;
+    std::vector<std::uint32_t> indices_;
     std::vector<Run> runs_;
     glm::mat4 camera_{1.0f};
     int width_ = 0, height_ = 0;

@@ -12,7 +12,6 @@ void SpriteBatch::Reserve(std::size_t quads, std::size_t commands) {
 
 void SpriteBatch::AddQuad(const Rect& screen, const Rect& uvIn, const glm::vec4& color, bool distanceField) {
     const float df = distanceField ? 1.0f : 0.0f;
-    if (vertices_.size() + 4 > 65535) return;  // 16-bit indices: the frame is full
     Rect s = screen, uv = uvIn;
     if (clipping_) {
         const float x0 = std::max(s.x, clip_.x), y0 = std::max(s.y, clip_.y);
@@ -27,12 +26,12 @@ void SpriteBatch::AddQuad(const Rect& screen, const Rect& uvIn, const glm::vec4&
     if (commands_.empty() || commands_.back().texture != texture_)
         commands_.push_back({texture_, static_cast<std::uint32_t>(indices_.size()), 0});
     commands_.back().indexCount += 6;
-    const auto base = static_cast<std::uint16_t>(vertices_.size());
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.push_back({{s.x, s.y}, {uv.x, uv.y}, color, df});
     vertices_.push_back({{s.x + s.w, s.y}, {uv.x + uv.w, uv.y}, color, df});
     vertices_.push_back({{s.x, s.y + s.h}, {uv.x, uv.y + uv.h}, color, df});
     vertices_.push_back({{s.x + s.w, s.y + s.h}, {uv.x + uv.w, uv.y + uv.h}, color, df});
-    for (int i : {0, 2, 1, 1, 2, 3}) indices_.push_back(static_cast<std::uint16_t>(base + i));
+    for (std::uint32_t i : {0u, 2u, 1u, 1u, 2u, 3u}) indices_.push_back(base + i);
 }
 
 void SpriteBatch::AddGradient(const Rect& s, const Rect& uv, const glm::vec4& top, const glm::vec4& bottom) {

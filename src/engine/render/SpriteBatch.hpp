@@ -28,8 +28,9 @@ struct SpriteCommand {
 };
 
 // Screen-space quads, drawn in submission order: one draw call per run of quads that share
-// a texture. Quads may be clipped to a rectangle (cut with their uv, all quads being
-// axis-aligned), which keeps scroll views in one call.
+// a texture. Indices are 32-bit, so a frame holds every quad it is given (16-bit ones would
+// end it at 65,535 vertices, dropping the rest of the interface without a word). Quads may be clipped to a rectangle
+// (cut with their uv, all quads being axis-aligned), which keeps scroll views in one call.
 class SpriteBatch {
 public:
     void Reserve(std::size_t quads, std::size_t commands = 32);
@@ -60,12 +61,12 @@ public:
                    const glm::vec4& color);
 
     const std::vector<SpriteVertex>& Vertices() const { return vertices_; }
-    const std::vector<std::uint16_t>& Indices() const { return indices_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
     const std::vector<SpriteCommand>& Commands() const { return commands_; }
 
 private:
     std::vector<SpriteVertex> vertices_;
-    std::vector<std::uint16_t> indices_;
+    std::vector<std::uint32_t> indices_;
     std::vector<SpriteCommand> commands_;
     const Texture* texture_ = nullptr;
     Rect clip_;

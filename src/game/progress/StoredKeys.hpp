@@ -15,7 +15,8 @@ struct StoredKey {
     int defaultInt;                  // integers
     std::string_view defaultString;  // strings; an empty list for the list keys
     bool flushed;                    // saved to disk at once after a write
-    // The range an integer is read in: a stored value outside it is clamped into it.
+    // The range an integer is read in: a stored value outside it is clamped into it (and
+    // stored so, with one line); a text where a number belongs reads as the default.
     int minInt = std::numeric_limits<int>::min();
     int maxInt = std::numeric_limits<int>::max();
 };
@@ -30,7 +31,7 @@ inline constexpr std::string_view DEFAULT_SPONGE = "sponge_default";
 
 inline constexpr StoredKey CURRENT_PLAYER_LEVEL{"CURRENT_PLAYER_LEVEL", StoredType::Integer, 1, {}, false, 1,
                                                 MAX_PLAYER_LEVEL};
-inline constexpr StoredKey COINS{"coinsAmount", StoredType::Integer, 0, {}, true};
+inline constexpr StoredKey COINS{"coinsAmount", StoredType::Integer, 0, {}, true, 0};
 inline constexpr StoredKey UNLOCKED_BONUSES{"UnlockedBonusesList", StoredType::String, 0, "", false};
 inline constexpr StoredKey UNLOCKED_SPONGES{"UnlockedSponges", StoredType::String, 0, "", false};
 inline constexpr StoredKey CURRENT_SPONGE_NAME{"CURRENT_SPONGE_NAME", StoredType::String, 0, DEFAULT_SPONGE, false};

@@ -45,7 +45,9 @@ std::string UnlocksManager::GetCurrentSpongeMesh() const {
 }
 
 bool UnlocksManager::IsNewSpongesAvailable() {
-    return UnlockedSponges().size() < _spongesUnlocks.size();
+    // Owned names the catalogue lacks (a renamed skin) or lists twice do not fill the shop.
+    return std::any_of(_spongesUnlocks.begin(), _spongesUnlocks.end(),
+                       [&](const game::SpongesUnlocks& s) { return !Owned(s.spongeMesh); });
 }
 
 bool UnlocksManager::Owned(const std::string& name) {

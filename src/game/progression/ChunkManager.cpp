@@ -61,20 +61,23 @@ const ChunkManager::ChunksFlow& ChunkManager::CurrentFlow() {
     if (currentFlow) return *currentFlow;
     const std::string& text = PublisherKit::gameConfig().flowJson;
     std::vector<int> indexes;
-    // A flow text that is not a list of integers counts as no flow at all.
-    if (text.empty() || !ParseFlowJson(text, indexes)) {
+    ChunksFlow flow;
+    // A flow text that is not a list of integers counts as no flow at all, and so does one
+    // naming no level there is: the scene's own flow plays, not a lone built-in board.
+    if (!text.empty() && ParseFlowJson(text, indexes)) {
+        flow.flowJson = text;
+        flow.indexes = indexes;
+        for (int i : indexes) {
+            if (i >= 0 && i < static_cast<int>(allChunks.size()))
+                flow._chunks.push_back(allChunks[static_cast<std::size_t>(i)]);
+            else
+                engine::Log::Error("wrong index! skiped chunk");
+        }
+    }
+    if (flow._chunks.empty()) {
         engine::Log::Error("FLOW BROKEN!");
         currentFlow = _chunksFlows.empty() ? ChunksFlow{} : _chunksFlows.front();
         return *currentFlow;
-    }
-    ChunksFlow flow;
-    flow.flowJson = text;
-    flow.indexes = indexes;
-    for (int i : indexes) {
-        if (i >= 0 && i < static_cast<int>(allChunks.size()))
-            flow._chunks.push_back(allChunks[static_cast<std::size_t>(i)]);
-        else
-            engine::Log::Error("wrong index! skiped chunk");
     }
     currentFlow = std::move(flow);
     return *currentFlow;

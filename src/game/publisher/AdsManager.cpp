@@ -8,6 +8,15 @@
 
 namespace game {
 
+namespace {
+// Counts a timer of seconds left down (negative: not running); true on the frame it runs out.
+bool RunsOut(double& left, double dt) {
+    if (left < 0) return false;
+    left -= dt;
+    return left < 0;
+}
+}  // namespace
+
 AdsManager::AdsManager(const KitClock& clock, IAdNetwork& network, Storage& storage, KitAnalytics& analytics,
                        const RemoteConfigManager& remote)
     : clock_(clock),
@@ -61,6 +70,7 @@ void AdsManager::AnswerRewarded(bool rewarded) {
     rewardedShowing_ = false;
     rewardGraceLeft_ = -1;
     showWatchdogLeft_ = -1;
+    closeWatchdogLeft_ = -1;
     if (!rewardedCallback) return;
     Defer([cb = std::move(rewardedCallback), rewarded] { cb(rewarded); });
     rewardedCallback = nullptr;
@@ -74,6 +84,7 @@ bool AdsManager::showInterstitial(std::string_view place, std::function<void()> 
         pacing_.trackPlaceEvent(place, "interstitial_tag");
         interstitialCallback = onClose ? std::move(onClose) : [] {};
         lastIntersititalPlace = place;
+        interstitialWatchdogLeft_ = CLOSE_WATCHDOG_SECONDS;
         network_.showInterstitial();
         return true;
     }
@@ -236,16 +247,21 @@ void AdsManager::update(double dt) {
     }
     playTime_ += dt;
     network_.update(dt);
-    if (rewardGraceLeft_ >= 0) {
-        rewardGraceLeft_ -= dt;
-        if (rewardGraceLeft_ < 0) AnswerRewarded(wasRewarded);
+    if (RunsOut(rewardGraceLeft_, dt)) AnswerRewarded(wasRewarded);
+    if (RunsOut(showWatchdogLeft_, dt)) {
+        engine::Log::Warning("Rewarded video did not show; answering no reward");
+        AnswerRewarded(false);
     }
-    if (showWatchdogLeft_ >= 0) {
-        showWatchdogLeft_ -= dt;
-        if (showWatchdogLeft_ < 0) {
-            engine::Log::Warning("Rewarded video did not show; answering no reward");
-            AnswerRewarded(false);
-        }
+    if (RunsOut(closeWatchdogLeft_, dt)) {
+        engine::Log::Warningf("Rewarded video reported no close in {:.0f} s; taking it as closed, no reward",
+                              CLOSE_WATCHDOG_SECONDS);
+        shouldFetchRewarded = true;
+        AnswerRewarded(false);
+    }
+    if (RunsOut(interstitialWatchdogLeft_, dt)) {
+        engine::Log::Warningf("Interstitial reported no close in {:.0f} s; taking it as closed",
+                              CLOSE_WATCHDOG_SECONDS);
+        onInterstitialDismissed();
     }
     StepStart();
     if (loadRoutineRunning_ && initialized && sdkInitialized) {
@@ -278,6 +294,7 @@ void AdsManager::onInterstitialShown() {
 
 void AdsManager::onInterstitialDismissed() {
     shouldFetchIntersitital = true;
+    interstitialWatchdogLeft_ = -1;
     if (interstitialCallback) {
         Defer(std::move(interstitialCallback));
         interstitialCallback = nullptr;
@@ -300,7 +317,9 @@ void AdsManager::onRewardedFailedToPlay(const std::string& error) {
 }
 
 void AdsManager::onRewardedShown() {
-    if (rewardedShowing_) showWatchdogLeft_ = -1;
+    if (!rewardedShowing_) return;
+    showWatchdogLeft_ = -1;
+    closeWatchdogLeft_ = CLOSE_WATCHDOG_SECONDS;
 }
 
 void AdsManager::onRewardReceived() {
@@ -313,6 +332,7 @@ void AdsManager::onRewardReceived() {
 void AdsManager::onRewardedClosed() {
     shouldFetchRewarded = true;
     if (!rewardedShowing_) return;
+    closeWatchdogLeft_ = -1;
     if (wasRewarded)
         AnswerRewarded(true);
     else

@@ -27,6 +27,9 @@ public:
     // How long a rewarded request waits for its video to come on the screen before it
     // answers false: a network that never reports must not hold the game.
     static constexpr double SHOW_WATCHDOG_SECONDS = 2.0;
+    // How long of play a shown ad may go without reporting its close before it is taken as
+    // closed (a rewarded one without its reward): a lost close must not hold the game.
+    static constexpr double CLOSE_WATCHDOG_SECONDS = 60.0;
 
     AdsManager(const KitClock& clock, IAdNetwork& network, Storage& storage, KitAnalytics& analytics,
                const RemoteConfigManager& remote);
@@ -51,9 +54,12 @@ public:
     bool isRewardedAvailable(std::string_view place);
     // Answers exactly once, on a later frame: true only when the reward was earned. The
     // place's availability is checked again here; a video that is not on the screen
-    // within SHOW_WATCHDOG_SECONDS, or closes without a reward, answers false; reports
-    // that come after the answer are ignored.
+    // within SHOW_WATCHDOG_SECONDS, or closes without a reward, or reports no close within
+    // CLOSE_WATCHDOG_SECONDS of showing, answers false; reports that come after the answer
+    // are ignored.
     void showRewarded(std::string_view place, std::function<void(bool)> onClose);
+    // onClose is called once: when the network reports the close, or when it has reported
+    // none for CLOSE_WATCHDOG_SECONDS.
     bool showInterstitial(std::string_view place, std::function<void()> onClose);
     void showBanner();
     void hideBanner() { bannerIsShowing = false; }
@@ -138,8 +144,10 @@ private:
     long long frame_ = 0;
     bool bannerRequestedBeforeStart_ = false;
     bool rewardedShowing_ = false;
-    double rewardGraceLeft_ = -1;   // >= 0: closed, waiting for a late reward
-    double showWatchdogLeft_ = -1;  // >= 0: asked, not on the screen yet
+    double rewardGraceLeft_ = -1;           // >= 0: closed, waiting for a late reward
+    double showWatchdogLeft_ = -1;          // >= 0: asked, not on the screen yet
+    double closeWatchdogLeft_ = -1;         // >= 0: the rewarded video is on the screen
+    double interstitialWatchdogLeft_ = -1;  // >= 0: an interstitial was shown, not closed yet
     struct Deferred {
         long long frame;
         std::function<void()> call;

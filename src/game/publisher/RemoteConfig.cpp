@@ -1,8 +1,11 @@
 #include "game/publisher/RemoteConfig.hpp"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Random.hpp"
 #include "engine/io/CheckedNumber.hpp"
@@ -52,10 +55,46 @@ const json* Member(const json& obj, const char* name, bool (json::*isType)() con
     return &*it;
 }
 
-void CheckFlow(const std::string& text, const char* name) {
+// Code points that draw nothing in a label and that no font pack holds: C0 and C1 controls
+// but the line break, the byte order mark, zero-width spaces and joiners, and the explicit
+// direction marks, embeddings, overrides and isolates (labels take their direction from
+// their letters).
+bool DrawsNothing(char32_t c) {
+    return (c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F) || c == 0xFEFF || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// One code point of valid UTF-8 (the JSON parser checked it) at `at`; moves past it.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t c = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    ++at;
+    for (int i = 0; i < extra && at < text.size(); ++i, ++at)
+        c = (c << 6) | (static_cast<unsigned char>(text[at]) & 0x3Fu);
+    return c;
+}
+
+// A served text of at most MAX_SERVED_TEXT_CHARS characters, without the ones that draw
+// nothing; none when it is longer (refused: the built-in text stands).
+std::optional<std::string> ServedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const char32_t c = NextCodePoint(text, at);
+        if (++count > MAX_SERVED_TEXT_CHARS) return std::nullopt;
+        if (!DrawsNothing(c)) out.append(text, from, at - from);
+    }
+    return out;
+}
+
+void CheckFlow(const std::string& text, const char* name, bool mayBeEmpty) {
     if (text.empty()) return;  // the level flow falls back to the scene's flow
     const json flow = json::parse(text, nullptr, false);
     Expect(flow.is_array(), std::string("game_settings.") + name + " is not a JSON array");
+    Expect(mayBeEmpty || !flow.empty(), std::string("game_settings.") + name + " names no level");
     for (const auto& v : flow)
         Expect(engine::WholeFromJson(v, 0, std::numeric_limits<int>::max()).has_value(),
                std::string("game_settings.") + name + " holds an entry that is not a level index");
@@ -147,28 +186,43 @@ std::optional<RemoteConfig> RemoteConfig::Parse(std::string_view text, std::stri
             ReadInt(*gs, "xcoinsalways", r.xcoinsalways, w);
             ReadString(*gs, "flowJson", r.flowJson, w);
             ReadString(*gs, "bonusFlowJson", r.bonusFlowJson, w);
-            CheckFlow(r.flowJson, "flowJson");
-            CheckFlow(r.bonusFlowJson, "bonusFlowJson");
+            // A level flow of no level would replace every level; an empty picture flow means
+            // every picture level.
+            CheckFlow(r.flowJson, "flowJson", false);
+            CheckFlow(r.bonusFlowJson, "bonusFlowJson", true);
         }
         if (const json* msgs = Member(doc, "game_messages", &json::is_array, "an array")) {
+            int refused = 0;
+            std::string first;
             for (const auto& m : *msgs) {
                 Expect(m.is_object(), "game_messages holds an entry that is not an object");
                 RemoteLocalizedMessages r;
                 const std::string w = "game_messages[]";
                 ReadString(m, "code", r.code, w);
-                ReadString(m, "text_en", r.text_en, w);
-                ReadString(m, "text_ru", r.text_ru, w);
-                ReadString(m, "text_de", r.text_de, w);
-                ReadString(m, "text_fr", r.text_fr, w);
-                ReadString(m, "text_es", r.text_es, w);
-                ReadString(m, "text_it", r.text_it, w);
-                ReadString(m, "text_pt", r.text_pt, w);
-                ReadString(m, "text_ja", r.text_ja, w);
-                ReadString(m, "text_zh", r.text_zh, w);
-                ReadString(m, "text_ko", r.text_ko, w);
-                ReadString(m, "text_ar", r.text_ar, w);
-                c.game_messages.push_back(std::move(r));
+                bool fits = true;
+                const std::pair<const char*, std::string*> fields[] = {
+                    {"text_en", &r.text_en}, {"text_ru", &r.text_ru}, {"text_de", &r.text_de}, {"text_fr", &r.text_fr},
+                    {"text_es", &r.text_es}, {"text_it", &r.text_it}, {"text_pt", &r.text_pt}, {"text_ja", &r.text_ja},
+                    {"text_zh", &r.text_zh}, {"text_ko", &r.text_ko}, {"text_ar", &r.text_ar}};
+                for (const auto& [name, field] : fields) {
+                    ReadString(m, name, *field, w);
+                    if (auto served = ServedText(*field)) {
+                        *field = std::move(*served);
+                    } else if (fits) {
+                        fits = false;
+                        if (refused++ == 0) first = r.code + "." + name;
+                    }
+                }
+                // A text too long for any label: the whole variant is left out, so the code
+                // keeps its other variants or the game's own text.
+                if (fits) c.game_messages.push_back(std::move(r));
             }
+            if (refused > 0)
+                c.refusedTexts = fmt::format(
+                    "{} of game_messages (first: {}) hold a text over {} characters; the "
+                    "built-in texts stand for them",
+                    refused == 1 ? std::string("1 entry") : fmt::format("{} entries", refused), first,
+                    MAX_SERVED_TEXT_CHARS);
         }
         return c;
     } catch (const ShapeError& e) {

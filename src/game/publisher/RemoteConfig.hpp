@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@ class Random;
 }
 
 namespace game {
+
+// The longest served text a label takes, in characters: a longer one is refused (a label of
+// thousands of characters would cover the screen and slow every frame).
+inline constexpr std::size_t MAX_SERVED_TEXT_CHARS = 1000;
 
 // Records of the kit's configuration document; member names are the document's.
 struct RemoteConfigAdsPlace {
@@ -66,6 +71,9 @@ public:
     RemoteConfigRuntime runtime;
     PublisherGameConfig game_settings;
     std::vector<RemoteLocalizedMessages> game_messages;
+    // Non-empty when message variants were left out for a text over MAX_SERVED_TEXT_CHARS:
+    // the one line to log about it.
+    std::string refusedTexts;
 
     // Parses and checks the whole document: an object whose known members have the right
     // types, and flows that are arrays of non-negative integers. On failure returns nothing

@@ -61,6 +61,7 @@ bool RemoteConfigManager::Apply(std::string_view text, const std::string& origin
         engine::Log::Warningf("{}: configuration ignored: {}", what, fault);
         return false;
     }
+    if (!parsed->refusedTexts.empty()) engine::Log::Warningf("{}: {}", what, parsed->refusedTexts);
     parsed->buildLocalizedMessages(places_.language);
     config_ = std::move(*parsed);
     source_ = origin;

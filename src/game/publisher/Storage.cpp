@@ -32,6 +32,18 @@ std::map<std::string, T> ReadCounts(const nlohmann::json& doc, const char* name,
     return out;
 }
 
+template <typename T>
+void ReadField(const nlohmann::json& doc, const char* name, bool (nlohmann::json::*isType)() const noexcept, T& out,
+               const std::string& where) {
+    auto it = doc.find(name);
+    if (it == doc.end()) return;
+    if (((*it).*isType)())
+        out = it->get<T>();
+    else
+        engine::Log::Warningf("{}: \"{}\" is {} {}, of the wrong type; using its default", where, name,
+                              it->is_array() || it->is_object() ? "an" : "a", it->type_name());
+}
+
 }  // namespace
 
 Storage Storage::Load(const std::filesystem::path& file) {
@@ -61,17 +73,12 @@ Storage Storage::Load(const std::filesystem::path& file) {
         engine::Log::Warningf("{}: the kit storage is not a JSON object, starting afresh", file.string());
         return s;
     }
-    try {
-        if (auto it = doc.find("idfv"); it != doc.end()) s.idfv = it->get<std::string>();
-        if (auto it = doc.find("consetWasGranted"); it != doc.end()) s.consetWasGranted = it->get<bool>();
-        if (auto it = doc.find("consentDeclined"); it != doc.end()) s.consentDeclined = it->get<bool>();
-        if (auto it = doc.find("rateAppPopupWasShowed"); it != doc.end()) s.rateAppPopupWasShowed = it->get<bool>();
-    } catch (const nlohmann::json::exception&) {
-        engine::Log::Warningf("{}: a kit storage field has the wrong type, starting afresh", file.string());
-        Storage fresh;
-        fresh.path_ = file;
-        return fresh;
-    }
+    // Each field on its own: a wrongly typed one keeps its default, with one line, and every
+    // other field stands (the consent and the rating must not come back for one bad field).
+    ReadField(doc, "idfv", &nlohmann::json::is_string, s.idfv, file.string());
+    ReadField(doc, "consetWasGranted", &nlohmann::json::is_boolean, s.consetWasGranted, file.string());
+    ReadField(doc, "consentDeclined", &nlohmann::json::is_boolean, s.consentDeclined, file.string());
+    ReadField(doc, "rateAppPopupWasShowed", &nlohmann::json::is_boolean, s.rateAppPopupWasShowed, file.string());
     s.adsGroupPeriodEnds = ReadCounts<long long>(doc, "adsGroupPeriodEnds", file.string());
     s.adsGroupPeriodImpressions = ReadCounts<int>(doc, "adsGroupPeriodImpressions", file.string());
     return s;

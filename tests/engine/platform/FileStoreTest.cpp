@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/platform/PlatformFileStore.hpp"
@@ -58,3 +60,31 @@ TEST_F(FileStoreTest, WritesReplaceAppendsAddAndADamagedFileMovesAside) {
 }
 
 }  // namespace
+
+// What a run killed mid-write leaves beside its files goes at the next start; anything else
+// stays: a temporary still being written, a link, a folder, a name that only looks alike.
+TEST_F(FileStoreTest, StaleTemporariesOfAnEarlierRunAreRemoved) {
+    fs::create_directories(dir);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    auto make = [&](const std::string& name, bool aged) {
+        ASSERT_TRUE(files.WriteFileAtomic(dir / name, "x"));
+        if (aged) fs::last_write_time(dir / name, old);
+    };
+    make("remote_config_1.0.json.tmp.0123456789abcdef", true);
+    make("prefs.json.tmp.fedcba9876543210", true);
+    make("prefs.json.tmp.00000000000000aa", false);  // in flight
+    make("prefs.json.tmp.0123456789ABCDEF", true);   // not a name of ours
+    make("prefs.json.tmp.123", true);
+    make("notes.tmp", true);
+    make("prefs.json", true);
+    fs::create_directory(dir / "cache.tmp.0123456789abcdef");
+    fs::create_symlink(dir / "prefs.json", dir / "link.tmp.0123456789abcdef");
+
+    EXPECT_EQ(files.RemoveStaleTemporaries(dir), 2);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"prefs.json.tmp.00000000000000aa", "prefs.json.tmp.0123456789ABCDEF",
+                                           "prefs.json.tmp.123", "notes.tmp", "prefs.json",
+                                           "cache.tmp.0123456789abcdef", "link.tmp.0123456789abcdef"}));
+    EXPECT_EQ(files.RemoveStaleTemporaries(dir / "missing"), 0);
+}

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "engine/core/Log.hpp"
@@ -52,6 +53,36 @@ TEST_F(PlayerManagerTest, TheBalanceAnnouncesRealChangesAndSaturates) {
     const std::vector<std::pair<int, int>> expected{
         {0, 25}, {25, std::numeric_limits<std::int32_t>::max()}, {std::numeric_limits<std::int32_t>::max(), 0}};
     EXPECT_EQ(changes, expected);
+}
+
+// A balance below zero (or written as text) is mended where it is stored, with one line,
+// so it neither shows nor swallows the next pay-out.
+TEST_F(PlayerManagerTest, AStoredBalanceOutsideItsRangeIsMendedOnceWithALine) {
+    const struct {
+        const char* name;
+        std::function<void(engine::Prefs&)> store;
+        int read;
+    } cases[] = {
+        {"minus five", [](engine::Prefs& p) { p.SetInt("coinsAmount", -5); }, 0},
+        {"INT_MIN", [](engine::Prefs& p) { p.SetInt("coinsAmount", std::numeric_limits<int>::min()); }, 0},
+        {"a text", [](engine::Prefs& p) { p.SetString("coinsAmount", "50"); }, 0},
+        {"INT_MAX", [](engine::Prefs& p) { p.SetInt("coinsAmount", std::numeric_limits<int>::max()); },
+         std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        StartGame({Level({"S#"})});
+        c.store(Engine().GetPrefs());
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerManager::Coins(), c.read) << c.name;
+        EXPECT_EQ(PlayerManager::Coins(), c.read) << c.name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.read == 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(log.Contains("\"coinsAmount\""), c.read == 0) << c.name;
+        EXPECT_FALSE(Engine().GetPrefs().HoldsString("coinsAmount")) << c.name;
+        if (c.read == 0) {
+            PlayerManager::AddCoins(10);
+            EXPECT_EQ(PlayerManager::Coins(), 10) << c.name;
+        }
+    }
 }
 
 TEST_F(PlayerManagerTest, WonPicturesAreKeptOnceInWinningOrderAcrossARestart) {

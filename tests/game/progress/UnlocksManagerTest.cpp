@@ -158,6 +158,31 @@ TEST_F(UnlocksFixture, LockedSkinsComeInCatalogueOrderAndNoneWhenAllAreOwned) {
     EXPECT_FALSE(u.GetNewRandomSponge().has_value());
 }
 
+// Names the catalogue lacks (a skin a later version renamed) or repeats do not count as owned
+// skins: the shop still sells the locked ones, and hides its button once every one is owned.
+TEST_F(UnlocksFixture, OnlyOwnedCatalogueSkinsCountTowardsAFullShop) {
+    const std::string unknown = R"(["x0","x1","x2","x3","x4","x5","x6","x7","x8","x9","xa","xb","xc","xd"])";
+    const std::string defaults = R"(["default","default","default","default","default","default"])";
+    const struct {
+        std::string stored;
+        bool available;
+    } cases[] = {
+        {unknown, true},
+        {defaults, true},
+        {R"(["default","a","a","b","old"])", false},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        engine->GetPrefs().SetString("UnlockedSponges", c.stored);
+        auto& u = Build({"default", "a", "b"});
+        u.spongeCostCoins = 10;
+        PlayerManager::SetCoins(100);
+        EXPECT_EQ(u.IsNewSpongesAvailable(), c.available) << c.stored;
+        EXPECT_EQ(u.BuyRandomSponge().has_value(), c.available) << c.stored;
+        EXPECT_EQ(PlayerManager::Coins(), c.available ? 90 : 100) << c.stored;
+    }
+}
+
 TEST_F(UnlocksFixture, AnEmptyCatalogueHasNothingToOffer) {
     auto& u = Build({});
     EXPECT_FALSE(u.IsNewSpongesAvailable());

@@ -81,8 +81,10 @@ TEST_F(ChunkManagerTest, FlowIndexesOutsideTheTemplatesAreSkippedOneLogEach) {
     EXPECT_EQ(Flow().CurrentFlow()._chunks.size(), 150u);
 }
 
+// Also a flow that names no level of the list (none, or only indexes past it): the scene's
+// flow plays, never a lone built-in board.
 TEST_F(ChunkManagerTest, ABrokenFlowTextFallsBackToTheSceneFlow) {
-    for (const char* text : {"", "[1,2", "{\"a\":1}", "[1,\"x\"]"}) {
+    for (const char* text : {"", "[1,2", "{\"a\":1}", "[1,\"x\"]", "[]", "[5,9,-1]"}) {
         engine::LogCapture log;
         StartWithFlow(text, {"A", "B"});
         EXPECT_EQ(log.Count("FLOW BROKEN!"), 1) << text;

@@ -203,6 +203,45 @@ TEST(AdsManagerTest, AVideoThatNeverReportsAnswersFalseOnceAndLateReportsAreIgno
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
 }
 
+// A rewarded video on the screen whose close never comes is taken as closed, unrewarded,
+// once, after a minute of play; its late close changes nothing and the next video plays.
+TEST(AdsManagerTest, AShownVideoThatNeverClosesAnswersFalseOnceAfterAMinute) {
+    AdsFixture f;
+    f.StartAndLoad();
+    std::vector<bool> answers;
+    engine::LogCapture log;
+    f.ads.showRewarded("ad_always", [&](bool r) { answers.push_back(r); });
+    f.Step(AdsManager::CLOSE_WATCHDOG_SECONDS - 1.0);
+    EXPECT_TRUE(answers.empty()) << "the player may still be watching";
+    f.Step(2.0);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    f.network.close();
+    f.Step(3.0);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(f.WatchRewarded("ad_always"), true);
+}
+
+// An interstitial that never reports its close calls back once after a minute of play, and
+// interstitials go on showing.
+TEST(AdsManagerTest, AnInterstitialThatNeverClosesIsTakenAsClosedAfterAMinute) {
+    auto settings = QuickNetwork();
+    settings.silent = true;
+    AdsFixture f({}, settings);
+    f.StartAndLoad();
+    int closed = 0;
+    ASSERT_TRUE(f.ads.showInterstitial("ad_always", [&] { ++closed; }));
+    f.Step(AdsManager::CLOSE_WATCHDOG_SECONDS - 1.0);
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(f.ads.showInterstitial("ad_always", {}));
+    f.Step(2.0);
+    EXPECT_EQ(closed, 1);
+    f.ads.onInterstitialDismissed();  // a late report
+    f.Step(1.0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(f.ads.showInterstitial("ad_always", [&] { ++closed; }));
+}
+
 TEST(AdsManagerTest, InterstitialCallsBackOnceAndCountsAnImpression) {
     AdsFixture f({.periodDuration = 600, .periodLimit = 5});
     f.StartAndLoad();

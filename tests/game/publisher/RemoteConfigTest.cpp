@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 
 #include "engine/core/Random.hpp"
 #include "game/publisher/RemoteConfig.hpp"
@@ -63,12 +65,63 @@ TEST(RemoteConfigTest, RejectsDocumentsOfTheWrongShape) {
         {R"({"game_settings": {"flowJson": "[1,\"x\"]"}})", "flowJson holds an entry"},
         {R"({"game_settings": {"flowJson": "[1,-2]"}})", "flowJson holds an entry"},
         {R"({"game_settings": {"bonusFlowJson": "{}"}})", "bonusFlowJson is not a JSON array"},
+        // A flow of no level would replace every level: refused like any malformed field, also
+        // when a later duplicate of the key holds it.
+        {R"({"game_settings": {"flowJson": "[]"}})", "flowJson names no level"},
+        {R"({"game_settings": {"flowJson": "[1,2]", "flowJson": "[]"}})", "flowJson names no level"},
         {R"({"game_messages": [{"code": 5}]})", "code is not a string"},
     };
     for (const auto& c : cases) {
         std::string fault;
         EXPECT_FALSE(RemoteConfig::Parse(c.text, &fault)) << c.text;
         EXPECT_NE(fault.find(c.fault), std::string::npos) << c.text << " gave: " << fault;
+    }
+}
+
+// A served text longer than any label takes is refused: its variant is left out (the code
+// keeps its other variants, or the game's own text) and one line names the first.
+TEST(RemoteConfigTest, ATextOverTheCapLeavesItsVariantOut) {
+    std::string longest;  // counted in characters, not bytes
+    for (std::size_t i = 0; i < MAX_SERVED_TEXT_CHARS; ++i) longest += "\u00e9";
+    const std::string tooLong(MAX_SERVED_TEXT_CHARS + 1, 'x');
+    const nlohmann::json doc = {{"game_messages",
+                                 {{{"code", "lvlText"}, {"text_en", "LEVEL"}, {"text_de", tooLong}},
+                                  {{"code", "lvlText"}, {"text_en", longest}},
+                                  {{"code", "shop"}, {"text_en", std::string(20000, 'y')}}}}};
+    auto c = RemoteConfig::Parse(doc.dump());
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->game_messages.size(), 1u);
+    EXPECT_EQ(c->game_messages[0].text_en, longest);
+    c->buildLocalizedMessages("en");
+    EXPECT_FALSE(c->hasLocalizedMessage("shop"));
+    EXPECT_NE(c->refusedTexts.find("2 entries"), std::string::npos) << c->refusedTexts;
+    EXPECT_NE(c->refusedTexts.find("lvlText.text_de"), std::string::npos) << c->refusedTexts;
+    EXPECT_TRUE(RemoteConfig::Parse(kFullDocument)->refusedTexts.empty());
+}
+
+// Characters that would draw as boxes or steer nothing in a label are dropped; the line
+// break and every letter stay.
+TEST(RemoteConfigTest, ServedTextsLoseTheCharactersThatDrawNothing) {
+    const struct {
+        const char* served;
+        const char* kept;
+    } cases[] = {
+        {R"(\ufeffPLAY)", R"(PLAY)"},
+        {R"(A\u0000B\u0007C\tD\rE\u007f\u0085F)", R"(ABCDEF)"},
+        {R"(two\nlines)", R"(two\nlines)"},
+        {R"(\u202eevil\u202c \u2067x\u2069 \u200fa\u200eb)", R"(evil x ab)"},
+        {R"(zero\u200bwidth\u200c\u200d\u2060join)", R"(zerowidthjoin)"},
+        {R"(caf\u00e9 \u0645\u0631\u062d\u0628\u0627 \u65e5\u672c)",
+         R"(caf\u00e9 \u0645\u0631\u062d\u0628\u0627 \u65e5\u672c)"},
+    };
+    for (const auto& tc : cases) {
+        const std::string doc = std::string(R"({"game_messages": [{"code": "k", "text_en": ")") + tc.served + "\"}]}";
+        auto c = RemoteConfig::Parse(doc);
+        ASSERT_TRUE(c) << tc.served;
+        ASSERT_EQ(c->game_messages.size(), 1u) << tc.served;
+        EXPECT_EQ(c->game_messages[0].text_en,
+                  nlohmann::json::parse(std::string("\"") + tc.kept + "\"").get<std::string>())
+            << tc.served;
     }
 }
 

@@ -35,6 +35,33 @@ TEST_F(StorageTest, CountersThatFitNoIntAreLeftOutAndTheRestKept) {
     EXPECT_TRUE(log.Contains("\"adsGroupPeriodEnds\".\"a\" is 1e+30"));
 }
 
+// One wrongly typed field keeps its default with one line; every other field stands, also
+// through the next save.
+TEST_F(StorageTest, AWronglyTypedFieldIsDefaultedAndTheRestKept) {
+    const struct {
+        const char* bad;
+        bool consent, rated;
+        const char* idfv;
+    } cases[] = {
+        {R"("idfv": 7)", true, true, ""},
+        {R"("idfv": "x", "consetWasGranted": "yes")", false, true, "x"},
+        {R"("idfv": "x", "rateAppPopupWasShowed": [true])", true, false, "x"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << R"({"consetWasGranted": true, "rateAppPopupWasShowed": true, )" << c.bad
+                            << R"(, "adsGroupPeriodEnds": {"g": 1700000000}, "adsGroupPeriodImpressions": {"g": 3}})";
+        engine::LogCapture log;
+        Storage::Load(file).save();
+        const Storage s = Storage::Load(file);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << c.bad;
+        EXPECT_EQ(s.consetWasGranted, c.consent) << c.bad;
+        EXPECT_EQ(s.rateAppPopupWasShowed, c.rated) << c.bad;
+        EXPECT_EQ(s.idfv, c.idfv) << c.bad;
+        EXPECT_EQ(s.adsGroupPeriodEnds, (std::map<std::string, long long>{{"g", 1700000000}})) << c.bad;
+        EXPECT_EQ(s.adsGroupPeriodImpressions, (std::map<std::string, int>{{"g", 3}})) << c.bad;
+    }
+}
+
 // A storage that cannot be read is kept as it is and never saved over in this run.
 TEST_F(StorageTest, AStorageThatCannotBeReadIsNeverSavedOver) {
     fs::create_directories(file);

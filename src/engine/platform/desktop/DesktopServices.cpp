@@ -1,5 +1,8 @@
+#include <malloc.h>
 #include <spawn.h>
+#include <stdio.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -7,11 +10,29 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "engine/platform/Memory.hpp"
 #include "engine/platform/Shaper.hpp"
 
 extern char** environ;
 
 namespace engine::platform {
+
+void ReturnFreedMemory() {
+    // Fixed limits: by default a freed large block raises both (to 32 and 64 MB), and the
+    // allocator then keeps that much freed memory at the top of its heap between trims.
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 4 << 20) == 1;
+    (void)fixed;
+    malloc_trim(0);
+}
+
+double ResidentMegabytes() {
+    FILE* statm = fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    long pages = 0, resident = 0;
+    const bool read = fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+    fclose(statm);
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
 
 void PlayHaptic(HapticPattern pattern) {
     static bool logged = false;

@@ -497,7 +497,7 @@ void GlesRenderer::DrawSprites(const SpriteBatch& batch, int width, int height) 
     glUniform1i(uAtlas_, 0);
     glBindVertexArray(spriteVao_);
     const std::size_t vbytes = batch.Vertices().size() * sizeof(SpriteVertex);
-    const std::size_t ibytes = batch.Indices().size() * sizeof(std::uint16_t);
+    const std::size_t ibytes = batch.Indices().size() * sizeof(std::uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     if (vbytes > spriteVertexCapacity_) {
         spriteVertexCapacity_ = vbytes * 2;
@@ -514,8 +514,8 @@ void GlesRenderer::DrawSprites(const SpriteBatch& batch, int width, int height) 
         const unsigned texture = Bind(c.texture);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_SHORT,
-                       Offset(c.firstIndex * sizeof(std::uint16_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       Offset(c.firstIndex * sizeof(std::uint32_t)));
         ++drawCalls_;
     }
     glBindVertexArray(0);

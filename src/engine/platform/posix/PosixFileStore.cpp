@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
+
+#include "engine/core/Log.hpp"
 
 namespace engine::platform {
 
@@ -37,11 +40,23 @@ void MakeParent(const fs::path& path) {
 }
 
 // A name no one can guess ahead, so nothing planted beside the file is ever opened.
+constexpr std::size_t SUFFIX_DIGITS = 16;
+
 std::string RandomSuffix() {
     static std::random_device device;
     static std::mt19937_64 random((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
                                   static_cast<std::uint64_t>(::getpid()));
-    return fmt::format("{:016x}", random());
+    return fmt::format("{:0{}x}", random(), SUFFIX_DIGITS);
+}
+
+constexpr std::string_view TEMP_MARK = ".tmp.";
+
+// A name WriteFileAtomic gives its temporaries.
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() <= TEMP_MARK.size() + SUFFIX_DIGITS) return false;
+    const std::string_view digits = name.substr(name.size() - SUFFIX_DIGITS);
+    return name.substr(name.size() - SUFFIX_DIGITS - TEMP_MARK.size(), TEMP_MARK.size()) == TEMP_MARK &&
+           digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 bool Taken(const fs::path& path) {
@@ -133,7 +148,7 @@ bool PosixFileStore::WriteFileAtomic(const fs::path& path, std::string_view cont
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temp = path.string() + ".tmp." + RandomSuffix();
+        temp = path.string() + std::string(TEMP_MARK) + RandomSuffix();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -192,6 +207,27 @@ std::optional<fs::path> PosixFileStore::MoveAside(const fs::path& path, std::str
     }
     if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
     return aside;
+}
+
+int PosixFileStore::RemoveStaleTemporaries(const fs::path& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    const auto now = std::chrono::system_clock::now();
+    int removed = 0;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        const fs::path& path = it->path();
+        if (!IsTemporaryName(path.filename().string())) continue;
+        // lstat: a link of that name is not one of ours and stays.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const auto touched = std::chrono::system_clock::from_time_t(st.st_mtime);
+        if (now - touched < std::chrono::minutes(1)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    if (removed > 0) Log::Infof("{}: removed {} temporary files an earlier run left", folder.string(), removed);
+    return removed;
 }
 
 }  // namespace engine::platform

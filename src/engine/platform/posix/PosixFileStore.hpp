@@ -18,6 +18,7 @@ public:
     bool AppendToFile(const std::filesystem::path& path, std::string_view content, std::string* error) override;
     std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix,
                                                    AsideMode mode = AsideMode::Replace) override;
+    int RemoveStaleTemporaries(const std::filesystem::path& folder) override;
 
 protected:
     // Makes the folder when missing and returns it.

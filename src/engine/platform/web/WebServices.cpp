@@ -5,8 +5,15 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/LinkOpener.hpp"
+#include "engine/platform/Memory.hpp"
 
 namespace engine::platform {
+
+// The page's memory is one heap that only grows.
+double ResidentMegabytes() {
+    return 0;
+}
+void ReturnFreedMemory() {}
 
 void PlayHaptic(HapticPattern pattern) {
     switch (pattern) {

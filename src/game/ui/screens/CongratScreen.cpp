@@ -274,8 +274,9 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
         for (engine::ObjectId o : disableOnChest) SetActive(o, true);
         SetActive(bonusChestText, false);
     } else {
-        // The skin is owned here, in the same store write as the count, so a queued popup
-        // and a closed game cannot lose it.
+        // The skin is owned here, in the same store write as the count and the level's paid
+        // mark (both below), so a queued popup and a closed game can neither lose it nor play
+        // (and pay) the level again.
         unlocks->UnlockNewSponge(skin->spongeMesh);
         auto args = std::make_shared<NewUnlockPopupArgs>();
         args->newSponge = *skin;
@@ -290,8 +291,10 @@ void CongratScreen::OnOpenChestAnswer(bool rewarded) {
             thisLevelCoins = 0;
         }
     }
-    UnlocksManager::SetChestOpenedCount(UnlocksManager::ChestOpenedCount() + 1);
-    // The chest is opened once: a start after this moves on instead of offering it again.
+    const std::int32_t opened = UnlocksManager::ChestOpenedCount();
+    UnlocksManager::SetChestOpenedCount(opened < std::numeric_limits<std::int32_t>::max() ? opened + 1 : opened);
+    // The chest is opened once: a start after this moves on instead of offering it again
+    // (the count saturates: a stored INT_MAX stays).
     if (!IsBonusChunk) WriteStoredInt(keys::PAID_LEVEL, ChunkManager::CurrentPlayerLevel());
     WonLevel::Clear();
     IsChestOpened = true;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -201,7 +202,10 @@ TEST_F(CongratScreenTest, TheFirstChestGivesASkinAndLaterChestsPayCoins) {
         int openedBefore;
         int coins;
         bool triple;
-    } cases[] = {{"first chest", 0, 0, false}, {"later chest", 1, 150, false}, {"later, three-fold", 1, 450, true}};
+    } cases[] = {{"first chest", 0, 0, false},
+                 {"later chest", 1, 150, false},
+                 {"later, three-fold", 1, 450, true},
+                 {"a stored count at its limit", std::numeric_limits<int>::max(), 150, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartInterface(Start()
@@ -229,7 +233,8 @@ TEST_F(CongratScreenTest, TheFirstChestGivesASkinAndLaterChestsPayCoins) {
         kit.network->close();
         Run(0.3f);
         EXPECT_EQ(chest->Clip(), ChestController::OPENING_CLIP);
-        EXPECT_EQ(UnlocksManager::ChestOpenedCount(), c.openedBefore + 1);
+        EXPECT_EQ(UnlocksManager::ChestOpenedCount(),
+                  std::min<long long>(c.openedBefore + 1LL, std::numeric_limits<int>::max()));
         if (c.openedBefore == 0) {
             EXPECT_EQ(UnlocksManager::Instance()->UnlockedSponges().size(), 2u) << "owned before the popup closes";
             Run(0.5f);
@@ -255,6 +260,45 @@ TEST_F(CongratScreenTest, TheFirstChestGivesASkinAndLaterChestsPayCoins) {
         EXPECT_FALSE(ChunkManager::Instance()->CurrentChunk()->IsBonus());
         TearDown();
     }
+}
+
+// Killed while the first chest's skin shows: the skin, the chest and the paid level are one
+// write, so the next run moves past the level instead of paying it again.
+TEST_F(CongratScreenTest, AKillWhileTheChestsSkinShowsNeverPlaysTheLevelAgain) {
+    const testing_support::TempFolder folder("tumble-congrat-chest");
+    const std::filesystem::path dir = folder.path();
+    auto start = [&](const std::string& store) {
+        return Start()
+            .Ordinary({Level({"S##"}), Level({"S##"})})
+            .Pictures({}, 5)
+            .Skins({"sponge_red"})
+            .Document(Places())
+            .Store(dir / store);
+    };
+    StartInterface(start("played.json").AtLevel(5));
+    Run(3.0f);
+    Win();
+    Tap("CongratScreen/claimButton");
+    ReachMain();
+    ASSERT_EQ(ChunkManager::CurrentPlayerLevel(), 6);
+    const int coins = PlayerManager::Coins();
+    Win();
+    ASSERT_TRUE(Shown("CongratScreen/chestRoot"));
+    ASSERT_TRUE(Tap("CongratScreen/claimButton"));
+    Run(1.3f);
+    kit.network->close();
+    Run(0.8f);
+    ASSERT_EQ(GUIPopupManager::Instance()->CurrentPopup()->Id(), PopupId::NewUnlockPopup);
+    std::filesystem::copy_file(dir / "played.json", dir / "killed.json");
+    TearDown();
+
+    StartInterface(start("killed.json"));
+    Run(0.5f);
+    EXPECT_EQ(ChunkManager::CurrentPlayerLevel(), 7);
+    EXPECT_EQ(PlayerManager::Coins(), coins);
+    EXPECT_EQ(UnlocksManager::ChestOpenedCount(), 1);
+    EXPECT_EQ(UnlocksManager::Instance()->UnlockedSponges().size(), 2u);
+    TearDown();
 }
 
 // The game is killed at many moments of the screen: the store as it was on the disk at that
