@@ -59,6 +59,7 @@ inline constexpr std::array START_OPTIONS{
     StartOption{"screenshot", StartOptionKind::Text, 0, 0, DESKTOP, "", "write the frame after the last move as PNG and exit"},
     StartOption{"hold-ms", StartOptionKind::Whole, 0, 60000, DESKTOP, "", "with --screenshot: play on N ms more before the picture"},
     StartOption{"soak", StartOptionKind::Whole, 1, 86400, DESKTOP, "", "the game plays itself for N seconds, then exits"},
+    StartOption{"soak-speed", StartOptionKind::Whole, 1, 16, DESKTOP, "", "with --soak: game time runs N times as fast (default 1)"},
     StartOption{"soak-curve", StartOptionKind::Text, 0, 0, DESKTOP, "", "with --soak: write the memory curve to FILE"},
 };
 // clang-format on

@@ -13,6 +13,8 @@
 //                      whenever it changes, each frame: a new file renamed over the old one
 //   --soak SECONDS     the game plays itself that long (app/play/SoakPlay.hpp) and exits;
 //   --soak-curve FILE  with --soak: its memory curve as CSV, a line every ten seconds
+//   --soak-speed N     with --soak: game time runs N times as fast (the kill test wins
+//                      many levels in a short run)
 // A bad number gets one error line and its default; an unknown flag or word, a flag without
 // its value or a word that is not one of an option's choices, the usage.
 #include <chrono>
@@ -153,7 +155,7 @@ int main(int argc, char** argv) {
     engine::Links::SetBackend(&engine::platform::OpenLink);
     options.openLink = [](const std::string& url) { return engine::Links::Open(url); };
     std::string moves, screenshot, stateFile, soakCurve;
-    int holdMs = 0, soakSeconds = 0;
+    int holdMs = 0, soakSeconds = 0, soakSpeed = 1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto arg = app::ReadStartArgument(args, i);
         if (!arg || !arg->option->Has(app::DESKTOP)) return Usage();
@@ -171,6 +173,8 @@ int main(int argc, char** argv) {
             stateFile = arg->value;
         } else if (option.name == "soak") {
             soakSeconds = static_cast<int>(app::StartWhole(option, arg->value, shownAs).value_or(0));
+        } else if (option.name == "soak-speed") {
+            soakSpeed = static_cast<int>(app::StartWhole(option, arg->value, shownAs).value_or(1));
         } else if (option.name == "soak-curve") {
             soakCurve = arg->value;
         } else if (!app::SetPlayOption(options, option.name, arg->value, shownAs)) {
@@ -185,7 +189,7 @@ int main(int argc, char** argv) {
     StateFile state(stateFile);
     const bool autoplaying = !moves.empty() || !screenshot.empty();
     std::optional<app::SoakPlay> soak;
-    if (soakSeconds > 0) soak.emplace(soakSeconds, soakCurve);
+    if (soakSeconds > 0) soak.emplace(soakSeconds, soakCurve, static_cast<float>(soakSpeed));
     if (autoplaying || !stateFile.empty() || soak)
         game.afterFrame = [&](app::PlayApp& g) {
             if (!stateFile.empty()) state.Write(g.StateJson());

@@ -455,6 +455,10 @@ bool PlayApp::IsIdle() const {
     return screens && !screens->IsInTransition() && !(sponge && sponge->IsRolling());
 }
 
+void PlayApp::SetTimeScale(float scale) {
+    if (engine_) engine_->SetTimeScale(scale);
+}
+
 std::string PlayApp::StateJson() const {
     return StateHookJson({kitDoneMs_, uiEvents_.get(), pixelsPerDp_, picturesLoaded_, glyphCache_.Pending(),
                           glyphCache_.WaitingForFonts(), pacer_.FramesDrawn(), Quiet()});

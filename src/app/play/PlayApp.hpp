@@ -109,6 +109,8 @@ public:
     bool IsInteractive() const;
     // True when nothing moves: no roll turning and no screen switching.
     bool IsIdle() const;
+    // Game time runs `scale` times as fast as the clock (the soak's quick play).
+    void SetTimeScale(float scale);
     // The state hook's JSON (app/play/StateHook.hpp, docs/state-hook.md).
     std::string StateJson() const;
     // How the interface lays out `text` now: {"shaping": the shaper takes fonts, "runs":

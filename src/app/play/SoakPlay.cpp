@@ -51,7 +51,8 @@ std::string Text(const nlohmann::json& state, std::string_view a, std::string_vi
 
 }  // namespace
 
-SoakPlay::SoakPlay(double seconds, std::string curveFile) : seconds_(seconds), curveFile_(std::move(curveFile)) {
+SoakPlay::SoakPlay(double seconds, std::string curveFile, float speed)
+    : seconds_(seconds), speed_(speed), curveFile_(std::move(curveFile)) {
     if (!curveFile_.empty()) {
         curve_ = std::fopen(curveFile_.c_str(), "w");
         if (!curve_)
@@ -76,7 +77,7 @@ void SoakPlay::Sample(double seconds, int level) {
 }
 
 bool SoakPlay::AfterFrame(PlayApp& game) {
-    ++frame_;
+    if (frame_++ == 0 && speed_ != 1.0f) game.SetTimeScale(speed_);
     const double now = std::chrono::duration<double>(Clock::now() - start_).count();
     auto* flow = game::ChunkManager::Instance();
     const int level = flow ? flow->CurrentPlayerLevel() : 0;

@@ -19,9 +19,10 @@ class PlayApp;
 // and mouse: it rolls each board to its end (the hint's planner finds the way), claims the
 // level-complete reward by video every other level, opens chests, closes popups and ads. Every
 // ten seconds it writes a line of its memory curve, "seconds,rssMB,level", to a file and the log.
+// Game time may run `speed` times as fast as the clock, for a run that must win many levels.
 class SoakPlay {
 public:
-    SoakPlay(double seconds, std::string curveFile);
+    SoakPlay(double seconds, std::string curveFile, float speed = 1.0f);
     ~SoakPlay();
 
     // After each frame; false once the time is up or the game stopped taking its turns.
@@ -36,6 +37,7 @@ private:
 
     using Clock = std::chrono::steady_clock;
     double seconds_;
+    float speed_ = 1.0f;
     std::string curveFile_;
     std::FILE* curve_ = nullptr;
     Clock::time_point start_ = Clock::now();

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Haptics.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/board/Chunk.hpp"
 #include "game/progress/PlayerManager.hpp"
@@ -98,7 +99,13 @@ WonLevel CongratScreen::DecideWin() const {
 }
 
 void CongratScreen::RecordWin() {
-    DecideWin().Write();
+    const WonLevel won = DecideWin();
+    won.Write();
+    // One line per win and per pay-out, which the desktop kill test reads back.
+    if (won.picture.empty())
+        engine::Log::Infof("won level {}: {} coins pending ({})", won.level, won.coins, won.offer);
+    else
+        engine::Log::Infof("won picture {}: {} coins pending ({})", won.picture, won.coins, won.offer);
 }
 
 void CongratScreen::Show(bool immediately, Action action) {
@@ -379,9 +386,14 @@ void CongratScreen::Pay(std::int32_t coins) {
     paid_ = coins;
     // A picture is recorded as won when its board is complete, so it never plays (nor pays)
     // again; an ordinary level is recorded here, in the same store write as the coins.
-    if (!IsBonusChunk) WriteStoredInt(keys::PAID_LEVEL, ChunkManager::CurrentPlayerLevel());
+    const int level = ChunkManager::CurrentPlayerLevel();
+    if (!IsBonusChunk) WriteStoredInt(keys::PAID_LEVEL, level);
     WonLevel::Clear();
     PlayerManager::AddCoins(coins);
+    if (IsBonusChunk)
+        engine::Log::Infof("paid a picture at level {}: {} coins", level, coins);
+    else
+        engine::Log::Infof("paid level {}: {} coins", level, coins);
 }
 
 void CongratScreen::MoveOn(bool checkInterstitial) {
