@@ -94,7 +94,7 @@ try {
     const context = await phoneContext(browser, 390, 844, 3);
     const fetched = [];
     context.on('request', (r) => fetched.push(new URL(r.url()).pathname));
-    let game = await openGame(context, `${url}?lang=ar&gdpr=never`);
+    let game = await openGame(context, `${url}?lang=ar&gdpr=never&level=3`);
     await checkShaped(game, 'ar main screen', 1);
     writeFileSync(join(out, 'phone-main-ar.png'), await checkNoBoxes(game, 'ar'));
     await game.tap('MainScreen/settingsButton');
@@ -108,7 +108,7 @@ try {
     await keptOffline(game, ['hb.wasm', 'fonts/arabic.ttf'], 'ar');
     await context.setOffline(true);
     await game.page.close();
-    game = await openGame(context, `${url}?lang=ar&gdpr=never`);
+    game = await openGame(context, `${url}?lang=ar&gdpr=never&level=3`);
     await checkShaped(game, 'ar offline', 1);
     await checkNoBoxes(game, 'ar offline');
     await context.close();
@@ -126,7 +126,7 @@ try {
       for (let i = 0; i < 60 && packs.length < n; ++i) await new Promise((done) => setTimeout(done, 250));
       if (packs.length < n) fail(`${when}: the Japanese pack did not come`);
     };
-    let game = await openGame(context, `${url}?lang=ja&gdpr=never`);
+    let game = await openGame(context, `${url}?lang=ja&gdpr=never&level=3`);
     if (!(await game.until(() => window.tumble.state()?.ui?.screen === 'Main', null, 30000))) fail('ja: no main screen');
     await packCame(1, 'ja');
     const before = (await game.state()).widgets.map((w) => w.text).filter(Boolean);
@@ -137,7 +137,7 @@ try {
     await keptOffline(game, ['fonts/cjk-ja.otf'], 'ja');
     await context.setOffline(true);
     await game.page.close();
-    game = await openGame(context, `${url}?lang=ja&gdpr=never`);
+    game = await openGame(context, `${url}?lang=ja&gdpr=never&level=3`);
     if (!(await game.until(() => window.tumble.state()?.ui?.screen === 'Main', null, 30000))) fail('ja offline: no main screen');
     await packCame(2, 'ja offline');
     const japanese = (await game.state()).widgets.filter((w) => /[\u3040-\u30FF\u4E00-\u9FFF]/.test(w.text ?? ''));
@@ -150,12 +150,12 @@ try {
   // English, never as boxes, until the network is back and the pack arrives.
   {
     const context = await phoneContext(browser, 390, 844, 1);
-    let game = await openGame(context, `${url}?gdpr=never`);
+    let game = await openGame(context, `${url}?gdpr=never&level=3`);
     if (!(await game.until(() => navigator.serviceWorker.controller !== null, null, 20000)))
       fail('en: no service worker took the page');
     await context.setOffline(true);
     await game.page.close();
-    game = await openGame(context, `${url}?lang=ja&gdpr=never`);
+    game = await openGame(context, `${url}?lang=ja&gdpr=never&level=3`);
     if (!(await game.until(() => { const s = window.tumble.state(); return s?.ui?.screen === 'Main' && s.ui.textsInEnglish === true; }, null, 30000)))
       fail('ja offline, never fetched: English did not stand in');
     // The browser's own lines for the refused requests are no fault of the page.
@@ -188,7 +188,7 @@ try {
     context.on('page', (page) => page.on('console', (m) => {
       if (m.type() === 'warning' && m.text().includes('hb.wasm')) warnings.push(m.text());
     }));
-    const game = await openGame(context, `${url}?lang=ar&gdpr=never`);
+    const game = await openGame(context, `${url}?lang=ar&gdpr=never&level=3`);
     if (!(await game.until(() => window.tumble.state()?.ui?.screen === 'Main', null, 30000))) fail('ar without hb.wasm: no main screen');
     for (let i = 0; i < 40 && !warnings.length; ++i) await game.page.waitForTimeout(250);
     // The browser's own line for the refused request is no fault of the page.
