@@ -9,6 +9,7 @@ import { createServer } from 'node:http';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fail, launch, phoneContext, requireBundle, root, startServer } from './harness.mjs';
+import { steady } from './levels.mjs';
 
 const dist = resolve(process.argv[2] ?? join(root, 'build/web/dist'));
 const out = resolve(process.argv[3] ?? join(root, 'build/e2e'));
@@ -136,6 +137,8 @@ try {
   // The won level's claim moves the flow on to level 2; the page keeps it across a reload.
   await page.waitForFunction(() => (window.tumble.state().widgets ?? []).some((w) => w.path === 'CongratScreen/claimButton'),
     null, { timeout: 10000 }).catch(() => fail('the level-complete screen did not offer its claim'));
+  // The screen slides in: a tap before the button stands still can miss it.
+  if (!(await steady({ page }, 'CongratScreen/claimButton', 10000))) fail('the claim button never stood still');
   const claim = (await state()).widgets.find((w) => w.path === 'CongratScreen/claimButton');
   if (claim) {
     const at = [{ x: claim.rect[0] + claim.rect[2] / 2, y: claim.rect[1] + claim.rect[3] / 2, id: 1 }];

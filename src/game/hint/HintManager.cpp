@@ -73,6 +73,8 @@ void HintManager::RemapReferences(const engine::ObjectRemap& remap) {
 void HintManager::OnEnable() {
     // The price label is written again in the new language on the next refresh.
     textsToken_ = PublisherKit::OnTextsChanged().Subscribe([this] { shownOffer_ = -1; });
+    // The texts may have changed while it was hidden.
+    shownOffer_ = -1;
 }
 
 void HintManager::OnDisable() {

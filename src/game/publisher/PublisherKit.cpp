@@ -237,7 +237,10 @@ void PublisherKit::init(const PublisherKitConfig& config) {
     k.stage = InitState::Platform;
     k.config = config;
     k.ads.setConfiguredUnits(config.bannerAdUnitId, config.interstitialAdUnitId, config.rewardedAdUnitId);
-    const std::string language = k.device && !k.device->language.empty() ? k.device->language : "en";
+    // English may already stand in for a language whose font pack could not be had.
+    const std::string language = k.textsInEnglish                          ? std::string("en")
+                                 : k.device && !k.device->language.empty() ? k.device->language
+                                                                           : "en";
     k.delivery.configure(k.host.http, k.host.settings.analyticsServiceUrl);
     k.remote.configure({k.host.dataDir, k.host.builtInConfigDir, k.host.settings.localConfigPrefix,
                         k.host.settings.configServiceBaseUrl, language});

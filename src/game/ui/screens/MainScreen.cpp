@@ -28,6 +28,9 @@ engine::GameObject* MainScreen::SkipRoot() const {
 void MainScreen::OnEnable() {
     levelToken_ = ChunkManager::OnLevelChanged().Subscribe([this] { OnLevelChanged(); });
     textsToken_ = PublisherKit::OnTextsChanged().Subscribe([this] { OnLevelChanged(); });
+    // The level or the texts may have changed while the screen was hidden (English standing
+    // in for a missing font pack while the loading screen showed).
+    OnLevelChanged();
 }
 
 void MainScreen::OnDisable() {
