@@ -106,7 +106,9 @@ DIST=build/web/dist
 rm -rf "$DIST"
 mkdir -p "$DIST"
 cp web/* "$DIST/"
-cp "$WASM"/bin/tumble.js "$WASM"/bin/tumble.wasm "$WASM"/bin/tumble.data "$DIST/"
+# tumble.wasm: the code up to the first interactive frame; tumble.deferred.wasm: the rest,
+# fetched after the first frame (tools/web/split.mjs).
+cp "$WASM"/bin/tumble.js "$WASM"/bin/tumble.wasm "$WASM"/bin/tumble.deferred.wasm "$WASM"/bin/tumble.data "$DIST/"
 cp "$HOST/baked/OFL.txt" "$DIST/font-licence.txt"
 cp "$(small_png "$HOST"/app-icons/icon-192.png)" "$DIST/icon-192.png"
 cp "$(small_png "$HOST"/app-icons/icon-512.png)" "$DIST/icon-512.png"

@@ -25,7 +25,7 @@ const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const rows = [];
 let total = { raw: 0, gzip: 0, br: 0 };
 // A Latin-script player fetches the accents pack after the first frame (the other packs only
-// for their languages), so it counts in the first visit.
+// for their languages): its row is shown with the rest of what comes later.
 const names = readdirSync(dist).sort();
 if (existsSync(join(dist, 'fonts', 'latin.ttf'))) names.push('fonts/latin.ttf');
 for (const name of names) {
@@ -40,11 +40,14 @@ for (const name of names) {
   for (const k of Object.keys(total)) total[k] += size[k];
   rows.push([name, size]);
 }
-// What a first visit downloads before it plays: not the skin and gallery pictures nor the
-// picture levels (fetched after the first frame), nor the shaper (after the first frame, and
-// only for a language whose letters join), nor the large icon (fetched only when the page is installed), nor the
-// licence texts shipped beside the files they cover (the page never fetches them).
-const LATER = new Set(['sponges_atlas.png', 'closed_atlas.png', 'picture.pack', 'hb.wasm']);
+// What a first visit asks for before its first frame: not the rest of the code
+// (tumble.deferred.wasm), the skin and gallery pictures nor the picture levels, the accents
+// pack, the shaper (only for a language whose letters join), the icon and the install
+// manifest, nor the offline worker — each asked for after the first frame — nor the large
+// icon (fetched only when the page is installed), nor the licence texts shipped beside the
+// files they cover (the page never fetches them).
+const LATER = new Set(['tumble.deferred.wasm', 'sponges_atlas.png', 'closed_atlas.png', 'picture.pack', 'hb.wasm',
+  'fonts/latin.ttf', 'icon-192.png', 'manifest.webmanifest', 'sw.js']);
 const NOT_IN_PLAY = new Set(['icon-512.png', 'font-licence.txt', 'hb-licence.txt']);
 const sum = (filter) => rows.filter(([name]) => filter(name)).reduce((t, [, s]) => ({
   raw: t.raw + s.raw, gzip: t.gzip + s.gzip, br: t.br + s.br }), { raw: 0, gzip: 0, br: 0 });
@@ -56,7 +59,7 @@ for (const [name, s] of [...rows, ['total', total], ['first visit', first], ['af
 // The floor page's whole download beside the first visit's.
 const floorGzip = readdirSync(floor).map((n) => join(floor, n)).filter((f) => statSync(f).isFile())
   .reduce((t, f) => t + gzipSync(readFileSync(f), { level: 9 }).length, 0);
-console.log(`first visit, gzip -9: ${kb(first.gzip)}; the floor page ${kb(floorGzip)} (goal: at most 300 KB)`);
+console.log(`the floor page, gzip -9: ${kb(floorGzip)}`);
 
 // What the data package holds, file by file (each compressed alone, so the parts add up to a
 // little more than the package does), read from the package's own file list in tumble.js.
@@ -77,6 +80,7 @@ if (packed.length > 0) {
 // (window.tumble.stats().startup, marks on the page's clock).
 // With `phone`, the load runs as Chromium's own device emulation does it: the CPU 4 times
 // slower, 10 Mbit/s down and up, 40 ms round trips.
+const firstAsked = new Set();
 async function readyTimes(folder, browser, phone = false) {
   const { url, server } = await startServer(folder);
   const page = folder === floor ? `${url}floor.html` : url;
@@ -95,7 +99,7 @@ async function readyTimes(folder, browser, phone = false) {
       }
       await tab.goto(page);
       await tab.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-      const { readyAt, profile } = await tab.evaluate(() => {
+      const { readyAt, profile, asked } = await tab.evaluate(() => {
         const events = [];
         const nav = performance.getEntriesByType('navigation')[0];
         if (nav) events.push(['page', nav.responseEnd]);
@@ -105,8 +109,12 @@ async function readyTimes(folder, browser, phone = false) {
         for (const [name, at] of (stats && stats.startup) || []) events.push([name, at]);
         for (const [name, at] of window.tumble.marks || []) events.push([name, at]);
         events.push(['ready', window.tumble.readyAt]);
-        return { readyAt: window.tumble.readyAt, profile: events };
+        // The files the page asked for before its first frame was shown.
+        const asked = window.tumble.shownAt === undefined ? null : performance.getEntriesByType('resource')
+          .filter((r) => r.startTime < window.tumble.shownAt).map((r) => new URL(r.name).pathname.replace(/^\//, ''));
+        return { readyAt: window.tumble.readyAt, profile: events, asked };
       });
+      if (asked) for (const name of asked) firstAsked.add(name);
       times.push(readyAt);
       profiles.push(profile);
       await context.close();
@@ -189,6 +197,16 @@ try {
     console.log(line('  the floor program', bare));
     console.log(`  ratio                    ${(game.median / bare.median).toFixed(2)}x${phone ? ' (goal: at most 1.6x)' : ''}`);
   }
+  // The first visit as the page asked for it: the document and every file requested before
+  // the first frame was shown, in any of the loads.
+  const asked = ['index.html', ...[...firstAsked].filter((n) => n !== '' && n !== 'index.html')].sort();
+  const sizeOf = new Map(rows);
+  const firstVisit = asked.reduce((t, n) => t + (sizeOf.get(n)?.gzip ?? 0), 0);
+  console.log(`first visit, gzip -9: ${kb(firstVisit)} (goal: at most 300 KB), the files asked for before the first frame: ${asked.join(', ')}`);
+  const unlisted = asked.filter((n) => !sizeOf.has(n));
+  if (unlisted.length) console.log(`  not files of the bundle: ${unlisted.join(', ')}`);
+  const early = asked.filter((n) => LATER.has(n));
+  if (early.length) console.log(`  asked for before the first frame, though the table counts them later: ${early.join(', ')}`);
   console.log("  the game's start under phone emulation (median of each mark since navigation, and since the mark before it):");
   for (const l of profileLines(game.profiles)) console.log(l);
   const still = await stillScreen(dist, browser);

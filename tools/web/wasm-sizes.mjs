@@ -2,9 +2,11 @@
 // named by the symbol map the link writes beside it (tumble.js.symbols), summed by what it
 // belongs to, raw and gzipped on its own (a part compresses a little better inside the whole
 // file). The static data and the rest of the file are rows of their own.
-//   node tools/web/wasm-sizes.mjs WASM SYMBOLS
-import { readdirSync, readFileSync } from 'node:fs';
-import { basename, join } from 'node:path';
+// The whole code is the link's tumble.wasm.orig, before the split (tools/web/split.mjs); the
+// last lines tell what the two parts the page loads weigh, when they are beside it.
+//   node tools/web/wasm-sizes.mjs WHOLE_WASM SYMBOLS
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { basename, dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { root } from '../../tests/e2e/harness.mjs';
 
@@ -39,7 +41,7 @@ while (pos < wasm.length) {
   const end = pos + size;
   if (id === 2) {  // imports: functions among them come first in the index space
     for (let n = leb(); n > 0; --n) {
-      pos += leb(); pos += leb();  // module and field names
+      for (let k = 0; k < 2; ++k) { const length = leb(); pos += length; }  // module and field names
       const kind = wasm[pos++];
       if (kind === 0) { leb(); ++imported; }
       else if (kind === 1) { pos++; const flags = leb(); leb(); if (flags & 1) leb(); }
@@ -100,3 +102,10 @@ for (const [name, list] of [...rows].filter(([, l]) => l.length > 0).sort((a, b)
   line(name, list.length, list);
 if (dataBytes) line('static data', 0, [dataBytes]);
 console.log(`  (code ${kb(codeBytes)}, names from ${basename(symbolsPath)}; code inlined into a caller counts for the caller)`);
+// The two parts the page loads, beside the whole.
+const parts = [['tumble.wasm', 'before the first frame'], ['tumble.deferred.wasm', 'after it']]
+  .map(([name, when]) => [join(dirname(wasmPath), name), when]).filter(([file]) => existsSync(file));
+for (const [file, when] of parts) {
+  const body = readFileSync(file);
+  console.log(`  ${basename(file)} (${when}): ${kb(body.length)}, ${kb(gzipSync(body, { level: 9 }).length)} gzip`);
+}

@@ -282,6 +282,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
             announced = true;
             EM_ASM({
                 if (window['tumble']) window['tumble']['shown']();
+                // The rest of the code (WebPreInit.js), before the pictures.
+                Module['tumbleLoadDeferred']();
             });
             FetchPicturesInto(PICTURES_DIR, LEVELS_DIR);
             FetchFontPacks(app.Language());

@@ -17,3 +17,58 @@ Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
     removeRunDependency('tumble-save');
   });
 }]);
+
+// The code comes in two parts: tumble.wasm holds what a first visit runs up to its first
+// interactive frame, the rest is tumble.deferred.wasm. A first visit fetches and compiles it
+// after its first frame (Module.tumbleLoadDeferred, called by the game) and joins it to the
+// running code as soon as it is ready; a start from the offline copy (a returning player,
+// whose start runs other code, such as reading stored progress) has it at hand and compiles
+// it before the game starts. A function of the second part called before it has arrived
+// joins it at once, fetched synchronously: slower, never wrong.
+(function () {
+  var compiled = null, joined = false, tries = 0;
+  var join = function () {
+    if (!joined && compiled && Module['asm']) {
+      new WebAssembly.Instance(compiled, { 'primary': Module['asm'] });
+      joined = true;
+    }
+  };
+  var fetchDeferred = function () {
+    return fetch('tumble.deferred.wasm')
+      .then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      })
+      .then(function (body) { return WebAssembly.compile(body); })
+      .then(function (module) { if (!compiled) compiled = module; });
+  };
+  Module['loadSplitModule'] = function (file) {
+    if (!compiled) {
+      var xhr = new XMLHttpRequest();
+      xhr.open('GET', file, false);
+      xhr.overrideMimeType('text/plain; charset=x-user-defined');
+      xhr.send(null);
+      if (xhr.status !== 200) throw new Error(file + ': HTTP ' + xhr.status);
+      var text = xhr.responseText, bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+      compiled = new WebAssembly.Module(bytes);
+    }
+    join();
+    return [null, compiled];
+  };
+  Module['tumbleLoadDeferred'] = function () {
+    if (compiled) return join();
+    fetchDeferred().then(join).catch(function (e) {
+      console.warn('tumbletile: the rest of the game\'s code could not be fetched yet (' + e + ')');
+      if (++tries < 5) setTimeout(Module['tumbleLoadDeferred'], 3000 * tries);
+    });
+  };
+  if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+    Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
+      addRunDependency('tumble-deferred');
+      fetchDeferred().catch(function (e) {
+        console.warn('tumbletile: the rest of the game\'s code is not in the offline copy (' + e + ')');
+      }).then(function () { removeRunDependency('tumble-deferred'); });
+    }]);
+  }
+})();

@@ -1,0 +1,54 @@
+// Splits the linked tumble.wasm in two: the functions the page runs up to its first
+// interactive frame (named in tools/web/first-frame.txt) stay in tumble.wasm, the rest go to
+// tumble.deferred.wasm, which the page fetches after its first frame. A function the list
+// does not name is deferred: the page still runs it, loading the deferred part at once if it
+// has not arrived yet, so a stale list costs time, never correctness.
+// tools/web/first-frame.mjs writes the list anew.
+//   node tools/web/split.mjs WHOLE.wasm SYMBOLS LIST PRIMARY.wasm DEFERRED.wasm
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const [whole, symbols, listFile, primary, deferred] = process.argv.slice(2);
+if (!deferred) {
+  console.error('usage: node tools/web/split.mjs WHOLE.wasm SYMBOLS LIST PRIMARY.wasm DEFERRED.wasm');
+  process.exit(2);
+}
+
+// The link's symbol map names each function by its index (imports first): "index:name".
+function readSymbols(text) {
+  const byName = new Map();
+  for (const line of text.split('\n')) {
+    const at = line.indexOf(':');
+    if (at <= 0) continue;
+    const name = line.slice(at + 1);
+    if (!byName.has(name)) byName.set(name, []);
+    byName.get(name).push(Number(line.slice(0, at)));
+  }
+  return byName;
+}
+
+const byName = readSymbols(readFileSync(symbols, 'utf8'));
+const wanted = readFileSync(listFile, 'utf8').split('\n').filter((l) => l && !l.startsWith('#'));
+const keep = [];
+let missing = 0;
+for (const name of wanted) {
+  const found = byName.get(name);
+  if (found) keep.push(...found);
+  else ++missing;
+}
+// wasm-split names a module's unnamed functions by their index.
+const folder = mkdtempSync(join(tmpdir(), 'tumble-split-'));
+try {
+  const keepFile = join(folder, 'keep.txt');
+  writeFileSync(keepFile, keep.join('\n') + '\n');
+  execFileSync(process.env.WASM_SPLIT || 'wasm-split', [whole, '--enable-mutable-globals', '--enable-sign-ext', '--enable-bulk-memory',
+    '--enable-nontrapping-float-to-int', '--export-prefix=%', `--keep-funcs=@${keepFile}`,
+    '-o1', primary, '-o2', deferred], { stdio: ['ignore', 'ignore', 'inherit'] });
+} finally {
+  rmSync(folder, { recursive: true, force: true });
+}
+const kb = (file) => `${(statSync(file).size / 1024).toFixed(1)} KB`;
+console.log(`split: ${keep.length} functions in ${primary} (${kb(primary)}), the rest in ${deferred} (${kb(deferred)})` +
+  (missing ? `; ${missing} names of ${listFile} are not in this build (node tools/web/first-frame.mjs lists them anew)` : ''));
