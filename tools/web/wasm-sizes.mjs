@@ -91,7 +91,7 @@ const partOf = (name) => {
 for (const { index, body } of bodies) rows.get(partOf(names.get(index) ?? '')).push(body);
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const codeBytes = bodies.reduce((t, b) => t + b.body.length, 0);
-console.log(`tumble.wasm, ${kb(wasm.length)} (${kb(gzipSync(wasm, { level: 9 }).length)} gzip): what its parts cost`);
+console.log(`the whole code (${basename(wasmPath)}), ${kb(wasm.length)} (${kb(gzipSync(wasm, { level: 9 }).length)} gzip): what its parts cost`);
 console.log('  part                           functions        raw       gzip');
 const line = (name, count, bytes) => {
   const raw = bytes.reduce((t, b) => t + b.length, 0);

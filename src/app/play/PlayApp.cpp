@@ -45,7 +45,7 @@ namespace {
 // a screen of new characters fills in over a few frames rather than stalling one.
 constexpr int GLYPHS_PER_FRAME = 24;
 constexpr double GLYPH_MS_PER_FRAME = 4.0;
-constexpr long RETURN_MEMORY_FRAMES = 600;
+constexpr long RETURN_MEMORY_FRAMES = 120;
 constexpr glm::vec4 SKY{0.55f, 0.79f, 0.96f, 1.0f};
 constexpr glm::vec4 SKY_TOP{0.47f, 0.74f, 0.97f, 1.0f};
 constexpr glm::vec4 SKY_BOTTOM{0.80f, 0.91f, 0.99f, 1.0f};
@@ -359,7 +359,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     }
     // The GL driver's scratch memory of a busy frame is freed but kept by the C allocator, so
     // the resident size would climb in steps with each new busiest frame: handed back every
-    // ten seconds (outside the frame's timing).
+    // two seconds (outside the frame's timing).
     if (frames_ % RETURN_MEMORY_FRAMES == 0) platform::ReturnFreedMemory();
     if (afterFrame) return afterFrame(*this);
     return true;

@@ -19,8 +19,11 @@ namespace engine::platform {
 
 void ReturnFreedMemory() {
     // Fixed limits: by default a freed large block raises both (to 32 and 64 MB), and the
-    // allocator then keeps that much freed memory at the top of its heap between trims.
-    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 4 << 20) == 1;
+    // allocator then keeps that much freed memory at the top of its heap between trims. At
+    // most two heaps: by default each thread that allocates (a software GL driver starts one a
+    // core) gets a heap of its own, each keeping what its thread freed.
+    static const bool fixed = mallopt(M_ARENA_MAX, 2) == 1 && mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1 &&
+                              mallopt(M_TRIM_THRESHOLD, 4 << 20) == 1;
     (void)fixed;
     malloc_trim(0);
 }
