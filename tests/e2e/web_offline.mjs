@@ -42,7 +42,7 @@ try {
   if (first.length !== 1) fail(`expected one offline cache, found ${JSON.stringify(first)}`);
   const cached = await game.page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.split('/').pop()), first[0]);
   for (const file of ['index.html', 'tumble.js', 'tumble.wasm', 'tumble.deferred.wasm', 'tumble.data', 'manifest.webmanifest', 'icon-192.png',
-    'sponges_atlas.png', 'closed_atlas.png', 'picture.pack'])
+    'sponges_atlas.png', 'closed_atlas.png', 'picture.pack', 'ordinary.pack', 'ui_icons_atlas.png', 'ui_icons_atlas.json'])
     if (!cached.includes(file)) fail(`${file} is not kept offline (cached: ${cached.join(', ')})`);
   if (cached.includes('icon-512.png')) fail('the install-time icon is downloaded for offline play');
 

@@ -116,6 +116,8 @@ cp "$(small_png "$HOST"/app-icons/icon-512.png)" "$DIST/icon-512.png"
 # frame (the levels before it when the first board is a picture level).
 cp "$BAKED"/atlases/sponges_atlas.png "$BAKED"/atlases/closed_atlas.png "$DIST/"
 cp "$BAKED"/levels/picture.pack "$DIST/"
+# The ordinary levels and the interface icons: fetched as soon as the first frame is shown.
+cp "$BAKED"/levels/ordinary.pack "$BAKED"/atlases/ui_icons_atlas.png "$BAKED"/atlases/ui_icons_atlas.json "$DIST/"
 # The font packs: fetched after the first frame, only the ones the player's language needs.
 mkdir -p "$DIST/fonts"
 cp "$HOST"/baked/fonts/* "$DIST/fonts/"

@@ -41,12 +41,13 @@ for (const name of names) {
   rows.push([name, size]);
 }
 // What a first visit asks for before its first frame: not the rest of the code
-// (tumble.deferred.wasm), the skin and gallery pictures nor the picture levels, the accents
+// (tumble.deferred.wasm), the ordinary levels and the interface icons, the skin and gallery pictures nor the picture levels, the accents
 // pack, the shaper (only for a language whose letters join), the icon and the install
 // manifest, nor the offline worker — each asked for after the first frame — nor the large
 // icon (fetched only when the page is installed), nor the licence texts shipped beside the
 // files they cover (the page never fetches them).
-const LATER = new Set(['tumble.deferred.wasm', 'sponges_atlas.png', 'closed_atlas.png', 'picture.pack', 'hb.wasm',
+const LATER = new Set(['tumble.deferred.wasm', 'ordinary.pack', 'ui_icons_atlas.png', 'ui_icons_atlas.json',
+  'sponges_atlas.png', 'closed_atlas.png', 'picture.pack', 'hb.wasm',
   'fonts/latin.ttf', 'icon-192.png', 'manifest.webmanifest', 'sw.js']);
 const NOT_IN_PLAY = new Set(['icon-512.png', 'font-licence.txt', 'hb-licence.txt']);
 const sum = (filter) => rows.filter(([name]) => filter(name)).reduce((t, [, s]) => ({

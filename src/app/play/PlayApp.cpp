@@ -34,6 +34,7 @@
 #include "game/sponge/CharacterManager.hpp"
 #include "game/sponge/Game.hpp"
 #include "game/ui/framework/GUIScreenManager.hpp"
+#include "game/ui/screens/LoadingScreen.hpp"
 
 namespace app {
 
@@ -132,7 +133,10 @@ void PlayApp::Prepare() {
     picturesLoaded_ = !options_.picturesLater;
     if (!options_.deferUntilShown) Content();
     // The start-up scene shows the kit's progress, then loads "Main" itself.
-    engine_->RegisterScene("Loading", [](Scene& scene) { BuildLoadingScene(scene); });
+    engine_->RegisterScene("Loading", [this](Scene& scene) {
+        game::LoadingScreen& loading = BuildLoadingScene(scene);
+        if (options_.levelsArrive) loading.held = [this] { return !levelsArrived_; };
+    });
     engine_->RegisterScene("Main", [this](Scene& scene) { BuildMainScene(scene, Content()); });
     StartMarks::Mark("prepared");
 }

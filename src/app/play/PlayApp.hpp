@@ -52,6 +52,9 @@ struct PlayOptions {
     bool picturesLater = false;
     // The font packs arrive later (FontPackArrived) instead of being read from the data folder.
     bool fontPacksArrive = false;
+    // The ordinary levels and the interface icons arrive after the first frame (LevelsArrived):
+    // the loading screen waits for them before it builds "Main", which reads them.
+    bool levelsArrive = false;
     // What the first frame does not need waits until after it (a page, where nothing runs
     // beside the start): the kit's configuration is read and its stages begin on the second
     // frame, the levels and sounds are read when the "Main" scene is first built. Otherwise
@@ -96,6 +99,9 @@ public:
     long FramesDrawn() const { return pacer_.FramesDrawn(); }
     // The language in force (two letters) and the font packs it needs, in order.
     std::string Language() const;
+    // The ordinary levels and the interface icons are in the data folder now (or could not be
+    // fetched): the loading screen may go on.
+    void LevelsArrived() { levelsArrived_ = true; }
     // A font pack the page fetched, now at `path`; `last`: no more are coming.
     void FontPackArrived(const std::string& path, bool last);
     // A font pack the page could not fetch (offline, or a failed answer): the texts stand in
@@ -165,6 +171,7 @@ private:
     engine::SwipeRecognizer swipes_;
     int width_ = 0, height_ = 0;
     bool pictureShown_ = false;
+    bool levelsArrived_ = false;
     std::vector<std::string> packsMissing_;
     bool picturesLoaded_ = true;
     std::shared_ptr<engine::SpriteAtlas> closedAtlas_, spongesAtlas_;

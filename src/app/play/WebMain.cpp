@@ -178,12 +178,45 @@ EM_JS(void, FetchPicturesInto, (const char* atlases, const char* levels), {
             });
         })).then(function(bodies) {
             bodies.forEach(function(body, i) { FS.writeFile(files[i][1] + "/" + files[i][0], new Uint8Array(body)); });
-            Module['_tumble_pictures_arrived']();
+            Module['tumbleAfterCode'](function() { Module['_tumble_pictures_arrived'](); });
             offline();
         }).catch(function(e) {
             console.warn("tumbletile: the shop and gallery pictures could not be fetched (" + e + ")");
             if (++tries < 5) setTimeout(fetchAll, 3000 * tries);
             else offline();
+        });
+    }
+    fetchAll();
+});
+
+// The ordinary levels and the interface icons are not in the first download either: they are
+// fetched as soon as the first frame is shown, and the loading screen builds the game once
+// they are in (LevelsArrived). A failed fetch is tried again a few times; after the last the
+// game goes on without them (the built-in board, no icons) rather than never starting.
+EM_JS(void, FetchLevelsInto, (const char* atlases, const char* levels), {
+    var files = [["ordinary.pack", UTF8ToString(levels)], ["ui_icons_atlas.png", UTF8ToString(atlases)],
+                 ["ui_icons_atlas.json", UTF8ToString(atlases)]];
+    // Nothing of the first download is in the levels' folder: it is made here.
+    files.forEach(function(f) {
+        try {
+            FS.mkdir(f[1]);
+        } catch (e) {
+        }
+    });
+    var tries = 0;
+    function fetchAll() {
+        Promise.all(files.map(function(f) {
+            return fetch(f[0]).then(function(r) {
+                if (!r.ok) throw new Error(f[0] + ": HTTP " + r.status);
+                return r.arrayBuffer();
+            });
+        })).then(function(bodies) {
+            bodies.forEach(function(body, i) { FS.writeFile(files[i][1] + "/" + files[i][0], new Uint8Array(body)); });
+            Module['_tumble_levels_arrived']();
+        }).catch(function(e) {
+            console.warn("tumbletile: the levels could not be fetched (" + e + ")");
+            if (++tries < 4) setTimeout(fetchAll, 1000 * tries);
+            else Module['_tumble_levels_arrived']();
         });
     }
     fetchAll();
@@ -203,6 +236,10 @@ EM_JS(void, FetchPictureLevelsThenPlay, (const char* levels), {
     }).then(function() { Module['_tumble_play'](); });
 });
 // clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_levels_arrived() {
+    if (running) running->LevelsArrived();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_pictures_arrived() {
     if (running && !running->PicturesArrived())
@@ -247,7 +284,7 @@ void FetchFontPacks(const std::string& language) {
                             window['tumble']['keep']('fonts/' + names[i]);
                         if (!buffer && failed.indexOf(i) < 0) failed.push(i);
                         if (buffer && failed.indexOf(i) >= 0) failed.splice(failed.indexOf(i), 1);
-                        Module['_tumble_font_pack'](i, buffer ? 1 : 0);
+                        Module['tumbleAfterCode'](function() { Module['_tumble_font_pack'](i, buffer ? 1 : 0); });
                         return buffer;
                     });
             };
@@ -266,6 +303,7 @@ void FetchFontPacks(const std::string& language) {
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
     engine::StartMarks::Mark("run");
     startOptions.fontPacksArrive = true;
+    startOptions.levelsArrive = true;
     running = new app::PlayApp(startOptions);  // lives as long as the page
     engine::StartMarks::Mark("app made");
     bool announced = false, ready = false;
@@ -285,6 +323,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
                 // The rest of the code (WebPreInit.js), before the pictures.
                 Module['tumbleLoadDeferred']();
             });
+            FetchLevelsInto(PICTURES_DIR, LEVELS_DIR);
             FetchPicturesInto(PICTURES_DIR, LEVELS_DIR);
             FetchFontPacks(app.Language());
             // Joined letters need the shaper: fetched only for such a language, after the first frame.

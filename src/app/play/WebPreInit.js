@@ -24,14 +24,22 @@ Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
 // running code as soon as it is ready; a start from the offline copy (a returning player,
 // whose start runs other code, such as reading stored progress) has it at hand and compiles
 // it before the game starts. A function of the second part called before it has arrived
-// joins it at once, fetched synchronously: slower, never wrong.
+// joins it at once, fetched synchronously: slower, never wrong. What arrives after the first
+// frame (the pictures, the font packs) is handed to the game once the code has joined
+// (Module.tumbleAfterCode), so it never waits on a synchronous fetch.
 (function () {
-  var compiled = null, joined = false, tries = 0;
+  var compiled = null, joined = false, tries = 0, waiting = [];
   var join = function () {
     if (!joined && compiled && Module['asm']) {
       new WebAssembly.Instance(compiled, { 'primary': Module['asm'] });
       joined = true;
     }
+    // Never inside the call that joined it: the game may be in the middle of a frame.
+    if (joined && waiting.length) setTimeout(function () { waiting.splice(0).forEach(function (f) { f(); }); }, 0);
+  };
+  Module['tumbleAfterCode'] = function (f) {
+    if (joined) f();
+    else waiting.push(f);
   };
   var fetchDeferred = function () {
     return fetch('tumble.deferred.wasm')
@@ -61,6 +69,7 @@ Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
     fetchDeferred().then(join).catch(function (e) {
       console.warn('tumbletile: the rest of the game\'s code could not be fetched yet (' + e + ')');
       if (++tries < 5) setTimeout(Module['tumbleLoadDeferred'], 3000 * tries);
+      else waiting.splice(0).forEach(function (f) { f(); });  // the game fetches it when it needs it
     });
   };
   if (navigator.serviceWorker && navigator.serviceWorker.controller) {

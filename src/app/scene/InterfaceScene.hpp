@@ -3,6 +3,10 @@
 
 #include "engine/core/Scene.hpp"
 
+namespace game {
+class LoadingScreen;
+}
+
 namespace app {
 
 // The pages the game links to: the store page (rating) and the two social pages, each an
@@ -34,6 +38,6 @@ void BuildInterface(engine::Scene& scene, const InterfaceOptions& options = {});
 
 // The start-up scene "Loading": one canvas with the loading screen and its bar
 // (LoadingScreen/loading).
-void BuildLoadingScene(engine::Scene& scene);
+game::LoadingScreen& BuildLoadingScene(engine::Scene& scene);
 
 }  // namespace app

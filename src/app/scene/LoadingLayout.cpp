@@ -5,7 +5,7 @@
 
 namespace app {
 
-void BuildLoadingScene(engine::Scene& scene) {
+game::LoadingScreen& BuildLoadingScene(engine::Scene& scene) {
     using namespace layout;
     GameObject& canvas = Canvas(scene, "LoadingCanvas", engine::UiLayer::SCREENS, false);
     GameObject& root = Element(scene, "LoadingScreen", canvas);
@@ -22,7 +22,9 @@ void BuildLoadingScene(engine::Scene& scene) {
     auto& fill = AddImage(bar, "panel", WHITE, false);
     fill.type = engine::ImageType::Filled;
     fill.SetFillAmount(0.0f);
-    root.AddComponent<game::LoadingScreen>().loading = &fill;
+    auto& screen = root.AddComponent<game::LoadingScreen>();
+    screen.loading = &fill;
+    return screen;
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "game/ui/screens/LoadingScreen.hpp"
 
+#include <string>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/Image.hpp"
@@ -11,6 +13,8 @@ void LoadingScreen::SetFill() const {
     if (engine::Image* image = loading.Get()) image->SetFillAmount(PublisherKit::initializedProgress());
 }
 
+bool LoadingScreen::Held() const { return held && held(); }
+
 void LoadingScreen::Start() {
     auto& routines = engine::Engine::Get().GetRoutines();
     routines.Stop(loadingRoutine);
@@ -19,7 +23,7 @@ void LoadingScreen::Start() {
         switch (step) {
             case Step::First:
                 SetFill();
-                if (PublisherKit::isInitialized())
+                if (PublisherKit::isInitialized() && !Held())
                     step = Step::Load;  // still one frame before the load
                 else
                     step = Step::Waiting;
@@ -27,12 +31,14 @@ void LoadingScreen::Start() {
             case Step::Waiting:
                 waited += dt;
                 SetFill();
-                if (PublisherKit::isInitialized()) {
+                if (PublisherKit::isInitialized() && !Held()) {
                     step = Step::Load;
                 } else if (waited >= maxWaitSeconds) {
-                    engine::Log::Warning("The publisher kit is not ready after " +
-                                         std::to_string(static_cast<int>(maxWaitSeconds)) +
-                                         " s; the game starts without it (no ads until it is)");
+                    const std::string after = std::to_string(static_cast<int>(maxWaitSeconds)) + " s";
+                    if (!PublisherKit::isInitialized())
+                        engine::Log::Warning("The publisher kit is not ready after " + after +
+                                             "; the game starts without it (no ads until it is)");
+                    if (Held()) engine::Log::Warning("The levels have not arrived after " + after + "; the game starts without them");
                     step = Step::Load;
                 }
                 return false;

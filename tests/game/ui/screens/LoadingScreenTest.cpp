@@ -85,4 +85,27 @@ TEST_F(LoadingScreenTest, AKitThatNeverGetsReadyHoldsTheGameForEightSecondsAtMos
     EXPECT_FALSE(PublisherKit::isRewardedAvailable("ad_rewarded_skiplevel")) << "no ads until the kit is ready";
 }
 
+// A page's levels arrive after its first frame: the game waits for them as for the kit, and
+// starts without them, with one line, after the same eight seconds.
+class LoadingScreenHeldTest : public LoadingScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoadingScreenHeldTest, LevelsOnTheirWayHoldTheGameUntilTheyArriveOrEightSecondsPass) {
+    const bool arrive = GetParam();
+    engine::LogCapture log;
+    bool held = true;
+    kit.StartKit();
+    engine.LoadScene("Loading");
+    engine.GetScene().FindRoot("LoadingCanvas")->FindChild("LoadingScreen")->GetComponent<LoadingScreen>()->held =
+        [&held] { return held; };
+    for (int i = 0; i < static_cast<int>(2.0f / FRAME); ++i) Frame();
+    ASSERT_TRUE(PublisherKit::isInitialized());
+    EXPECT_EQ(mainLoads, 0) << "the kit is ready, the levels are not";
+    if (arrive) held = false;
+    for (int i = 0; i < static_cast<int>((arrive ? 0.1f : 6.2f) / FRAME); ++i) Frame();
+    EXPECT_EQ(mainLoads, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), arrive ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ArriveOrNot, LoadingScreenHeldTest, ::testing::Bool());
+
 }  // namespace
