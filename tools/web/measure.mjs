@@ -158,7 +158,8 @@ async function stillScreen(folder, browser) {
       const tab = await context.newPage();
       const cdp = await context.newCDPSession(tab);
       // No ads: neither the skip offer nor the banner comes to move the screen.
-      await tab.goto(`${url}?ads=none&seed=3`);
+      // Level 3: the first-play hand moves on levels 1 and 2.
+      await tab.goto(`${url}?ads=none&seed=3&level=3`);
       await tab.waitForFunction(() => {
         const s = window.tumble && window.tumble.ready && window.tumble.state();
         return s && s.settled && s.ui.screen === 'Main' && !s.ui.inTransition && s.quiet !== false;

@@ -237,8 +237,17 @@ EM_JS(void, FetchPictureLevelsThenPlay, (const char* levels), {
 });
 // clang-format on
 
+void FetchFontPacks(const std::string& language);
+
+// What comes after the levels: the rest of the code (WebPreInit.js), the pictures, the font
+// packs and, for a language whose letters join, the shaper.
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_levels_arrived() {
-    if (running) running->LevelsArrived();
+    if (!running) return;
+    running->LevelsArrived();
+    EM_ASM({ Module['tumbleLoadDeferred'](); });
+    FetchPicturesInto(PICTURES_DIR, LEVELS_DIR);
+    FetchFontPacks(running->Language());
+    if (engine::LanguageNeedsShaping(running->Language())) engine::platform::LoadShaper();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_pictures_arrived() {
@@ -320,14 +329,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
             announced = true;
             EM_ASM({
                 if (window['tumble']) window['tumble']['shown']();
-                // The rest of the code (WebPreInit.js), before the pictures.
-                Module['tumbleLoadDeferred']();
             });
+            // The levels first, alone on the line: the game waits for them. The rest follows
+            // once they are in (tumble_levels_arrived).
             FetchLevelsInto(PICTURES_DIR, LEVELS_DIR);
-            FetchPicturesInto(PICTURES_DIR, LEVELS_DIR);
-            FetchFontPacks(app.Language());
-            // Joined letters need the shaper: fetched only for such a language, after the first frame.
-            if (engine::LanguageNeedsShaping(app.Language())) engine::platform::LoadShaper();
         }
         return true;
     };
