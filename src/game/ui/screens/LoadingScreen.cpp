@@ -13,7 +13,9 @@ void LoadingScreen::SetFill() const {
     if (engine::Image* image = loading.Get()) image->SetFillAmount(PublisherKit::initializedProgress());
 }
 
-bool LoadingScreen::Held() const { return held && held(); }
+bool LoadingScreen::Held() const {
+    return held && held();
+}
 
 void LoadingScreen::Start() {
     auto& routines = engine::Engine::Get().GetRoutines();
@@ -38,7 +40,9 @@ void LoadingScreen::Start() {
                     if (!PublisherKit::isInitialized())
                         engine::Log::Warning("The publisher kit is not ready after " + after +
                                              "; the game starts without it (no ads until it is)");
-                    if (Held()) engine::Log::Warning("The levels have not arrived after " + after + "; the game starts without them");
+                    if (Held())
+                        engine::Log::Warning("The levels have not arrived after " + after +
+                                             "; the game starts without them");
                     step = Step::Load;
                 }
                 return false;
