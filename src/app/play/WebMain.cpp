@@ -168,25 +168,11 @@ EM_JS(void, FetchPicturesInto, (const char* atlases, const char* levels), {
                  ["picture.pack", UTF8ToString(levels)]].filter(function(f) {
         return !FS.analyzePath(f[1] + "/" + f[0]).exists;
     });
-    var tries = 0;
     function offline() { var t = window['tumble']; if (t && t['keepOffline']) t['keepOffline'](); }
-    function fetchAll() {
-        Promise.all(files.map(function(f) {
-            return fetch(f[0]).then(function(r) {
-                if (!r.ok) throw new Error(f[0] + ": HTTP " + r.status);
-                return r.arrayBuffer();
-            });
-        })).then(function(bodies) {
-            bodies.forEach(function(body, i) { FS.writeFile(files[i][1] + "/" + files[i][0], new Uint8Array(body)); });
-            Module['tumbleAfterCode'](function() { Module['_tumble_pictures_arrived'](); });
-            offline();
-        }).catch(function(e) {
-            console.warn("tumbletile: the shop and gallery pictures could not be fetched (" + e + ")");
-            if (++tries < 5) setTimeout(fetchAll, 3000 * tries);
-            else offline();
-        });
-    }
-    fetchAll();
+    Module['tumbleFetchInto'](files, "the shop and gallery pictures", 5, 3000, function() {
+        Module['tumbleAfterCode'](function() { Module['_tumble_pictures_arrived'](); });
+        offline();
+    }, offline);
 });
 
 // The ordinary levels and the interface icons are not in the first download either: they are
@@ -203,23 +189,8 @@ EM_JS(void, FetchLevelsInto, (const char* atlases, const char* levels), {
         } catch (e) {
         }
     });
-    var tries = 0;
-    function fetchAll() {
-        Promise.all(files.map(function(f) {
-            return fetch(f[0]).then(function(r) {
-                if (!r.ok) throw new Error(f[0] + ": HTTP " + r.status);
-                return r.arrayBuffer();
-            });
-        })).then(function(bodies) {
-            bodies.forEach(function(body, i) { FS.writeFile(files[i][1] + "/" + files[i][0], new Uint8Array(body)); });
-            Module['_tumble_levels_arrived']();
-        }).catch(function(e) {
-            console.warn("tumbletile: the levels could not be fetched (" + e + ")");
-            if (++tries < 4) setTimeout(fetchAll, 1000 * tries);
-            else Module['_tumble_levels_arrived']();
-        });
-    }
-    fetchAll();
+    var arrived = function() { Module['_tumble_levels_arrived'](); };
+    Module['tumbleFetchInto'](files, "the levels", 4, 1000, arrived, arrived);
 });
 
 // When the first board is a picture level, its pack comes before the game starts; a pack that

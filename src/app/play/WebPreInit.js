@@ -81,3 +81,26 @@ Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
     }]);
   }
 })();
+
+// Fetches files into the data folders, each [name, folder], all or none: `arrived` once every
+// one is written; a failure is logged and tried again `tries` times in all, `pause` ms longer
+// each time, then `gaveUp` is called.
+Module['tumbleFetchInto'] = function (files, what, tries, pause, arrived, gaveUp) {
+  var tried = 0;
+  var fetchAll = function () {
+    Promise.all(files.map(function (f) {
+      return fetch(f[0]).then(function (r) {
+        if (!r.ok) throw new Error(f[0] + ': HTTP ' + r.status);
+        return r.arrayBuffer();
+      });
+    })).then(function (bodies) {
+      bodies.forEach(function (body, i) { FS.writeFile(files[i][1] + '/' + files[i][0], new Uint8Array(body)); });
+      arrived();
+    }).catch(function (e) {
+      console.warn('tumbletile: ' + what + ' could not be fetched (' + e + ')');
+      if (++tried < tries) setTimeout(fetchAll, pause * tried);
+      else gaveUp();
+    });
+  };
+  fetchAll();
+};
