@@ -98,6 +98,29 @@ struct ScreenBox {
     engine::Vec2 Centre() const { return (lo + hi) * 0.5f; }
 };
 
+// A perspective camera looking down on the board as the main scene's does, fitting its frame.
+struct FittingCamera {
+    engine::Engine engine;
+    struct Parts {
+        engine::GameObject& object;
+        engine::Camera& camera;
+        CameraResize& resize;
+    } parts;
+    FittingCamera() : parts(Make(engine)) {}
+
+private:
+    static Parts Make(engine::Engine& engine) {
+        auto& object = engine.GetScene().CreateObject("MainCamera");
+        object.SetPosition({0, 15, -9});
+        object.SetEulerAngles({58, 0, 0});
+        auto& camera = object.AddComponent<engine::Camera>();
+        auto& resize = object.AddComponent<CameraResize>();
+        resize.MainCamera = &camera;
+        resize.fitFrame = true;
+        return {object, camera, resize};
+    }
+};
+
 TEST(CameraResizeTest, APerspectiveCameraKeepsTheFrameFillingThePlayAreaOnEveryScreen) {
     struct Case {
         engine::Vec2 screen;
@@ -111,18 +134,12 @@ TEST(CameraResizeTest, APerspectiveCameraKeepsTheFrameFillingThePlayAreaOnEveryS
         {{360, 640}, {0, 80, 360, 500}, {-0.5f, 0, -1}, {0.5f, 2, 0}},
     };
     for (const Case& c : cases) {
-        engine::Engine engine;
-        auto& object = engine.GetScene().CreateObject("MainCamera");
-        object.SetPosition({0, 15, -9});
-        object.SetEulerAngles({58, 0, 0});
-        auto& camera = object.AddComponent<engine::Camera>();
-        auto& resize = object.AddComponent<CameraResize>();
-        resize.MainCamera = &camera;
-        resize.fitFrame = true;
+        FittingCamera rig;
+        auto& [object, camera, resize] = rig.parts;
         resize.frameMargin = 0.05f;
         resize.SetFrame(c.min, c.max);
         resize.SetScreen(c.screen, c.area);
-        engine.Step(1.0f / 60.0f);
+        rig.engine.Step(1.0f / 60.0f);
         const ScreenBox box(camera, c.min, c.max, c.screen);
         const float margin = 0.05f * std::min(c.area.w, c.area.h);
         const float left = box.lo.x - c.area.x, right = c.area.x + c.area.w - box.hi.x;
@@ -137,18 +154,12 @@ TEST(CameraResizeTest, APerspectiveCameraKeepsTheFrameFillingThePlayAreaOnEveryS
 }
 
 TEST(CameraResizeTest, TheFrameIsFittedAgainWhenTheScreenTheFrameOrTheCameraChanges) {
-    engine::Engine engine;
-    auto& object = engine.GetScene().CreateObject("MainCamera");
-    object.SetPosition({0, 15, -9});
-    object.SetEulerAngles({58, 0, 0});
-    auto& camera = object.AddComponent<engine::Camera>();
-    auto& resize = object.AddComponent<CameraResize>();
-    resize.MainCamera = &camera;
-    resize.fitFrame = true;
+    FittingCamera rig;
+    auto& [object, camera, resize] = rig.parts;
     const engine::Vec3 min{-3, 0, -4}, max{3, 2, 2};
     resize.SetFrame(min, max);
     resize.SetScreen({400, 800}, {0, 0, 400, 800});
-    engine.Step(1.0f / 60.0f);
+    rig.engine.Step(1.0f / 60.0f);
     auto inside = [&](engine::Vec2 screen) {
         const ScreenBox box(camera, min, max, screen);
         return box.lo.x >= -0.01f && box.lo.y >= -0.01f && box.hi.x <= screen.x + 0.01f && box.hi.y <= screen.y + 0.01f;
@@ -158,7 +169,7 @@ TEST(CameraResizeTest, TheFrameIsFittedAgainWhenTheScreenTheFrameOrTheCameraChan
     EXPECT_TRUE(inside({1600, 500}));
     const float wide = camera.fieldOfView;
     object.SetPosition({0, 25, -15});  // the camera table moved the camera: fitted on the next frame
-    engine.Step(1.0f / 60.0f);
+    rig.engine.Step(1.0f / 60.0f);
     EXPECT_TRUE(inside({1600, 500}));
     EXPECT_LT(camera.fieldOfView, wide);
     resize.SetFrame({-6, 0, -8}, {6, 2, 4});
@@ -170,28 +181,22 @@ TEST(CameraResizeTest, TheFrameIsFittedAgainWhenTheScreenTheFrameOrTheCameraChan
 // Another screen's free area on the same screen is glided to: part way after a few frames,
 // there (and still) once the glide is over; a new screen size snaps at once.
 TEST(CameraResizeTest, ANewPlayAreaIsGlidedToAndANewScreenSnaps) {
-    engine::Engine engine;
-    auto& object = engine.GetScene().CreateObject("MainCamera");
-    object.SetPosition({0, 15, -9});
-    object.SetEulerAngles({58, 0, 0});
-    auto& camera = object.AddComponent<engine::Camera>();
-    auto& resize = object.AddComponent<CameraResize>();
-    resize.MainCamera = &camera;
-    resize.fitFrame = true;
+    FittingCamera rig;
+    auto& [object, camera, resize] = rig.parts;
     const engine::Vec3 min{-3, 0, -4}, max{3, 2, 2};
     resize.SetFrame(min, max);
     const engine::Vec2 screen{400, 800};
     resize.SetScreen(screen, {0, 100, 400, 600});
-    engine.Step(1.0f / 60.0f);
+    rig.engine.Step(1.0f / 60.0f);
     const float centre = ScreenBox(camera, min, max, screen).Centre().y;
     EXPECT_NEAR(centre, 400.0f, 1.0f);
     resize.SetScreen(screen, {0, 0, 400, 400});  // the upper half: its middle is at 200
-    for (int i = 0; i < 6; ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < 6; ++i) rig.engine.Step(1.0f / 60.0f);
     const float halfway = ScreenBox(camera, min, max, screen).Centre().y;
     EXPECT_TRUE(resize.Gliding());
     EXPECT_LT(halfway, 395.0f);
     EXPECT_GT(halfway, 205.0f);
-    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) rig.engine.Step(1.0f / 60.0f);
     EXPECT_FALSE(resize.Gliding());
     EXPECT_NEAR(ScreenBox(camera, min, max, screen).Centre().y, 200.0f, 1.0f);
     resize.SetScreen({800, 400}, {0, 0, 800, 400});
@@ -213,20 +218,14 @@ TEST(CameraResizeTest, AFrameTooShallowForAWideScreenIsSeenFromHigherUp) {
         {{390, 844}, 80, false},  // portrait: the width is the limit already
     };
     for (const Case& c : cases) {
-        engine::Engine engine;
-        auto& object = engine.GetScene().CreateObject("MainCamera");
-        object.SetPosition({0, 15, -9});
-        object.SetEulerAngles({58, 0, 0});
-        auto& camera = object.AddComponent<engine::Camera>();
-        auto& resize = object.AddComponent<CameraResize>();
-        resize.MainCamera = &camera;
-        resize.fitFrame = true;
+        FittingCamera rig;
+        auto& [object, camera, resize] = rig.parts;
         resize.maxElevation = c.maxElevation;
         resize.SetFrame(min, max);
         const engine::Rect area{0, 40, c.screen.x, c.screen.y - 80};
         resize.SetScreen(c.screen, area);
-        engine.Step(1.0f / 60.0f);
-        engine.Step(1.0f / 60.0f);  // its own move is not taken for somebody else's
+        rig.engine.Step(1.0f / 60.0f);
+        rig.engine.Step(1.0f / 60.0f);  // its own move is not taken for somebody else's
         const engine::Vec3 at = object.Position() - centre, start = engine::Vec3(0, 15, -9) - centre;
         const float elevation = glm::degrees(std::atan2(at.y, -at.z));
         EXPECT_NEAR(glm::length(at), glm::length(start), 1e-3f) << "the same distance from the frame";
