@@ -195,14 +195,19 @@ TEST(DesktopPlayTest, TheSoakModePlaysLevelsAndWritesItsMemoryCurve) {
         RunGame(dir, "--gdpr=never --ad-seconds 1 --soak 25 --soak-curve '" + curve.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output << "\nsee " << (dir / "log.txt");
     std::istringstream lines(ReadText(curve));
-    std::string line, last;
-    int samples = -1;  // the header
+    std::string line, header, last;
+    std::getline(lines, header);
+    EXPECT_EQ(header, "seconds,rssMB,level,triangles");
+    int samples = 0;
     while (std::getline(lines, line)) ++samples, last = line;
     EXPECT_GE(samples, 3) << ReadText(curve);
-    const auto rss = std::stod(last.substr(last.find(',') + 1));
-    const int level = std::stoi(last.substr(last.rfind(',') + 1));
+    double seconds = 0, rss = 0;
+    int level = 0;
+    long triangles = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "%lf,%lf,%d,%ld", &seconds, &rss, &level, &triangles), 4) << last;
     EXPECT_GT(rss, 10.0) << last;
     EXPECT_GE(level, 3) << "the soak won no levels: " << last << "\nsee " << (dir / "log.txt");
+    EXPECT_GT(triangles, 0) << "the busiest frame drew nothing: " << last;
 }
 
 // The kit's consent dialog comes up over the board when consent applies, dimming the

@@ -317,6 +317,8 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     }
     kit_->Update(frame.dt);
     if (first) StartMarks::Mark("kit update");
+    // Read while the loading screen waits on the kit's stages, "Main" is built without it.
+    if (frames_ >= 2 && options_.deferUntilShown && !content_ && (levelsArrived_ || !options_.levelsArrive)) Content();
     WatchKit();
     engine_->Step(frame.dt);
     PlaceChest(engine_->GetScene(), screen);

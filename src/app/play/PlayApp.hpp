@@ -57,7 +57,8 @@ struct PlayOptions {
     bool levelsArrive = false;
     // What the first frame does not need waits until after it (a page, where nothing runs
     // beside the start): the kit's configuration is read and its stages begin on the second
-    // frame, the levels and sounds are read when the "Main" scene is first built. Otherwise
+    // frame, the levels and sounds are read on the first frame after they are in (while the
+    // loading screen still waits for the kit), or else when "Main" is first built. Otherwise
     // both are done while preparing.
     bool deferUntilShown = false;
     // The player's screen takes touches (a phone's page): the first-play hint says to swipe
@@ -108,6 +109,7 @@ public:
     // English, which the baked glyphs draw, until it arrives after all (FontPackArrived).
     void FontPackMissing(const std::string& name, bool last);
     int DrawCalls() const { return renderer_.DrawCallsThisFrame(); }
+    long Triangles() const { return renderer_.TrianglesThisFrame(); }
     // True when a new swipe would be taken and no roll is turning.
     bool IsSettled() const;
     // True once the player can act: the board takes a swipe now, or a won level's screen (a

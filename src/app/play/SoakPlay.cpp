@@ -1,5 +1,6 @@
 #include "app/play/SoakPlay.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ SoakPlay::SoakPlay(double seconds, std::string curveFile, float speed)
         if (!curve_)
             engine::Log::Errorf("{}: cannot write the memory curve", curveFile_);
         else
-            std::fprintf(curve_, "seconds,rssMB,level\n");
+            std::fprintf(curve_, "seconds,rssMB,level,triangles\n");
     }
 }
 
@@ -68,12 +69,13 @@ SoakPlay::~SoakPlay() {
 
 void SoakPlay::Sample(double seconds, int level) {
     const double rss = engine::platform::ResidentMegabytes();
-    engine::Log::Infof("soak: {:.0f} s, {:.1f} MB, level {}, {} levels won, {} claims", seconds, rss, level, levelsWon_,
-                       claims_);
+    engine::Log::Infof("soak: {:.0f} s, {:.1f} MB, level {}, {} levels won, {} claims, busiest frame {} triangles",
+                       seconds, rss, level, levelsWon_, claims_, mostTriangles_);
     if (curve_) {
-        std::fprintf(curve_, "%.0f,%.1f,%d\n", seconds, rss, level);
+        std::fprintf(curve_, "%.0f,%.1f,%d,%ld\n", seconds, rss, level, mostTriangles_);
         std::fflush(curve_);
     }
+    mostTriangles_ = 0;
 }
 
 bool SoakPlay::AfterFrame(PlayApp& game) {
@@ -81,6 +83,7 @@ bool SoakPlay::AfterFrame(PlayApp& game) {
     const double now = std::chrono::duration<double>(Clock::now() - start_).count();
     auto* flow = game::ChunkManager::Instance();
     const int level = flow ? flow->CurrentPlayerLevel() : 0;
+    mostTriangles_ = std::max(mostTriangles_, game.Triangles());
     if (now >= nextSample_) {
         Sample(now, level);
         nextSample_ += 10.0;

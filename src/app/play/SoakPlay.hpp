@@ -46,6 +46,7 @@ private:
     bool pressed_ = false;
     float pressX_ = 0, pressY_ = 0;
     int level_ = 0, levelsWon_ = 0, claims_ = 0;
+    long mostTriangles_ = 0;  // the busiest frame's since the last sample
     double levelSince_ = 0;
     engine::ObjectId board_{};
     std::unique_ptr<game::HintPlanner> planner_;

@@ -22,7 +22,10 @@ MeshLibrary MeshLibrary::Standard() {
     lib.Add("sponge", meshes::RoundedBox({0.96f, 0.96f, 1.96f}, 0.24f, 4));
     for (const auto& skin : meshes::SpongeSkinMakers()) lib.AddOnDemand(std::string(skin.name), skin.make);
     lib.Add("shadow", meshes::FloorQuad({1.0f, 1.0f}), true);
-    lib.Add("particle", meshes::RoundedBox({0.16f, 0.16f, 0.16f}, 0.04f, 1));
+    // Confetti is a few pixels across and hundreds fly at once: a plain box (12 triangles, a
+    // rounded one has 108) looks the same and keeps a busy frame's triangles (and a software
+    // driver's memory for them) down.
+    lib.Add("particle", meshes::Box({0.16f, 0.16f, 0.16f}));
     lib.Add("face_eye", meshes::RoundedBox({0.13f, 0.05f, 0.2f}, 0.025f, 2));
     lib.Add("face_mouth", meshes::RoundedBox({0.3f, 0.05f, 0.08f}, 0.025f, 2));
     // The reward chest: a body standing on y = 0, a lid hinged on its back top edge (the

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/RecentList.hpp"
 #include "engine/io/FileStore.hpp"
 #include "engine/io/JsonFields.hpp"
 #include "game/publisher/AnalyticsDelivery.hpp"
@@ -38,7 +39,7 @@ void KitAnalytics::trackEvent(const std::string& name, std::vector<AnalyticsValu
         {"currency1", 0},
         {"currency2", 0},
     });
-    sent_.push_back(name);
+    engine::PushRecent(sent_, std::string(name), KEPT_NAMES);
     if (!file_.empty()) Append(line);
     if (delivery_) delivery_->Add(line);
 }

@@ -35,8 +35,9 @@ public:
 
     void trackEvent(const std::string& name, std::vector<AnalyticsValue> values = {});
 
-    // Names of the events delivered in this run, in order.
+    // Names of the events delivered in this run, in order (at least the newest thousand).
     const std::vector<std::string>& sentEvents() const { return sent_; }
+    static constexpr std::size_t KEPT_NAMES = 1000;
     const std::filesystem::path& file() const { return file_; }
 
 private:

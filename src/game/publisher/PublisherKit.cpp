@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/RecentList.hpp"
 #include "game/publisher/AdsManager.hpp"
 #include "game/publisher/AnalyticsDelivery.hpp"
 #include "game/publisher/ConsentDialog.hpp"
@@ -102,6 +103,9 @@ struct KitCore {
     bool loggedHold = false;
     bool textsInEnglish = false;
 };
+
+// How many of the newest level events are kept (a long run asks for thousands).
+constexpr std::size_t TRACKED_KEPT = 1000;
 
 struct KitState {
     PublisherGameConfig gameConfig;
@@ -206,7 +210,7 @@ void Check(KitCore& k, double dt) {
 void Track(const char* name, int level, const std::string& suffix, std::vector<AnalyticsValue> values) {
     auto& s = State();
     s.level = level;
-    s.tracked.push_back(std::string(name) + ":" + std::to_string(level) + suffix);
+    engine::PushRecent(s.tracked, std::string(name) + ":" + std::to_string(level) + suffix, TRACKED_KEPT);
     if (s.core) {
         s.core->analytics.setLevel(level);
         s.core->analytics.trackEvent(name, std::move(values));

@@ -104,7 +104,8 @@ public:
     static const AnalyticsQueue& analyticsQueue();
     // Names of the analytics events delivered in this run.
     static const std::vector<std::string>& sentEvents();
-    // Every level event asked for since the last reset, as "level_started:3" lines.
+    // The level events asked for since the last reset, as "level_started:3" lines (at least
+    // the newest thousand).
     static const std::vector<std::string>& trackedEvents();
     // Ends the kit and lets go of the host (before the host's clock and networks go away).
     static void shutdown();

@@ -133,6 +133,22 @@ TEST_F(PublisherKitTest, StagesMoveForwardWithTheirProgressAndNoServiceGoesStrai
     EXPECT_EQ(Count("language"), 1);
 }
 
+// A long run asks for thousands of level events: the records of them keep the newest only.
+TEST_F(PublisherKitTest, ALongRunKeepsTheNewestEventsOnly) {
+    PublisherKitApp::Start(Host());
+    Step(0.5);
+    ASSERT_TRUE(PublisherKit::isInitialized());
+    for (int level = 1; level <= 10000; ++level) PublisherKit::trackLevelStarted(level);
+    const auto& tracked = PublisherKit::trackedEvents();
+    EXPECT_LE(tracked.size(), 2000u);
+    EXPECT_GE(tracked.size(), 1000u);
+    EXPECT_EQ(tracked.back(), "level_started:10000");
+    EXPECT_EQ(tracked[tracked.size() - 1000], "level_started:9001") << "in order, none lost among the newest";
+    const auto& sent = PublisherKit::sentEvents();
+    EXPECT_LE(sent.size(), 2000u);
+    EXPECT_EQ(sent.back(), "level_started");
+}
+
 TEST_F(PublisherKitTest, ConfigurationStageWaitsForTheFetch) {
     KitHost host = Host();
     host.settings.configServiceBaseUrl = "https://cfg.example/";

@@ -422,6 +422,7 @@ bool GlesRenderer::EnsureTarget(int width, int height) {
 
 void GlesRenderer::BeginFrame(int width, int height, const glm::vec4& clear) {
     drawCalls_ = 0;
+    triangles_ = 0;
     if (++framesSinceSweep_ >= 120) {
         framesSinceSweep_ = 0;
         FreeUnusedTextures();
@@ -480,6 +481,7 @@ void GlesRenderer::DrawQueue(const RenderQueue& queue, const glm::mat4& viewProj
                                   Offset(base + offsetof(MeshInstance, colors) + sizeof(glm::vec4) * c));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
         ++drawCalls_;
+        triangles_ += static_cast<long>(m.indexCount / 3) * static_cast<long>(b.count);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -517,6 +519,7 @@ void GlesRenderer::DrawSprites(const SpriteBatch& batch, int width, int height) 
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        Offset(c.firstIndex * sizeof(std::uint32_t)));
         ++drawCalls_;
+        triangles_ += static_cast<long>(c.indexCount / 3);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

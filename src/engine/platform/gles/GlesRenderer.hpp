@@ -55,6 +55,8 @@ public:
     void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
 
     int DrawCallsThisFrame() const { return drawCalls_; }
+    // Triangles sent to the GPU in the frame (a software driver's memory grows with them).
+    long TrianglesThisFrame() const { return triangles_; }
     std::size_t TextureCount() const { return textures_.size(); }
 
 private:
@@ -94,6 +96,7 @@ private:
     int mostSamples_ = 0, windowAlphaBits_ = 0;  // asked once, at Init
     long framesBegun_ = 0;
     int drawCalls_ = 0;
+    long triangles_ = 0;
     int uViewProj_ = -1, uLightDir_ = -1, uSky_ = -1, uGround_ = -1, uDiffuse_ = -1, uBlob_ = -1;
     int uMeshCentre_ = -1, uMeshHalf_ = -1;
     int uScreen_ = -1, uAtlas_ = -1;
