@@ -81,6 +81,22 @@ TEST_F(BoardScene, TenByTenBoardTakesFewBatches) {
     EXPECT_EQ(shadows, 1);
 }
 
+// A board appearing plays every tile's paint burst at once, the busiest frame a level has:
+// its triangles are what a software GL driver keeps per frame (and what a phone's GPU sets
+// up), so they stay within a budget. Rounded confetti pieces made this frame 121,000.
+TEST_F(BoardScene, EveryBurstFlyingAtOnceStaysWithinTheTriangleBudget) {
+    Frame();
+    long triangles = 0, particles = 0;
+    for (const auto& b : queue.Batches()) {
+        if (b.mesh < 0) continue;
+        const MeshData& mesh = library.Build(b.mesh);
+        triangles += static_cast<long>(mesh.indices.size() / 3) * b.count;
+        if (b.mesh == library.Find("particle")) particles = b.count;
+    }
+    EXPECT_GE(particles, 500) << "the fixture is meant to fill the screen with confetti";
+    EXPECT_LE(triangles, 30000) << particles << " pieces of confetti";
+}
+
 TEST_F(BoardScene, SteadyFramesDoNotAllocate) {
     // The interface is part of the scene: a canvas with a label over the board.
     GameObject& canvasObject = engine.GetScene().CreateObject("Canvas");
