@@ -1,6 +1,7 @@
 // Browser test of drawing on demand: a main screen left alone stops drawing (at most 5
 // frames in 5 s once it is quiet), a swipe then rolls the block and is drawn, and the game's
 // timers run on while nothing is drawn: the skip offer pops 10 s after the level started.
+// First, a first visit's start fetches the second part of the code only after its first frame.
 //   node tests/e2e/web_quiet.mjs DIST_DIR
 import { join, resolve } from 'node:path';
 import { fail, launch, openGame, phoneContext, requireBundle, root, startServer } from './harness.mjs';
@@ -21,6 +22,17 @@ const playFor = (game, seconds, from) =>
   game.until((end) => window.tumble.state().playSeconds >= end, from + seconds, 60000);
 
 try {
+  // A first visit's start runs only the first part of the code: the second part is asked for
+  // after the first frame. A change to what the start runs that is not recorded in
+  // tools/web/first-frame.txt makes the page fetch it early (and wait for it) instead.
+  const first = await phoneContext(browser, 390, 844, 1);
+  const visit = await openGame(first, url);
+  const early = await visit.page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((r) => r.startTime < window.tumble.shownAt).map((r) => new URL(r.name).pathname.replace(/^\//, '')));
+  if (early.includes('tumble.deferred.wasm'))
+    fail('the start called code of the second part before its first frame: record it with node tools/web/first-frame.mjs');
+  await first.close();
+
   // No ads: neither the skip offer nor the banner comes to move the screen.
   const context = await phoneContext(browser, 390, 844, 1);
   const still = await openGame(context, `${url}?level=3&ads=none&seed=3`);
