@@ -7,10 +7,11 @@
 // Run it after a change that moves what the start runs; `./tumble bench` tells how many of
 // the first frame's functions a build had to fetch late.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launch, phoneContext, requireBundle, root, startServer } from '../../tests/e2e/harness.mjs';
+import { WASM_SPLIT, WASM_SPLIT_FEATURES, readSymbolMap } from './wasm-code.mjs';
 
 const [distArg, binArg] = process.argv.slice(2);
 const dist = resolve(distArg ?? join(root, 'build/web/dist'));
@@ -52,19 +53,14 @@ try {
     server.kill();
   }
   const merged = join(folder, 'profile.data');
-  execFileSync('wasm-split', ['--merge-profiles', ...profiles, '-o', merged]);
+  execFileSync(WASM_SPLIT, ['--merge-profiles', ...profiles, '-o', merged]);
   // wasm-split names the functions it keeps by their index, which the symbol map names.
-  const split = spawnSync('wasm-split', [join(bin, 'tumble.wasm.orig'), '--enable-mutable-globals',
-    '--enable-sign-ext', '--enable-bulk-memory', '--enable-nontrapping-float-to-int', `--profile=${merged}`,
+  const split = spawnSync(WASM_SPLIT, [join(bin, 'tumble.wasm.orig'), ...WASM_SPLIT_FEATURES, `--profile=${merged}`,
     '-o1', join(folder, 'p.wasm'), '-o2', join(folder, 'd.wasm'), '-v'], { encoding: 'utf8' });
   if (split.status !== 0) throw new Error(`wasm-split failed: ${split.stderr}`);
   const told = split.stdout + split.stderr;
   const kept = /Keeping functions: ([^\n]*)/.exec(told)?.[1].split(', ').map(Number) ?? [];
-  const names = new Map();
-  for (const line of readFileSync(join(bin, 'tumble.js.symbols'), 'utf8').split('\n')) {
-    const at = line.indexOf(':');
-    if (at > 0) names.set(Number(line.slice(0, at)), line.slice(at + 1));
-  }
+  const names = new Map(readSymbolMap(join(bin, 'tumble.js.symbols')));
   const list = [...new Set(kept.map((i) => names.get(i)).filter(Boolean))].sort();
   const out = join(root, 'tools/web/first-frame.txt');
   writeFileSync(out, '# The functions the page runs up to its first interactive frame, kept in tumble.wasm\n'

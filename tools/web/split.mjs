@@ -9,6 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { WASM_SPLIT, WASM_SPLIT_FEATURES, readSymbolMap } from './wasm-code.mjs';
 
 const [whole, symbols, listFile, primary, deferred] = process.argv.slice(2);
 if (!deferred) {
@@ -16,20 +17,12 @@ if (!deferred) {
   process.exit(2);
 }
 
-// The link's symbol map names each function by its index (imports first): "index:name".
-function readSymbols(text) {
-  const byName = new Map();
-  for (const line of text.split('\n')) {
-    const at = line.indexOf(':');
-    if (at <= 0) continue;
-    const name = line.slice(at + 1);
-    if (!byName.has(name)) byName.set(name, []);
-    byName.get(name).push(Number(line.slice(0, at)));
-  }
-  return byName;
+// A name can stand for several functions (copies the link kept apart): each is kept.
+const byName = new Map();
+for (const [index, name] of readSymbolMap(symbols)) {
+  if (!byName.has(name)) byName.set(name, []);
+  byName.get(name).push(index);
 }
-
-const byName = readSymbols(readFileSync(symbols, 'utf8'));
 const wanted = readFileSync(listFile, 'utf8').split('\n').filter((l) => l && !l.startsWith('#'));
 const keep = [];
 let missing = 0;
@@ -43,8 +36,7 @@ const folder = mkdtempSync(join(tmpdir(), 'tumble-split-'));
 try {
   const keepFile = join(folder, 'keep.txt');
   writeFileSync(keepFile, keep.join('\n') + '\n');
-  execFileSync(process.env.WASM_SPLIT || 'wasm-split', [whole, '--enable-mutable-globals', '--enable-sign-ext', '--enable-bulk-memory',
-    '--enable-nontrapping-float-to-int', '--export-prefix=%', `--keep-funcs=@${keepFile}`,
+  execFileSync(WASM_SPLIT, [whole, ...WASM_SPLIT_FEATURES, '--export-prefix=%', `--keep-funcs=@${keepFile}`,
     '-o1', primary, '-o2', deferred], { stdio: ['ignore', 'ignore', 'inherit'] });
 } finally {
   rmSync(folder, { recursive: true, force: true });

@@ -9,6 +9,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { root } from '../../tests/e2e/harness.mjs';
+import { readSymbolMap } from './wasm-code.mjs';
 
 const [wasmPath, symbolsPath] = process.argv.slice(2);
 if (!wasmPath || !symbolsPath) {
@@ -16,11 +17,7 @@ if (!wasmPath || !symbolsPath) {
   process.exit(2);
 }
 const wasm = readFileSync(wasmPath);
-const names = new Map();
-for (const line of readFileSync(symbolsPath, 'utf8').split('\n')) {
-  const at = line.indexOf(':');
-  if (at > 0) names.set(Number(line.slice(0, at)), line.slice(at + 1));
-}
+const names = new Map(readSymbolMap(symbolsPath));
 
 let pos = 8;  // past the magic and the version
 const leb = () => {
