@@ -135,7 +135,7 @@ void PlayApp::Prepare() {
     // The start-up scene shows the kit's progress, then loads "Main" itself.
     engine_->RegisterScene("Loading", [this](Scene& scene) {
         game::LoadingScreen& loading = BuildLoadingScene(scene);
-        if (options_.levelsArrive) loading.held = [this] { return !levelsArrived_; };
+        loading.held = [this] { return !LevelsIn(); };
     });
     engine_->RegisterScene("Main", [this](Scene& scene) { BuildMainScene(scene, Content()); });
     StartMarks::Mark("prepared");
@@ -318,7 +318,7 @@ bool PlayApp::OnFrame(const platform::FrameInfo& frame) {
     kit_->Update(frame.dt);
     if (first) StartMarks::Mark("kit update");
     // Read while the loading screen waits on the kit's stages, "Main" is built without it.
-    if (frames_ >= 2 && options_.deferUntilShown && !content_ && (levelsArrived_ || !options_.levelsArrive)) Content();
+    if (frames_ >= 2 && options_.deferUntilShown && !content_ && LevelsIn()) Content();
     WatchKit();
     engine_->Step(frame.dt);
     PlaceChest(engine_->GetScene(), screen);

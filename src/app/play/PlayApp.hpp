@@ -174,6 +174,8 @@ private:
     int width_ = 0, height_ = 0;
     bool pictureShown_ = false;
     bool levelsArrived_ = false;
+    // The ordinary levels are in the data folder (from the start unless they arrive later).
+    bool LevelsIn() const { return levelsArrived_ || !options_.levelsArrive; }
     std::vector<std::string> packsMissing_;
     bool picturesLoaded_ = true;
     std::shared_ptr<engine::SpriteAtlas> closedAtlas_, spongesAtlas_;

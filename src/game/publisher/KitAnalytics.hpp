@@ -37,6 +37,7 @@ public:
 
     // Names of the events delivered in this run, in order (at least the newest thousand).
     const std::vector<std::string>& sentEvents() const { return sent_; }
+    // How many of the newest event names the kit's records keep (a long run sends thousands).
     static constexpr std::size_t KEPT_NAMES = 1000;
     const std::filesystem::path& file() const { return file_; }
 

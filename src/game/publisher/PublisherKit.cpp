@@ -104,9 +104,6 @@ struct KitCore {
     bool textsInEnglish = false;
 };
 
-// How many of the newest level events are kept (a long run asks for thousands).
-constexpr std::size_t TRACKED_KEPT = 1000;
-
 struct KitState {
     PublisherGameConfig gameConfig;
     int level = 0;
@@ -210,7 +207,7 @@ void Check(KitCore& k, double dt) {
 void Track(const char* name, int level, const std::string& suffix, std::vector<AnalyticsValue> values) {
     auto& s = State();
     s.level = level;
-    engine::PushRecent(s.tracked, std::string(name) + ":" + std::to_string(level) + suffix, TRACKED_KEPT);
+    engine::PushRecent(s.tracked, std::string(name) + ":" + std::to_string(level) + suffix, KitAnalytics::KEPT_NAMES);
     if (s.core) {
         s.core->analytics.setLevel(level);
         s.core->analytics.trackEvent(name, std::move(values));
