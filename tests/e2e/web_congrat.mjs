@@ -104,8 +104,13 @@ async function plain() {
 async function fiveFold(mode, factor, screenshot) {
   const run = await open(`?level=4&seed=5&ads=${mode}&ad-seconds=1&config-url=${configUrl}`, { pictures: screenshot });
   const { game } = run;
-  // The kit loads its first video before the win.
+  // The kit loads its first video before the win: the demo network takes a second of game
+  // time once the kit is done, which a quick win on a quiet machine came before (the
+  // five-fold offer then falls back to the plain claim).
   await game.until(() => window.tumble.state().kitDoneMs >= 0, null, 15000);
+  const played = (await game.state()).playSeconds;
+  if (!(await game.until((t) => window.tumble.state().playSeconds >= t + 2, played, 30000)))
+    fail(`${mode}: the game's clock did not reach 2 s of play after the kit was done`);
   // No banner is shown in the first 10 s of play, and one asked for sooner waits for the next
   // screen that asks: the screenshot's win comes after them (counted in game time, which a
   // slowly drawn page makes longer on the wall clock).
