@@ -141,6 +141,13 @@ unsigned char* CubicSdf(const stbtt_fontinfo& font, float scale, int glyph, int 
 GlyphCache::GlyphCache(Options options) : options_(options), generation_(NextGeneration()) {
     options_.width = std::max(options_.width, 1);
     options_.height = std::max(options_.height, 1);
+    queue_.reserve(256);
+}
+
+// The page is made with its first glyph: a player whose texts the baked atlas covers never
+// pays for it (4 MB to clear and send at the start).
+Texture& GlyphCache::Page() {
+    if (image_) return *image_;
     Bitmap blank;
     blank.width = options_.width;
     blank.height = options_.height;
@@ -152,7 +159,7 @@ GlyphCache::GlyphCache(Options options) : options_(options), generation_(NextGen
     for (std::size_t done = sizeof clear; done < blank.rgba.size(); done *= 2)
         std::memcpy(blank.rgba.data() + done, blank.rgba.data(), std::min(done, blank.rgba.size() - done));
     image_ = Texture::Make(std::move(blank), TextureFilter::Linear);
-    queue_.reserve(256);
+    return *image_;
 }
 
 GlyphCache::~GlyphCache() {
@@ -311,7 +318,8 @@ void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
         }
         return;
     }
-    Bitmap& px = image_->EditPixels();
+    Texture& page = Page();
+    Bitmap& px = page.EditPixels();
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
             px.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(px.width) +
@@ -320,7 +328,7 @@ void GlyphCache::Make(std::uint64_t key, CachedGlyph& g) {
                     3] =
                 sdf[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)];
     std::free(sdf);  // stb_truetype's own comes from malloc too
-    image_->MarkRegion({x, y, w, h});
+    page.MarkRegion({x, y, w, h});
     const float W = static_cast<float>(options_.width), H = static_cast<float>(options_.height);
     g.glyph.w = static_cast<float>(w);
     g.glyph.h = static_cast<float>(h);

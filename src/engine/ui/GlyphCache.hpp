@@ -98,14 +98,16 @@ public:
     std::size_t Pending() const { return queue_.size() - queueHead_; }
     std::size_t GlyphCount() const { return glyphs_.size(); }
 
+    // None until the first glyph is made.
     const Texture* Image() const { return image_.get(); }
     // Bytes the atlas holds in memory (the GPU keeps one more copy of the same size).
-    std::size_t MemoryBytes() const { return image_->Pixels().rgba.size(); }
+    std::size_t MemoryBytes() const { return image_ ? image_->Pixels().rgba.size() : 0; }
 
 private:
     struct Font;
     bool Ready(Font& f);
     bool Place(int w, int h, int& x, int& y);
+    Texture& Page();
     void Make(std::uint64_t key, CachedGlyph& g);
 
     Options options_;

@@ -404,7 +404,6 @@ void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const 
     float pen = 0;
     char32_t previous = 0;
     const Texture* before = batch.CurrentTexture();
-    const Texture* runTime = atlas.Glyphs() ? atlas.Glyphs()->Image() : nullptr;
     auto place = [&](const Resolved& r) {
         // A run-time glyph draws once the cache has made it; one refused since it was laid
         // out is a box until the text is laid out again.
@@ -412,7 +411,7 @@ void DrawText(const UiAtlas& atlas, std::string_view s, const Rect& rect, const 
         if (r.box || (r.cached && r.cached->refused)) {
             DrawBox(atlas, pen, baseline, k, style.color, batch);
         } else if (g && g->w > 0 && g->h > 0) {
-            batch.SetTexture(r.cached ? runTime : before);
+            batch.SetTexture(r.cached ? atlas.Glyphs()->Image() : before);
             batch.AddQuad({pen + (g->xoff + r.dx) * k, baseline + (g->yoff + r.dy) * k, g->w * k, g->h * k}, g->uv,
                           style.color, true);
         }

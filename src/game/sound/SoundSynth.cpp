@@ -29,15 +29,25 @@ Samples Silence(float seconds) {
     return Samples(static_cast<std::size_t>(seconds * RATE), 0.0f);
 }
 
-// A plucked, bell-ish note: a sine with a soft overtone and an exponential decay.
+// A plucked, bell-ish note: a sine with a soft overtone and an exponential decay. The sine
+// turns as a rotating phasor and the decay as a running product (no sine or exponential per
+// sample: the clips are made while the page starts); the overtones come from the sine and
+// cosine of the fundamental.
 void Note(Samples& s, float at, float freq, float length, float gain, float decay) {
     const auto start = static_cast<std::size_t>(at * RATE);
     const auto n = static_cast<std::size_t>(length * RATE);
+    const double step = 2.0 * std::numbers::pi * freq / RATE;
+    const double turnC = std::cos(step), turnS = std::sin(step);
+    const double fall = std::exp(-static_cast<double>(decay) / RATE);
+    double c = 1.0, sn = 0.0, env = 1.0;
     for (std::size_t i = 0; i < n && start + i < s.size(); ++i) {
-        const float t = static_cast<float>(i) / RATE;
-        const float env = std::min(t / 0.004f, 1.0f) * std::exp(-t * decay);
-        const float w = 2.0f * std::numbers::pi_v<float> * freq * t;
-        s[start + i] += gain * env * (std::sin(w) + 0.3f * std::sin(2.0f * w) + 0.1f * std::sin(3.0f * w));
+        const double t = static_cast<double>(i) / RATE;
+        const double wave = sn + 0.3 * (2.0 * sn * c) + 0.1 * (sn * (3.0 - 4.0 * sn * sn));
+        s[start + i] += static_cast<float>(gain * std::min(t / 0.004, 1.0) * env * wave);
+        const double nc = c * turnC - sn * turnS;
+        sn = sn * turnC + c * turnS;
+        c = nc;
+        env *= fall;
     }
 }
 

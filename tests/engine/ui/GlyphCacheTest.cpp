@@ -53,15 +53,35 @@ std::size_t QuadsFrom(const SpriteBatch& batch, const Texture* texture) {
     return n;
 }
 
-// A fresh atlas is white and fully transparent to its last byte, whatever its size (it is
-// filled by doubling copies, so sizes off a power of two are the ones that could go wrong).
-TEST(GlyphCacheTest, AFreshAtlasIsClearEverywhere) {
-    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{37, 11}, std::pair{1024, 1024}}) {
-        GlyphCache cache(GlyphCache::Options{w, h});
-        const auto& rgba = cache.Image()->Pixels().rgba;
-        ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w * h * 4));
+// A fresh cache holds no page (a player whose texts the baked atlas covers never pays for
+// one); the page its first glyph makes is white and fully transparent to its last byte
+// outside that glyph, whatever its size (it is filled by doubling copies, so sizes off a
+// power of two are the ones that could go wrong).
+TEST(GlyphCacheTest, ThePageComesWithTheFirstGlyphAndIsClearElsewhere) {
+    for (const auto& [w, h] : {std::pair{53, 45}, std::pair{64, 64}, std::pair{1024, 1024}}) {
+        GlyphCache::Options options = Small(w);
+        options.height = h;
+        GlyphCache cache(options);
+        cache.AddFontFile(DISPLAY_FONT);
+        EXPECT_EQ(cache.Image(), nullptr);
+        EXPECT_EQ(cache.MemoryBytes(), 0u);
+        const GlyphCache::Face f = cache.Lookup(U'П');
+        cache.Request(f.font, f.glyph);
+        ASSERT_EQ(cache.Pump(1, 1e9), 1);
+        ASSERT_NE(cache.Image(), nullptr);
+        Texture::Region r;
+        ASSERT_TRUE(cache.Image()->RegionsSince(0, r));
+        const Bitmap& px = cache.Image()->Pixels();
+        ASSERT_EQ(px.rgba.size(), static_cast<std::size_t>(w * h * 4));
+        EXPECT_EQ(cache.MemoryBytes(), px.rgba.size());
         std::size_t wrong = 0;
-        for (std::size_t i = 0; i < rgba.size(); ++i) wrong += rgba[i] != (i % 4 == 3 ? 0 : 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) continue;
+                const std::size_t at =
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                for (std::size_t c = 0; c < 4; ++c) wrong += px.rgba[at + c] != (c == 3 ? 0 : 255);
+            }
         EXPECT_EQ(wrong, 0u) << w << "x" << h;
     }
 }
@@ -119,8 +139,8 @@ TEST(GlyphCacheTest, TextShowsCachedGlyphsAFrameLaterWithoutMoving) {
 
     SpriteBatch before;
     DrawText(atlas, "AЖA", rect, style, before);
-    EXPECT_EQ(QuadsFrom(before, nullptr), 2u);  // the baked "A"s; "Ж" waits
-    EXPECT_EQ(QuadsFrom(before, cache.Image()), 0u);
+    EXPECT_EQ(before.Vertices().size(), 8u);  // the baked "A"s; "Ж" waits
+    EXPECT_EQ(cache.Image(), nullptr);        // nor a page for it yet
     const float widthBefore = MeasureText(atlas, "AЖA", 20).x;
     EXPECT_GT(widthBefore, 20.0f);
 
