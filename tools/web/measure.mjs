@@ -82,11 +82,12 @@ if (packed.length > 0) {
 // With `phone`, the load runs as Chromium's own device emulation does it: the CPU 4 times
 // slower, 10 Mbit/s down and up, 40 ms round trips.
 const firstAsked = new Set();
-async function readyTimes(folder, browser, phone = false) {
+async function readyTimes(folder, browser, phone = false, floorPage = 'floor.html') {
   const { url, server } = await startServer(folder);
-  const page = folder === floor ? `${url}floor.html` : url;
+  const page = folder === floor ? `${url}${floorPage}` : url;
   const times = [];
   const profiles = [];
+  let stalls = 0;
   try {
     for (let i = 0; i < loads; ++i) {
       const context = await phoneContext(browser, 390, 844, 1);
@@ -100,7 +101,10 @@ async function readyTimes(folder, browser, phone = false) {
       }
       await tab.goto(page);
       await tab.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
-      const { readyAt, profile, asked } = await tab.evaluate(() => {
+      // The first moments of play too: the rest of the code fetched synchronously then (a
+      // function of it called before it had joined) is a stall.
+      if (folder !== floor) await tab.waitForTimeout(500);
+      const { readyAt, profile, asked, stalled } = await tab.evaluate(() => {
         const events = [];
         const nav = performance.getEntriesByType('navigation')[0];
         if (nav) events.push(['page', nav.responseEnd]);
@@ -113,18 +117,21 @@ async function readyTimes(folder, browser, phone = false) {
         // The files the page asked for before its first frame was shown.
         const asked = window.tumble.shownAt === undefined ? null : performance.getEntriesByType('resource')
           .filter((r) => r.startTime < window.tumble.shownAt).map((r) => new URL(r.name).pathname.replace(/^\//, ''));
-        return { readyAt: window.tumble.readyAt, profile: events, asked };
+        const stalled = performance.getEntriesByType('resource')
+          .some((r) => /tumble\.deferred\.wasm$/.test(r.name) && r.initiatorType === 'xmlhttprequest');
+        return { readyAt: window.tumble.readyAt, profile: events, asked, stalled };
       });
       if (asked) for (const name of asked) firstAsked.add(name);
       times.push(readyAt);
       profiles.push(profile);
+      if (stalled) ++stalls;
       await context.close();
     }
   } finally {
     server.kill();
   }
   times.sort((a, b) => a - b);
-  return { median: times[Math.floor(times.length / 2)], min: times[0], max: times[times.length - 1], profiles };
+  return { median: times[Math.floor(times.length / 2)], min: times[0], max: times[times.length - 1], profiles, stalls };
 }
 
 const mid = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -196,8 +203,15 @@ try {
     const bare = await readyTimes(floor, browser, phone);
     console.log(`navigation to interactive${phone ? ', phone emulation (CPU 4x slower, 10 Mbit/s, 40 ms round trip)' : ''}, ${loads} fresh loads each:`);
     console.log(line('  the game', game));
+    console.log(`  the rest of the code fetched synchronously (a stall) in ${game.stalls} of ${loads} loads`);
     console.log(line('  the floor program', bare));
     console.log(`  ratio                    ${(game.median / bare.median).toFixed(2)}x${phone ? ' (goal: at most 1.6x)' : ''}`);
+    // What no start of the game can go below, whatever its code: the floor program keeping
+    // the start's own waits (the kit's 0.1 s between its first check and ready, the loading
+    // screen's frame, "Main"'s first frame).
+    const waits = await readyTimes(floor, browser, phone, 'floor-waits.html');
+    console.log(line('  the floor with the waits', waits));
+    console.log(`  its ratio to the floor    ${(waits.median / bare.median).toFixed(2)}x`);
   }
   // The first visit as the page asked for it: the document and every file requested before
   // the first frame was shown, in any of the loads.

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/HexColor.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StartMarks.hpp"
 #include "engine/io/FileStore.hpp"
 #include "engine/render/ImageFile.hpp"
 #include "engine/render/Texture.hpp"
@@ -106,12 +107,15 @@ MainSceneOptions DefaultSceneOptions() {
 
 MainSceneOptions LoadGameContent(const fs::path& dataDirectory, bool picturesLater) {
     MainSceneOptions content = SettingsContent();
+    engine::StartMarks::Mark("settings read");
     content.ordinary = LoadLevels(dataDirectory, "ordinary", false);
+    engine::StartMarks::Mark("levels read");
     // A page fetches the picture levels' pack after its first frame (unless the first board
     // is a picture level): until it is there, the flow has none.
     if (!picturesLater || engine::Files().Exists(dataDirectory / "levels" / "picture.pack"))
         content.picture = LoadLevels(dataDirectory, "picture", true);
     LoadAtlases(content, dataDirectory / "atlases", picturesLater);
+    engine::StartMarks::Mark("atlases read");
     content.sounds = LoadSounds(true);
     return content;
 }
