@@ -27,13 +27,22 @@ try {
   const browser = await launch(chromium);
   const profiles = [];
   try {
-    const contexts = [() => phoneContext(browser, 390, 844, 1),
-      () => browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' })];
-    for (const [n, make] of contexts.entries()) {
+    const contexts = [[() => phoneContext(browser, 390, 844, 1), false], [() => phoneContext(browser, 390, 844, 1), true],
+      [() => browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' }), false]];
+    for (const [n, [make, slowed]] of contexts.entries()) {
       const context = await make();
       const page = await context.newPage();
+      if (slowed) {  // as the bench's phone: what runs while the start waits depends on its pace
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', {
+          offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+      }
       await page.goto(url);
       await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 60000 });
+      // And the first frames after it: the rest of the code may still be on its way then.
+      await page.waitForTimeout(300);
       // The recording copy writes what it saw into a fresh page of memory past the heap.
       const bytes = await page.evaluate(() => {
         const asm = Module['asm'];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "app/play/CameraProjection.hpp"
@@ -137,7 +138,10 @@ void PlayApp::Prepare() {
         game::LoadingScreen& loading = BuildLoadingScene(scene);
         loading.held = [this] { return !LevelsIn(); };
     });
-    engine_->RegisterScene("Main", [this](Scene& scene) { BuildMainScene(scene, Content()); });
+    engine_->RegisterScene("Main", [this](Scene& scene) {
+        BuildMainScene(scene, Content());
+        StartMarks::Mark("main built");
+    });
     StartMarks::Mark("prepared");
 }
 
@@ -245,7 +249,9 @@ void PlayApp::ShowPictureOnce() {
 void PlayApp::WatchKit() {
     if (kitDoneMs_ >= 0 || !game::PublisherKit::isInitialized()) return;
     kitDoneMs_ = NowMs() - createdAt_;
-    Log::Infof("publisher kit done {:.0f} ms after start (configuration: {})", kitDoneMs_,
+    // Whole milliseconds, written as integers: formatting a fraction takes code paths that
+    // depend on the value, which a page's list of its start's code cannot foresee.
+    Log::Infof("publisher kit done {} ms after start (configuration: {})", std::lround(kitDoneMs_),
                game::PublisherKit::remoteConfigManager().source());
 }
 
@@ -409,7 +415,7 @@ void PlayApp::OnShown() {
     if (frames_ == 1) {
         StartMarks::Mark("shown");
         firstFrameMs_ = NowMs() - createdAt_;
-        Log::Infof("first frame {:.0f} ms after start", firstFrameMs_);
+        Log::Infof("first frame {} ms after start", std::lround(firstFrameMs_));
         Log::Infof("start-up: {}", StartMarks::Text(-1));
         if (!options_.soundOnFirstGesture) audio_->Start();
     } else if (frames_ == 3) {

@@ -210,15 +210,20 @@ EM_JS(void, FetchPictureLevelsThenPlay, (const char* levels), {
 
 void FetchFontPacks(const std::string& language);
 
-// What comes after the levels: the rest of the code (WebPreInit.js), the pictures, the font
-// packs and, for a language whose letters join, the shaper.
-extern "C" EMSCRIPTEN_KEEPALIVE void tumble_levels_arrived() {
+// What comes after the levels and the rest of the code: the pictures, the font packs and, for
+// a language whose letters join, the shaper. On the line beside the code they would hold it
+// up, and the first board may need the code; none of them is on the first board.
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_fetch_later() {
     if (!running) return;
-    running->LevelsArrived();
-    EM_ASM({ Module['tumbleLoadDeferred'](); });
     FetchPicturesInto(PICTURES_DIR, LEVELS_DIR);
     FetchFontPacks(running->Language());
     if (engine::LanguageNeedsShaping(running->Language())) engine::platform::LoadShaper();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tumble_levels_arrived() {
+    if (!running) return;
+    running->LevelsArrived();
+    EM_ASM({ Module['tumbleAfterCode'](function() { Module['_tumble_fetch_later'](); }); });
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tumble_pictures_arrived() {
@@ -301,9 +306,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
             EM_ASM({
                 if (window['tumble']) window['tumble']['shown']();
             });
-            // The levels first, alone on the line: the game waits for them. The rest follows
-            // once they are in (tumble_levels_arrived).
+            // The levels first: the game waits for them. Beside them the rest of the code, so
+            // that it has joined before the first board needs any of it (a function of it
+            // called earlier fetches it synchronously, a long stall on a phone). The pictures
+            // and font packs follow once the levels are in (tumble_levels_arrived).
             FetchLevelsInto(PICTURES_DIR, LEVELS_DIR);
+            EM_ASM({ Module['tumbleLoadDeferred'](); });
         }
         return true;
     };

@@ -20,10 +20,10 @@ Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
 
 // The code comes in two parts: tumble.wasm holds what a first visit runs up to its first
 // interactive frame, the rest is tumble.deferred.wasm. A first visit fetches and compiles it
-// after its first frame (Module.tumbleLoadDeferred, called by the game) and joins it to the
-// running code as soon as it is ready; a start from the offline copy (a returning player,
-// whose start runs other code, such as reading stored progress) has it at hand and compiles
-// it before the game starts. A function of the second part called before it has arrived
+// beside the levels after its first frame (Module.tumbleLoadDeferred, called by the game) and
+// joins it to the running code as soon as it is ready; a start from the offline copy (a
+// returning player, whose start runs other code, such as reading stored progress) has it at
+// hand and compiles it before the game starts. A function of the second part called before it has arrived
 // joins it at once, fetched synchronously: slower, never wrong. What arrives after the first
 // frame (the pictures, the font packs) is handed to the game once the code has joined
 // (Module.tumbleAfterCode), so it never waits on a synchronous fetch.
@@ -42,12 +42,14 @@ Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
     else waiting.push(f);
   };
   var fetchDeferred = function () {
+    // Compiled while it downloads, where the browser can and the server names it as code.
     return fetch('tumble.deferred.wasm')
       .then(function (r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
-        return r.arrayBuffer();
+        if (WebAssembly.compileStreaming && /^application\/wasm/.test(r.headers.get('Content-Type') || ''))
+          return WebAssembly.compileStreaming(r);
+        return r.arrayBuffer().then(function (body) { return WebAssembly.compile(body); });
       })
-      .then(function (body) { return WebAssembly.compile(body); })
       .then(function (module) { if (!compiled) compiled = module; });
   };
   Module['loadSplitModule'] = function (file) {
