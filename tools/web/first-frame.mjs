@@ -11,7 +11,7 @@ import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launch, phoneContext, requireBundle, root, startServer } from '../../tests/e2e/harness.mjs';
-import { WASM_SPLIT, WASM_SPLIT_FEATURES, readSymbolMap } from './wasm-code.mjs';
+import { WASM_SPLIT, WASM_SPLIT_FEATURES, functionImports, readSymbolMap } from './wasm-code.mjs';
 
 const [distArg, binArg] = process.argv.slice(2);
 const dist = resolve(distArg ?? join(root, 'build/web/dist'));
@@ -63,14 +63,16 @@ try {
   }
   const merged = join(folder, 'profile.data');
   execFileSync(WASM_SPLIT, ['--merge-profiles', ...profiles, '-o', merged]);
-  // wasm-split names the functions it keeps by their index, which the symbol map names.
+  // wasm-split names the functions it keeps by their place among the module's own functions;
+  // the symbol map counts the imports first.
   const split = spawnSync(WASM_SPLIT, [join(bin, 'tumble.wasm.orig'), ...WASM_SPLIT_FEATURES, `--profile=${merged}`,
     '-o1', join(folder, 'p.wasm'), '-o2', join(folder, 'd.wasm'), '-v'], { encoding: 'utf8' });
   if (split.status !== 0) throw new Error(`wasm-split failed: ${split.stderr}`);
   const told = split.stdout + split.stderr;
   const kept = /Keeping functions: ([^\n]*)/.exec(told)?.[1].split(', ').map(Number) ?? [];
   const names = new Map(readSymbolMap(join(bin, 'tumble.js.symbols')));
-  const list = [...new Set(kept.map((i) => names.get(i)).filter(Boolean))].sort();
+  const imports = functionImports(join(bin, 'tumble.wasm.orig'));
+  const list = [...new Set(kept.map((i) => names.get(i + imports)).filter(Boolean))].sort();
   const out = join(root, 'tools/web/first-frame.txt');
   writeFileSync(out, '# The functions the page runs up to its first interactive frame, kept in tumble.wasm\n'
     + '# (tools/web/split.mjs). Written by tools/web/first-frame.mjs; one name a line.\n' + list.join('\n') + '\n');

@@ -17,3 +17,42 @@ export function readSymbolMap(file) {
 export const WASM_SPLIT = process.env.WASM_SPLIT || 'wasm-split';
 export const WASM_SPLIT_FEATURES = ['--enable-mutable-globals', '--enable-sign-ext', '--enable-bulk-memory',
   '--enable-nontrapping-float-to-int'];
+
+// How many functions a module imports. The symbol map counts them first; wasm-split names a
+// function without a name by its place among the module's own functions, imports not counted,
+// so a map index is that name plus this.
+export function functionImports(file) {
+  const wasm = readFileSync(file);
+  let pos = 8;  // past the magic and the version
+  const leb = () => {
+    let value = 0, shift = 0, byte;
+    do {
+      byte = wasm[pos++];
+      value += (byte & 0x7f) * 2 ** shift;
+      shift += 7;
+    } while (byte & 0x80);
+    return value;
+  };
+  while (pos < wasm.length) {
+    const id = wasm[pos++];
+    const size = leb();
+    if (id !== 2) {
+      pos += size;
+      continue;
+    }
+    let functions = 0;
+    for (let n = leb(); n > 0; --n) {
+      for (let k = 0; k < 2; ++k) {  // module and field names
+        const length = leb();
+        pos += length;
+      }
+      const kind = wasm[pos++];
+      if (kind === 0) { leb(); ++functions; }
+      else if (kind === 1) { pos++; const flags = leb(); leb(); if (flags & 1) leb(); }
+      else if (kind === 2) { const flags = leb(); leb(); if (flags & 1) leb(); }
+      else if (kind === 3) pos += 2;
+    }
+    return functions;
+  }
+  return 0;
+}
