@@ -77,6 +77,16 @@ export function phoneContext(browser, width = 390, height = 844, deviceScaleFact
   });
 }
 
+// A tab slowed as Chromium's own device emulation does it for a mid-range phone: the CPU 4
+// times slower, 10 Mbit/s down and up, 40 ms round trips.
+export async function slowAsAPhone(context, tab) {
+  const cdp = await context.newCDPSession(tab);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+}
+
 // One page of the game with its errors collected and input helpers: touches over CDP, or
 // with `mouse` the mouse and the arrow keys (a page without touch).
 export async function openGame(context, url, { mouse = false } = {}) {

@@ -1,8 +1,9 @@
 // Writes tools/web/first-frame.txt anew: the functions the page runs from its start to its
 // first interactive frame, which tools/web/split.mjs keeps in tumble.wasm (the rest is
 // fetched after the first frame). The page runs the build's recording copy of the code
-// (tumble.instrumented.wasm) in Chromium, fresh, once as a phone and once as a desktop page;
-// each records the functions it ran until a swipe would roll.
+// (tumble.instrumented.wasm) in Chromium, fresh, as a phone (at full speed and slowed as the
+// bench's phone) and as a desktop page; each records the functions it ran until a swipe would
+// roll and through the first frames after.
 //   node tools/web/first-frame.mjs [DIST_DIR [WASM_BIN_DIR]]
 // Run it after a change that moves what the start runs; `./tumble bench` tells how many of
 // the first frame's functions a build had to fetch late.
@@ -10,8 +11,8 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { launch, phoneContext, requireBundle, root, startServer } from '../../tests/e2e/harness.mjs';
-import { WASM_SPLIT, WASM_SPLIT_FEATURES, functionImports, readSymbolMap } from './wasm-code.mjs';
+import { launch, phoneContext, requireBundle, root, slowAsAPhone, startServer } from '../../tests/e2e/harness.mjs';
+import { WASM_SPLIT, WASM_SPLIT_FEATURES, readModule, readSymbolMap } from './wasm-code.mjs';
 
 const [distArg, binArg] = process.argv.slice(2);
 const dist = resolve(distArg ?? join(root, 'build/web/dist'));
@@ -32,13 +33,8 @@ try {
     for (const [n, [make, slowed]] of contexts.entries()) {
       const context = await make();
       const page = await context.newPage();
-      if (slowed) {  // as the bench's phone: what runs while the start waits depends on its pace
-        const cdp = await context.newCDPSession(page);
-        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-        await cdp.send('Network.enable');
-        await cdp.send('Network.emulateNetworkConditions', {
-          offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
-      }
+      // As the bench's phone too: what runs while the start waits depends on its pace.
+      if (slowed) await slowAsAPhone(context, page);
       await page.goto(url);
       await page.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 60000 });
       // And the first frames after it: the rest of the code may still be on its way then.
@@ -71,7 +67,7 @@ try {
   const told = split.stdout + split.stderr;
   const kept = /Keeping functions: ([^\n]*)/.exec(told)?.[1].split(', ').map(Number) ?? [];
   const names = new Map(readSymbolMap(join(bin, 'tumble.js.symbols')));
-  const imports = functionImports(join(bin, 'tumble.wasm.orig'));
+  const imports = readModule(join(bin, 'tumble.wasm.orig')).functionImports;
   const list = [...new Set(kept.map((i) => names.get(i + imports)).filter(Boolean))].sort();
   const out = join(root, 'tools/web/first-frame.txt');
   writeFileSync(out, '# The functions the page runs up to its first interactive frame, kept in tumble.wasm\n'

@@ -5,7 +5,7 @@
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { launch, phoneContext, requireBundle, startServer } from '../../tests/e2e/harness.mjs';
+import { launch, phoneContext, requireBundle, slowAsAPhone, startServer } from '../../tests/e2e/harness.mjs';
 
 const args = process.argv.slice(2);
 const loadsAt = args.indexOf('--loads');
@@ -92,13 +92,7 @@ async function readyTimes(folder, browser, phone = false, floorPage = 'floor.htm
     for (let i = 0; i < loads; ++i) {
       const context = await phoneContext(browser, 390, 844, 1);
       const tab = await context.newPage();
-      if (phone) {
-        const cdp = await context.newCDPSession(tab);
-        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-        await cdp.send('Network.enable');
-        await cdp.send('Network.emulateNetworkConditions', {
-          offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
-      }
+      if (phone) await slowAsAPhone(context, tab);
       await tab.goto(page);
       await tab.waitForFunction(() => window.tumble && window.tumble.ready === true, null, { timeout: 30000 });
       // The first moments of play too: the rest of the code fetched synchronously then (a

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { WASM_SPLIT, WASM_SPLIT_FEATURES, functionImports, readSymbolMap } from './wasm-code.mjs';
+import { WASM_SPLIT, WASM_SPLIT_FEATURES, readModule, readSymbolMap } from './wasm-code.mjs';
 
 const [whole, symbols, listFile, primary, deferred] = process.argv.slice(2);
 if (!deferred) {
@@ -26,7 +26,7 @@ for (const [index, name] of readSymbolMap(symbols)) {
 const wanted = readFileSync(listFile, 'utf8').split('\n').filter((l) => l && !l.startsWith('#'));
 // wasm-split names a module's unnamed functions by their place among its own functions; the
 // symbol map counts the imports first (imports stay where they are).
-const imports = functionImports(whole);
+const imports = readModule(whole).functionImports;
 const keep = [];
 let missing = 0;
 for (const name of wanted) {

@@ -18,10 +18,11 @@ export const WASM_SPLIT = process.env.WASM_SPLIT || 'wasm-split';
 export const WASM_SPLIT_FEATURES = ['--enable-mutable-globals', '--enable-sign-ext', '--enable-bulk-memory',
   '--enable-nontrapping-float-to-int'];
 
-// How many functions a module imports. The symbol map counts them first; wasm-split names a
-// function without a name by its place among the module's own functions, imports not counted,
-// so a map index is that name plus this.
-export function functionImports(file) {
+// A module's code as the tools read it: how many functions it imports (the symbol map counts
+// them first; wasm-split names a function without a name by its place among the module's own
+// functions, imports not counted, so a map index is that name plus this), each function's
+// body by its index, and the static data.
+export function readModule(file) {
   const wasm = readFileSync(file);
   let pos = 8;  // past the magic and the version
   const leb = () => {
@@ -33,26 +34,32 @@ export function functionImports(file) {
     } while (byte & 0x80);
     return value;
   };
+  let functionImports = 0;
+  const bodies = [];
+  let data = null;
   while (pos < wasm.length) {
     const id = wasm[pos++];
     const size = leb();
-    if (id !== 2) {
-      pos += size;
-      continue;
-    }
-    let functions = 0;
-    for (let n = leb(); n > 0; --n) {
-      for (let k = 0; k < 2; ++k) {  // module and field names
+    const end = pos + size;
+    if (id === 2) {  // imports: functions among them come first in the index space
+      for (let n = leb(); n > 0; --n) {
+        for (let k = 0; k < 2; ++k) { const length = leb(); pos += length; }  // module and field names
+        const kind = wasm[pos++];
+        if (kind === 0) { leb(); ++functionImports; }
+        else if (kind === 1) { pos++; const flags = leb(); leb(); if (flags & 1) leb(); }
+        else if (kind === 2) { const flags = leb(); leb(); if (flags & 1) leb(); }
+        else if (kind === 3) { pos += 2; }
+      }
+    } else if (id === 10) {
+      for (let n = leb(), i = 0; i < n; ++i) {
         const length = leb();
+        bodies.push({ index: functionImports + i, body: wasm.subarray(pos, pos + length) });
         pos += length;
       }
-      const kind = wasm[pos++];
-      if (kind === 0) { leb(); ++functions; }
-      else if (kind === 1) { pos++; const flags = leb(); leb(); if (flags & 1) leb(); }
-      else if (kind === 2) { const flags = leb(); leb(); if (flags & 1) leb(); }
-      else if (kind === 3) pos += 2;
+    } else if (id === 11) {
+      data = wasm.subarray(pos, end);
     }
-    return functions;
+    pos = end;
   }
-  return 0;
+  return { bytes: wasm, functionImports, bodies, data };
 }

@@ -9,53 +9,15 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { root } from '../../tests/e2e/harness.mjs';
-import { readSymbolMap } from './wasm-code.mjs';
+import { readModule, readSymbolMap } from './wasm-code.mjs';
 
 const [wasmPath, symbolsPath] = process.argv.slice(2);
 if (!wasmPath || !symbolsPath) {
   console.error('usage: node tools/web/wasm-sizes.mjs WASM SYMBOLS');
   process.exit(2);
 }
-const wasm = readFileSync(wasmPath);
+const { bytes: wasm, bodies, data: dataBytes } = readModule(wasmPath);
 const names = new Map(readSymbolMap(symbolsPath));
-
-let pos = 8;  // past the magic and the version
-const leb = () => {
-  let value = 0, shift = 0, byte;
-  do {
-    byte = wasm[pos++];
-    value += (byte & 0x7f) * 2 ** shift;
-    shift += 7;
-  } while (byte & 0x80);
-  return value;
-};
-let imported = 0;
-const bodies = [];
-let dataBytes = null;
-while (pos < wasm.length) {
-  const id = wasm[pos++];
-  const size = leb();
-  const end = pos + size;
-  if (id === 2) {  // imports: functions among them come first in the index space
-    for (let n = leb(); n > 0; --n) {
-      for (let k = 0; k < 2; ++k) { const length = leb(); pos += length; }  // module and field names
-      const kind = wasm[pos++];
-      if (kind === 0) { leb(); ++imported; }
-      else if (kind === 1) { pos++; const flags = leb(); leb(); if (flags & 1) leb(); }
-      else if (kind === 2) { const flags = leb(); leb(); if (flags & 1) leb(); }
-      else if (kind === 3) { pos += 2; }
-    }
-  } else if (id === 10) {
-    for (let n = leb(), i = 0; i < n; ++i) {
-      const length = leb();
-      bodies.push({ index: imported + i, body: wasm.subarray(pos, pos + length) });
-      pos += length;
-    }
-  } else if (id === 11) {
-    dataBytes = wasm.subarray(pos, end);
-  }
-  pos = end;
-}
 
 // Class names of a folder's headers, as the demangled names spell them.
 const classes = (folder, space) => readdirSync(join(root, folder)).filter((f) => f.endsWith('.hpp'))

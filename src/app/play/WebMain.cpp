@@ -309,7 +309,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tumble_run() {
             // The levels first: the game waits for them. Beside them the rest of the code, so
             // that it has joined before the first board needs any of it (a function of it
             // called earlier fetches it synchronously, a long stall on a phone). The pictures
-            // and font packs follow once the levels are in (tumble_levels_arrived).
+            // and font packs follow once both are in (tumble_levels_arrived).
             FetchLevelsInto(PICTURES_DIR, LEVELS_DIR);
             EM_ASM({ Module['tumbleLoadDeferred'](); });
         }

@@ -23,10 +23,10 @@ Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
 // beside the levels after its first frame (Module.tumbleLoadDeferred, called by the game) and
 // joins it to the running code as soon as it is ready; a start from the offline copy (a
 // returning player, whose start runs other code, such as reading stored progress) has it at
-// hand and compiles it before the game starts. A function of the second part called before it has arrived
-// joins it at once, fetched synchronously: slower, never wrong. What arrives after the first
-// frame (the pictures, the font packs) is handed to the game once the code has joined
-// (Module.tumbleAfterCode), so it never waits on a synchronous fetch.
+// hand and compiles it before the game starts. A function of the second part called before
+// it has arrived joins it at once, fetched synchronously: slower, never wrong. What arrives
+// after the first frame (the pictures, the font packs) is handed to the game once the code
+// has joined (Module.tumbleAfterCode), so it never waits on a synchronous fetch.
 (function () {
   var compiled = null, joined = false, tries = 0, waiting = [];
   var join = function () {
